@@ -1,0 +1,125 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+bool to_int(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool to_long(const std::string& s, long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool to_double(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size();
+}
+
+bool valid_date(const std::string& s) {
+  int y, m, d;
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  if (!to_int(s.substr(0, 4), y) || !to_int(s.substr(5, 2), m) || !to_int(s.substr(8, 2), d)) return false;
+  return y >= 1970 && m >= 1 && m <= 12 && d >= 1 && d <= 31;
+}
+
+}  // namespace
+
+std::string usage() {
+  return
+      "usage: cubepaint [options]\n"
+      "\n"
+      "window\n"
+      "  --headless            no window (offscreen rendering when GL is available)\n"
+      "  --size WxH            window size in pixels (default 1280x720)\n"
+      "  --frames N            run N frames, then exit\n"
+      "  --screenshot PATH     write a PNG of the last frame before exit\n"
+      "  --font PATH           UI font (default: the system's WenQuanYi Micro Hei)\n"
+      "  --data-dir DIR        where the settings database lives\n"
+      "game\n"
+      "  --levels DIR          play the PNG pictures of DIR instead of the built-in levels\n"
+      "  --scene NAME          game (default), demo (ad test panel) or showcase\n"
+      "  --dev                 developer keys: A resets all progress, N skips to the next level\n"
+      "scenario runner\n"
+      "  --simulate SECONDS    run that much real time as fast as possible, then exit\n"
+      "  --dt D                frame length while simulating (default 1/60 s)\n"
+      "  --script FILE         timed commands: 'T down X Y', 'T move X Y', 'T up', 'T key NAME',\n"
+      "                        'T click PATH', 'T level N', 'T timescale S', 'T screenshot FILE',\n"
+      "                        'T host METHOD [ARG]'\n"
+      "  --autoplay            play levels through the pointer until they are won\n"
+      "  --level N             first level for --autoplay (default 1)\n"
+      "  --log FILE            every log line as 'T<TAB>line'\n"
+      "  --host-log FILE       every host call, query, message and SDK request as JSON lines\n"
+      "host\n"
+      "  --region EN|CN|APP    target region of the build (default EN)\n"
+      "  --ggtype N|fail       the host's ad type answer, or a failing query (default 1)\n"
+      "  --language N          the host's language answer (1 Chinese, 2 English; default 2)\n"
+      "  --no-fill             reward videos fail to load\n"
+      "  --date YYYY-MM-DD     the local date the game sees\n"
+      "  --help                this text\n";
+}
+
+ParseResult parse_options(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  using Setter = std::function<bool(const std::string&)>;
+  const std::map<std::string, Setter> with_value = {
+      {"--size", [&](const std::string& v) {
+         auto x = v.find('x');
+         return x != std::string::npos && to_int(v.substr(0, x), o.width) &&
+                to_int(v.substr(x + 1), o.height) && o.width > 0 && o.height > 0 &&
+                o.width <= 16384 && o.height <= 16384;
+       }},
+      {"--frames", [&](const std::string& v) { long n; return to_long(v, n) && n >= 0 && (o.frames = n, true); }},
+      {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
+      {"--font", [&](const std::string& v) { o.font = v; return !v.empty(); }},
+      {"--data-dir", [&](const std::string& v) { o.data_dir = v; return !v.empty(); }},
+      {"--levels", [&](const std::string& v) { o.levels_dir = v; return !v.empty(); }},
+      {"--scene", [&](const std::string& v) { o.scene = v; return v == "game" || v == "demo" || v == "showcase"; }},
+      {"--simulate", [&](const std::string& v) { double s; return to_double(v, s) && s >= 0 && (o.simulate = s, true); }},
+      {"--dt", [&](const std::string& v) { return to_double(v, o.dt) && o.dt > 0 && o.dt <= 1; }},
+      {"--script", [&](const std::string& v) { o.script = v; return !v.empty(); }},
+      {"--level", [&](const std::string& v) { return to_int(v, o.level) && o.level >= 1; }},
+      {"--log", [&](const std::string& v) { o.log_file = v; return !v.empty(); }},
+      {"--host-log", [&](const std::string& v) { o.host_log = v; return !v.empty(); }},
+      {"--region", [&](const std::string& v) { o.region = v; return v == "EN" || v == "CN" || v == "APP"; }},
+      {"--ggtype", [&](const std::string& v) { int n; o.ggtype = v; return v == "fail" || to_int(v, n); }},
+      {"--language", [&](const std::string& v) { return to_int(v, o.language); }},
+      {"--date", [&](const std::string& v) { o.date = v; return valid_date(v); }},
+  };
+  const std::map<std::string, bool*> flags = {
+      {"--headless", &o.headless}, {"--dev", &o.dev},         {"--autoplay", &o.autoplay},
+      {"--no-fill", &o.no_fill},   {"--help", &o.help},       {"-h", &o.help},
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (auto f = flags.find(a); f != flags.end()) {
+      *f->second = true;
+    } else if (auto s = with_value.find(a); s != with_value.end()) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return r;
+      }
+      const std::string& v = args[++i];
+      if (!s->second(v)) {
+        r.error = "bad value for " + a + ": '" + v + "'";
+        return r;
+      }
+    } else {
+      r.error = "unknown option '" + a + "' (see --help)";
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+// Command-line options of the cubepaint program.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  // window and presentation
+  bool headless = false;
+  int width = 1280, height = 720;
+  std::optional<long> frames;            // run this many frames, then exit
+  std::string screenshot;                // PNG of the last frame before exit
+  std::string font;                      // UI font file instead of the system CJK font
+  std::string data_dir;                  // settings database folder
+  // game
+  std::string levels_dir;                // play this folder of pictures instead of assets/levels
+  bool dev = false;                      // developer shortcuts (A: reset progress, N: next level)
+  std::string scene = "game";            // "game", "demo" (ad test panel), "showcase"
+  // scenario runner
+  std::optional<double> simulate;        // real seconds to simulate as fast as possible
+  double dt = 1.0 / 60.0;                // frame length when simulating
+  std::string script;                    // timed input and host messages
+  bool autoplay = false;
+  int level = 1;                         // autoplay's first level (1-based)
+  std::string log_file;                  // "T<TAB>line" per log line
+  std::string host_log;                  // one JSON object per host/SDK crossing
+  // host and ads
+  std::string region = "EN";             // EN, CN, APP
+  std::string ggtype = "1";              // the host's answer to getGGtype, or "fail"
+  int language = 2;                      // the host's answer to getLanguageType
+  bool no_fill = false;                  // reward videos fail to load
+  std::string date;                      // YYYY-MM-DD the game sees as today
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line was fine
+};
+
+ParseResult parse_options(const std::vector<std::string>& args);
+// The --help text.
+std::string usage();
+
+}  // namespace app

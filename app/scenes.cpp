@@ -1,0 +1,19 @@
+#include "app/scenes.h"
+
+namespace app {
+
+void register_scenes(engine::World& world, const Options& options) {
+  world.register_scene(kGameScene, "game", [options](engine::World& w) { build_game_scene(w, options); });
+  world.register_scene(kDemoScene, "demo", [options](engine::World& w) { build_demo_scene(w, options); });
+  world.register_scene(kShowcaseScene, "showcase",
+                       [options](engine::World& w) { build_showcase_scene(w, options); });
+}
+
+int scene_index(const std::string& name) {
+  if (name == "game") return kGameScene;
+  if (name == "demo") return kDemoScene;
+  if (name == "showcase") return kShowcaseScene;
+  return -1;
+}
+
+}  // namespace app

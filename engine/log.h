@@ -1,0 +1,42 @@
+#pragma once
+// The engine log: one line per call, kept in memory (for tests and the scenario runner) and
+// optionally echoed to stderr and mirrored to a file as "T<TAB>line", T the real time since start.
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Log {
+ public:
+  Log();
+  ~Log();
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+
+  void write(std::string line);
+  // Lines kept in memory, oldest first (the newest 200,000).
+  const std::deque<std::string>& lines() const { return lines_; }
+  // Number of kept lines equal to `line`.
+  size_t count(std::string_view line) const;
+  // Some kept line contains `part`.
+  bool contains(std::string_view part) const;
+  void clear() { lines_.clear(); }
+
+  void set_echo(bool to_stderr) { echo_ = to_stderr; }
+  // Mirrors every later line to `path` (truncated first). False, and a log line, when it can't.
+  bool mirror_to_file(const std::string& path);
+  // Clock for the mirror's time column; the world sets it to its real time.
+  void set_clock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+ private:
+  std::deque<std::string> lines_;
+  bool echo_ = false;
+  std::FILE* mirror_ = nullptr;
+  std::function<double()> clock_;
+};
+
+}  // namespace engine
