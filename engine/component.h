@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/ref.h"
 #include "engine/routine.h"
@@ -93,9 +94,14 @@ class Component {
   // Copy of this component with its fields, unattached. Use ComponentOf<T> to get it.
   virtual std::unique_ptr<Component> clone() const = 0;
 
+  // Per-frame hooks this type overrides (kFrameHook, kPhysicsHook); the world skips the others.
+  static constexpr uint32_t kFrameHook = 1, kPhysicsHook = 2;
+  virtual uint32_t frame_hooks() const { return kFrameHook | kPhysicsHook; }
+
  private:
   friend class SceneObject;
   friend class World;
+  friend void detail::identify(const Component&, std::weak_ptr<World*>&, ObjectId&, uint32_t&);
   SceneObject* object_ = nullptr;
   uint32_t slot_ = 0;  // index among the owner's components
   bool enabled_ = true;
@@ -110,6 +116,14 @@ class ComponentOf : public Base {
  public:
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  // A hook still named as Component's own is not overridden; an unreadable one counts as overridden.
+  uint32_t frame_hooks() const override {
+    constexpr bool frame_default =
+        requires { requires std::is_same_v<decltype(&Derived::on_frame), void (Component::*)()>; };
+    constexpr bool physics_default =
+        requires { requires std::is_same_v<decltype(&Derived::on_physics_step), void (Component::*)()>; };
+    return (frame_default ? 0u : Component::kFrameHook) | (physics_default ? 0u : Component::kPhysicsHook);
   }
 };
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -14,6 +16,22 @@ namespace engine {
 
 class World;
 class RectElement;
+
+namespace detail {
+// The component type a configure function takes by reference.
+template <class M>
+struct ConfigureArg;
+template <class C, class R, class A>
+struct ConfigureArg<R (C::*)(A&) const> {
+  using type = A;
+};
+template <class C, class R, class A>
+struct ConfigureArg<R (C::*)(A&)> {
+  using type = A;
+};
+template <class F>
+using ConfigureTarget = typename ConfigureArg<decltype(&std::remove_cvref_t<F>::operator())>::type;
+}  // namespace detail
 
 class SceneObject {
  public:
@@ -81,6 +99,12 @@ class SceneObject {
     configure(c);
     attach(std::move(owned));
     return c;
+  }
+  // Same, with the type taken from the configure function: obj.add([](Camera& c) { ... }).
+  template <class F>
+    requires requires { typename detail::ConfigureTarget<F>; }
+  detail::ConfigureTarget<F>& add(F&& configure) {
+    return add<detail::ConfigureTarget<F>>(std::forward<F>(configure));
   }
   // First component of type T (or derived from it) on this object; nullptr when none.
   template <class T>

@@ -36,22 +36,22 @@ class Texture {
 };
 
 struct Sprite {
-  std::string name;
-  std::shared_ptr<Texture> texture;
-  Rect rect;  // in texture pixels, origin bottom-left; whole texture when width is 0
+  std::string name{};
+  std::shared_ptr<Texture> texture{};
+  Rect rect{};  // in texture pixels, origin bottom-left; whole texture when width is 0
 };
 
 // A font by file path; the text backend opens it at the sizes it needs.
 struct Font {
-  std::string name;
-  std::string path;
+  std::string name{};
+  std::string path{};
 };
 
 // Sound data; `data` belongs to the audio backend that loaded it.
 struct AudioClip {
-  std::string name;
+  std::string name{};
   float length = 0;  // seconds
-  std::shared_ptr<void> data;
+  std::shared_ptr<void> data{};
 };
 
 // Loads resources from the game's asset folders. Failures are logged by the implementation

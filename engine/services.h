@@ -66,8 +66,8 @@ class AudioDevice {
 };
 
 struct DownloadResult {
-  std::shared_ptr<Texture> texture;  // set on success
-  std::string error;                 // why it failed, otherwise empty
+  std::shared_ptr<Texture> texture{};  // set on success
+  std::string error{};                 // why it failed, otherwise empty
   bool ok() const { return texture != nullptr; }
 };
 

@@ -28,34 +28,34 @@ class Camera;
 
 // Services for a world; any left null gets an in-memory or silent stand-in (engine/testing).
 struct Services {
-  std::shared_ptr<SettingsStore> settings;
-  std::shared_ptr<HostBridge> host;
-  std::shared_ptr<Downloader> downloader;
-  std::shared_ptr<AudioDevice> audio;
-  std::shared_ptr<Resources> resources;
-  std::shared_ptr<InterstitialSdk> interstitial;
-  std::function<Date()> today;  // the device's local date; default: the system clock
+  std::shared_ptr<SettingsStore> settings{};
+  std::shared_ptr<HostBridge> host{};
+  std::shared_ptr<Downloader> downloader{};
+  std::shared_ptr<AudioDevice> audio{};
+  std::shared_ptr<Resources> resources{};
+  std::shared_ptr<InterstitialSdk> interstitial{};
+  std::function<Date()> today{};  // the device's local date; default: the system clock
 };
 
 struct ObjectDesc {
   SceneObject* parent = nullptr;
-  Vec3 position;  // local, relative to parent
-  Quat rotation;
+  Vec3 position{};  // local, relative to parent
+  Quat rotation{};
   bool active = true;
-  std::string tag;
+  std::string tag{};
   int layer = 0;
 };
 
 struct CopyDesc {
   SceneObject* parent = nullptr;      // the copy keeps the template's placement relative to it
-  std::optional<Vec3> position;       // world position of the copy instead
-  std::optional<Quat> rotation;       // world rotation of the copy instead
+  std::optional<Vec3> position{};     // world position of the copy instead
+  std::optional<Quat> rotation{};     // world rotation of the copy instead
 };
 
 struct HostMessage {
-  std::string object;  // scene object name
-  std::string method;
-  MethodArg arg;
+  std::string object{};  // scene object name
+  std::string method{};
+  MethodArg arg{};
 };
 
 class World {

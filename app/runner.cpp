@@ -1,0 +1,119 @@
+#include "app/runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "app/driver.h"
+#include "app/scenes.h"
+#include "app/services.h"
+#include "engine/world.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/window.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+}  // namespace
+
+int run(const Options& options) {
+  const Clock::time_point start = Clock::now();
+  const bool simulated = options.simulate.has_value();
+  engine::World world;
+  world.set_services(make_services(options, world));
+  // A simulation that writes its own log file keeps the terminal quiet.
+  world.log().set_echo(!(simulated && !options.log_file.empty()));
+  if (!options.log_file.empty()) world.log().mirror_to_file(options.log_file);
+
+  platform::WindowConfig window_config;
+  window_config.width = options.width;
+  window_config.height = options.height;
+  window_config.headless = options.headless;
+  platform::SdlWindow window(world.log(), window_config);
+  std::unique_ptr<platform::GlRenderer> renderer;
+  if (window.has_gl()) renderer = platform::GlRenderer::create(world.log(), &platform::SdlWindow::gl_proc);
+  world.screen().width = window.width();
+  world.screen().height = window.height();
+
+  register_scenes(world, options);
+  int scene = scene_index(options.scene);
+  world.load_scene(scene < 0 ? kGameScene : scene);
+
+  DriverSet drivers = make_drivers(options, world);
+  if (!drivers.error.empty()) {
+    world.log().write("run stopped: " + drivers.error);
+    std::fprintf(stderr, "cubepaint: %s\n", drivers.error.c_str());
+    return 2;
+  }
+
+  bool quit = false;
+  std::vector<std::string> shots;
+  FrameContext frame_context;
+  frame_context.screenshot = [&](const std::string& path) {
+    if (!renderer) {
+      world.log().write("screenshot '" + path + "' skipped: rendering is off");
+      return false;
+    }
+    shots.push_back(path);
+    return true;
+  };
+  frame_context.quit = [&] { quit = true; };
+
+  // Simulated runs draw only the frames somebody looks at: a window, or a screenshot.
+  const bool draw_every_frame = !(simulated && window.headless());
+  const long simulated_frames = simulated ? std::lround(*options.simulate / options.dt) : -1;
+  double last_time = seconds_since(start);
+  bool first_drawn = false;
+  for (long frame = 0; !quit; ++frame) {
+    if (options.frames && frame >= *options.frames) break;
+    if (simulated && frame >= simulated_frames) break;
+    if (!window.pump(world)) break;
+    const double now = seconds_since(start);
+    frame_context.real_time = simulated ? double(frame) * options.dt : now;
+    for (auto& d : drivers.drivers) d->before_frame(world, frame_context);
+    const float dt = simulated ? float(options.dt) : float(std::clamp(now - last_time, 0.0, 0.25));
+    last_time = now;
+    world.step(dt);
+    if (renderer && (draw_every_frame || !shots.empty())) {
+      renderer->draw(world);
+      for (const std::string& path : shots) renderer->save_png(path);
+      shots.clear();
+      window.present();
+      if (!first_drawn) {
+        first_drawn = true;
+        world.log().write("first frame drawn after " + std::to_string(std::lround(seconds_since(start) * 1000)) +
+                          " ms (" + std::to_string(renderer->draw_calls()) + " draw calls)");
+      }
+    }
+    if (!simulated) {
+      const int rate = world.time().target_frame_rate;
+      if (rate > 0) {
+        const double next = now + 1.0 / rate;
+        const double wait = next - seconds_since(start);
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      }
+    }
+  }
+
+  if (!options.screenshot.empty()) {
+    if (renderer) {
+      // The final state, drawn once more: the same picture as the last frame.
+      renderer->draw(world);
+      if (renderer->save_png(options.screenshot))
+        world.log().write("screenshot written: " + options.screenshot);
+    } else {
+      world.log().write("screenshot '" + options.screenshot + "' skipped: rendering is off");
+    }
+  }
+  return 0;
+}
+
+}  // namespace app

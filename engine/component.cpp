@@ -1,0 +1,69 @@
+#include "engine/component.h"
+
+#include "engine/object.h"
+#include "engine/world.h"
+#include "engine/world_internals.h"
+
+namespace engine {
+
+World& Component::world() const { return object_->world(); }
+
+void Component::set_enabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!object_ || object_->is_template()) return;
+  auto& in = object_->world().internals();
+  if (on) in.activate(*this);
+  else in.deactivate(*this);
+}
+
+bool Component::active_and_enabled() const {
+  return enabled_ && object_ && object_->active_in_hierarchy();
+}
+
+const Method* Component::find_method(std::string_view name) const {
+  for (const Method& m : methods())
+    if (m.name == name) return &m;
+  return nullptr;
+}
+
+void Component::invoke(std::string_view method, float delay) {
+  World& w = world();
+  if (!find_method(method)) {
+    w.log().write("invoke: " + type_name(*this) + " on '" + object_->name() + "' lists no method '" +
+                  std::string(method) + "'; not scheduled");
+    return;
+  }
+  auto& in = w.internals();
+  in.delayed.push_back({Ref<Component>(this), std::string(method), w.time().game_time + double(delay),
+                        in.next_call_order++});
+}
+
+void Component::cancel_invokes() {
+  auto& in = world().internals();
+  Ref<Component> me(this);
+  std::erase_if(in.delayed, [&](const World::Internals::DelayedCall& d) { return d.target == me; });
+}
+
+void Component::start(Routine routine) {
+  World& w = world();
+  if (!object_->active_in_hierarchy() || object_->destroy_pending()) {
+    w.log().write("routine of " + type_name(*this) + " on '" + object_->name() +
+                  "' not started: the object is inactive");
+    return;
+  }
+  auto& in = w.internals();
+  if (!in.guarded(*this, "routine", [&] { routine.resume(); })) return;
+  if (routine.done()) return;
+  World::Internals::RunningRoutine r;
+  r.owner = Ref<Component>(this);
+  r.owner_ptr = this;
+  r.routine = std::move(routine);
+  r.waited_at = w.time().game_time;
+  r.frame_at = w.time().frame;
+  in.routines.push_back(std::move(r));
+}
+
+void Component::stop_routines() { world().internals().end_routines_of(*this); }
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/world.h"
+
+#include <cmath>
+
+#include "engine/world_internals.h"
+
+namespace engine {
+
+World::World(Services services)
+    : services_(std::move(services)), internals_(std::make_unique<Internals>(*this)) {
+  fill_default_services(services_);
+  log_.set_clock([this] { return time_.real_time; });
+}
+
+World::~World() {
+  // Handles read empty from here on; objects go without hooks, the world is ending.
+  internals_->token.reset();
+  internals_->routines.clear();
+  internals_->slots.clear();
+}
+
+void World::set_services(Services s) {
+  if (s.settings) services_.settings = std::move(s.settings);
+  if (s.host) services_.host = std::move(s.host);
+  if (s.downloader) services_.downloader = std::move(s.downloader);
+  if (s.audio) services_.audio = std::move(s.audio);
+  if (s.resources) services_.resources = std::move(s.resources);
+  if (s.interstitial) services_.interstitial = std::move(s.interstitial);
+  if (s.today) services_.today = std::move(s.today);
+}
+
+void World::step(float real_dt) {
+  auto& in = *internals_;
+  if (in.stepping) {
+    log_.write("step: called during a frame; ignored");
+    return;
+  }
+  if (!std::isfinite(real_dt) || real_dt < 0) {
+    log_.write("step: bad frame time " + std::to_string(real_dt) + "; using 0");
+    real_dt = 0;
+  }
+  if (!std::isfinite(time_.time_scale) || time_.time_scale < 0) {
+    log_.write("time scale " + std::to_string(time_.time_scale) + " is not a finite value >= 0; using 0");
+    time_.time_scale = 0;
+  }
+  in.stepping = true;
+  // Components enabled before this frame start in it; later ones start next frame.
+  size_t starts_due = in.to_start.size();
+
+  time_.real_delta = real_dt;
+  time_.delta = real_dt * time_.time_scale;
+  time_.real_time += real_dt;
+  time_.game_time += time_.delta;
+  ++time_.frame;
+
+  in.deliver_messages();
+  try {
+    downloader().poll();
+  } catch (const std::exception& e) {
+    in.log_error(nullptr, nullptr, "download callback", e.what());
+  } catch (...) {
+    in.log_error(nullptr, nullptr, "download callback", "unknown error");
+  }
+  in.run_starts(starts_due);
+  in.run_physics();
+  try {
+    ui_.process(*this, input_);
+  } catch (const std::exception& e) {
+    in.log_error(nullptr, nullptr, "ui", e.what());
+  } catch (...) {
+    in.log_error(nullptr, nullptr, "ui", "unknown error");
+  }
+  in.run_frame_hooks();
+  in.run_delayed_calls();
+  in.run_routines();
+  tweens_.advance(time_.delta);
+  in.sweep();
+  in.stepping = false;
+  while (in.pending_scene) {
+    int index = *in.pending_scene;
+    in.pending_scene.reset();
+    in.load_scene_now(index);
+  }
+  input_.end_frame();
+}
+
+void World::post_message(std::string object, std::string method, MethodArg arg) {
+  auto& in = *internals_;
+  std::lock_guard lock(in.message_mutex);
+  in.messages.push_back({std::move(object), std::move(method), std::move(arg)});
+}
+
+void World::set_message_observer(std::function<void(const HostMessage&)> observer) {
+  internals_->message_observer = std::move(observer);
+}
+
+}  // namespace engine

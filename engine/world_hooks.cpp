@@ -1,0 +1,100 @@
+// Hook dispatch: creation, enabling and disabling of components, activity propagation, and the
+// error boundary around every call into game code.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/world_internals.h"
+
+namespace engine {
+
+std::string type_name(const Component& c) {
+  const char* raw = typeid(c).name();
+  int status = 0;
+  char* readable = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+  std::string out = status == 0 && readable ? readable : raw;
+  std::free(readable);
+  return out;
+}
+
+void World::Internals::log_error(const SceneObject* obj, const Component* c, std::string_view what,
+                                 std::string_view why) {
+  std::string line = "error in ";
+  if (obj) line.append(obj->name()).append(" ");
+  if (c) line.append("(").append(type_name(*c)).append(") ");
+  line.append(what).append(": ").append(why);
+  world.log().write(std::move(line));
+}
+
+void World::Internals::attached(Component& c) {
+  SceneObject& o = *c.object_;
+  if (o.template_) return;
+  index_component(c);
+  if (o.destroy_pending_ || !o.active_in_hierarchy_) return;
+  if (hold_depth > 0) held.push_back(&c);
+  else activate(c);
+}
+
+void World::Internals::activate(Component& c) {
+  SceneObject& o = *c.object_;
+  if (o.destroy_pending_ || !o.active_in_hierarchy_ || o.template_) return;
+  if (!c.created_) {
+    c.created_ = true;
+    guarded(c, "on_create", [&] { c.on_create(); });
+    if (o.destroy_pending_ || !o.active_in_hierarchy_) return;
+  }
+  if (c.enabled_ && !c.enable_fired_) {
+    c.enable_fired_ = true;
+    if (!c.started_) to_start.push_back(&c);
+    guarded(c, "on_enable", [&] { c.on_enable(); });
+  }
+}
+
+void World::Internals::deactivate(Component& c) {
+  // An object marked for destruction gets its on_disable from the sweep.
+  if (!c.enable_fired_ || c.object_->destroy_pending_) return;
+  c.enable_fired_ = false;
+  guarded(c, "on_disable", [&] { c.on_disable(); });
+}
+
+void World::Internals::set_active_in_hierarchy(SceneObject& root, bool active) {
+  // Flags of the whole subtree first, so hooks see a consistent hierarchy; hooks after.
+  std::vector<SceneObject*> changed;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->active_in_hierarchy_ == active) continue;
+    o->active_in_hierarchy_ = active;
+    touch_tag(*o);
+    changed.push_back(o);
+    for (size_t i = o->children_.size(); i-- > 0;) {
+      SceneObject* ch = o->children_[i];
+      if (ch->active_self_) stack.push_back(ch);
+    }
+  }
+  for (SceneObject* o : changed) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (active) {
+        if (hold_depth > 0) held.push_back(&c);
+        else activate(c);
+      } else {
+        if (!routines.empty()) end_routines_of(c);
+        deactivate(c);
+      }
+    }
+  }
+}
+
+void World::Internals::release() {
+  if (--hold_depth > 0) return;
+  while (!held.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(held);
+    for (Component* c : batch) activate(*c);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+// The frame phases that call game code: host messages, starts, physics steps, frame hooks,
+// delayed calls and routines. World::step runs them in order.
+#include <algorithm>
+
+#include "engine/world_internals.h"
+
+namespace engine {
+
+namespace {
+// Game time compares with a little slack so 0.02 s steps reach a 0.1 s wait on the fifth step.
+constexpr double kTimeSlack = 1e-6;
+// A frame runs at most this many physics steps; the rest of a huge frame time is dropped.
+constexpr int kMaxPhysicsSteps = 1000;
+}  // namespace
+
+void World::Internals::deliver_messages() {
+  std::vector<HostMessage> batch;
+  {
+    std::lock_guard lock(message_mutex);
+    batch.swap(messages);
+  }
+  for (const HostMessage& msg : batch) {
+    if (message_observer) {
+      try {
+        message_observer(msg);
+      } catch (const std::exception& e) {
+        log_error(nullptr, nullptr, "message observer", e.what());
+      } catch (...) {
+        log_error(nullptr, nullptr, "message observer", "unknown error");
+      }
+    }
+    std::string what = "message '" + msg.method + "' to '" + msg.object + "' dropped: ";
+    SceneObject* target = world.find(msg.object);
+    if (!target) {
+      world.log().write(what + "no active object of that name");
+      continue;
+    }
+    bool listed = false;
+    bool delivered = false;
+    for (size_t i = 0; i < target->components_.size() && !delivered; ++i) {
+      Component& c = *target->components_[i];
+      const Method* m = c.find_method(msg.method);
+      if (!m) continue;
+      listed = true;
+      if (!m->host_callback) continue;
+      delivered = true;
+      guarded(c, msg.method, [&] { m->call(c, msg.arg); });
+    }
+    if (!delivered) world.log().write(what + (listed ? "not a host callback" : "no component lists that method"));
+  }
+}
+
+void World::Internals::run_starts(size_t due) {
+  due = std::min(due, to_start.size());
+  if (due == 0) return;
+  std::vector<Component*> batch(to_start.begin(), to_start.begin() + long(due));
+  to_start.erase(to_start.begin(), to_start.begin() + long(due));
+  for (Component* c : batch) {
+    // Still waiting when disabled: on_enable queues it again.
+    if (c->started_ || !c->enable_fired_ || c->object_->destroy_pending_) continue;
+    c->started_ = true;
+    guarded(*c, "on_start", [&] { c->on_start(); });
+  }
+}
+
+void World::Internals::run_physics() {
+  Time& t = world.time();
+  float fixed = t.fixed_delta > 0 ? t.fixed_delta : 0.02f;
+  physics_accumulator += t.delta;
+  float frame_delta = t.delta;
+  t.delta = fixed;  // inside a physics step, delta is the step
+  int steps = 0;
+  while (physics_accumulator + kTimeSlack >= fixed) {
+    if (++steps > kMaxPhysicsSteps) {
+      world.log().write("physics: frame time too long; dropped " + std::to_string(physics_accumulator) + " s");
+      physics_accumulator = 0;
+      break;
+    }
+    physics_accumulator -= fixed;
+    size_t n = physics_list.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = physics_list[i];
+      if (!c->started_ || !c->enable_fired_ || c->object_->destroy_pending_) continue;
+      guarded(*c, "on_physics_step", [&] { c->on_physics_step(); });
+    }
+  }
+  if (physics_accumulator < 0) physics_accumulator = 0;
+  t.delta = frame_delta;
+}
+
+void World::Internals::run_frame_hooks() {
+  // Counted range: components added by these hooks land after it and run next frame.
+  size_t n = frame_list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = frame_list[i];
+    if (!c->started_ || !c->enable_fired_ || c->object_->destroy_pending_) continue;
+    guarded(*c, "on_frame", [&] { c->on_frame(); });
+  }
+}
+
+void World::Internals::run_delayed_calls() {
+  if (delayed.empty()) return;
+  double now = world.time().game_time + kTimeSlack;
+  auto first_due = std::find_if(delayed.begin(), delayed.end(), [&](auto& d) { return d.due <= now; });
+  if (first_due == delayed.end()) return;
+  std::vector<DelayedCall> ready;
+  std::vector<DelayedCall> waiting;
+  for (auto& d : delayed) (d.due <= now ? ready : waiting).push_back(std::move(d));
+  delayed = std::move(waiting);
+  std::sort(ready.begin(), ready.end(),
+            [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+  for (auto& d : ready) {
+    Component* c = d.target.get();
+    if (!c || c->object_->destroy_pending_) continue;
+    const Method* m = c->find_method(d.method);
+    if (!m) continue;
+    guarded(*c, d.method, [&] { m->call(*c, std::nullopt); });
+  }
+}
+
+void World::Internals::run_routines() {
+  if (routines.empty()) return;
+  const Time& t = world.time();
+  size_t n = routines.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (routines[i].ended) continue;
+    Component* c = routines[i].owner.get();
+    if (!c || c->object_->destroy_pending_ || !c->object_->active_in_hierarchy_) {
+      routines[i].ended = true;
+      continue;
+    }
+    const auto& wait = routines[i].routine.wait();
+    bool next = t.frame > routines[i].frame_at;
+    bool ready = false;
+    switch (wait.kind) {
+      case detail::RoutineWait::Kind::seconds:
+        ready = next && t.game_time + kTimeSlack >= routines[i].waited_at + double(wait.seconds);
+        break;
+      case detail::RoutineWait::Kind::external:
+        ready = wait.external_ready && *wait.external_ready;
+        break;
+      default:
+        ready = next;
+        break;
+    }
+    if (!ready) continue;
+    // The body may start routines (growing the list), so index again after it.
+    bool ok = guarded(*c, "routine", [&] { routines[i].routine.resume(); });
+    auto& r = routines[i];
+    if (!ok || r.routine.done()) {
+      r.ended = true;
+    } else {
+      r.waited_at = t.game_time;
+      r.frame_at = t.frame;
+    }
+  }
+  std::erase_if(routines, [](const RunningRoutine& r) { return r.ended; });
+}
+
+void World::Internals::end_routines_of(const Component& c) {
+  for (auto& r : routines)
+    if (r.owner_ptr == &c) r.ended = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "game/Spawner.h"
+
+#include "engine/object.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/PenController.h"
+#include "game/colors.h"
+#include "game/gamemanager.h"
+
+namespace game {
+
+void Spawner::on_start() { SpawnCubes(); }
+
+void Spawner::on_frame() {
+  myboxes = world().find_all_with_tag("box");
+  mygems = world().find_all_with_tag("mygem");
+}
+
+void Spawner::SpawnCubes() {
+  auto& log = world().log();
+  if (!pixelTex) {
+    log.write("grid not built: the grid builder has no picture");
+    return;
+  }
+  int w = pixelTex->width(), h = pixelTex->height();
+  log.write(std::to_string(w) + " // width ");
+  engine::SceneObject* cube = cubePrefab.get();
+  if (!cube) {
+    log.write("grid not built: the grid builder has no cube template");
+    return;
+  }
+  float s = spacing;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      engine::Color p = pixelTex->pixel(x, y);
+      if (p.a == 0) continue;
+      if (Listclr.empty()) Listclr.push_back(p);
+      check = palette_index(Listclr, p) >= 0;
+      if (!check) Listclr.push_back(p);
+      check = false;
+      engine::Vec3 at{x * s - (w / 2) * s, 0, y * s - (h / 2) * s + zPos};
+      auto& c = world().instantiate(*cube, {.parent = &object(), .position = at, .rotation = engine::Quat{}});
+      if (auto* r = c.get<engine::MeshRenderer>()) r->color = p;
+    }
+  }
+  addnumber();
+  editColor();
+  addBtnClr();
+  firtcolor();
+  if (auto* pen = world().find_first<PenController>()) pen->winlvl = false;
+}
+
+void Spawner::addnumber() {
+  auto* gm = gamemanager::instance.get();
+  static const std::vector<std::string> none;
+  const auto& alpha = gm ? gm->alpha : none;
+  bool short_labels = false;
+  for (const auto& ref : world().find_all_with_tag("box")) {
+    auto* cube = ref.get();
+    auto* r = cube ? cube->get<engine::MeshRenderer>() : nullptr;
+    auto* face = cube ? cube->child(0) : nullptr;
+    auto* label = face ? face->get<engine::Label3D>() : nullptr;
+    if (!r || !label) continue;
+    for (size_t k = 0; k < Listclr.size(); ++k) {
+      if (!colors_equal(r->color, Listclr[k])) continue;
+      label->text = std::to_string(k + 1);
+      if (k + 1 >= 10) {
+        if (k - 9 < alpha.size()) label->text = alpha[k - 9];
+        else short_labels = true;
+      }
+      txt = label;
+    }
+  }
+  if (short_labels)
+    world().log().write("palette of " + std::to_string(Listclr.size()) + " colours has more entries than labels");
+}
+
+void Spawner::editColor() {
+  bool short_hints = false;
+  for (const auto& ref : world().find_all_with_tag("box")) {
+    auto* cube = ref.get();
+    auto* r = cube ? cube->get<engine::MeshRenderer>() : nullptr;
+    if (!r) continue;
+    for (size_t k = 0; k < Listclr.size(); ++k) {
+      if (!colors_equal(r->color, Listclr[k])) continue;
+      if (k < mycolorlist.size()) r->color = mycolorlist[k];
+      else short_hints = true;
+    }
+  }
+  if (short_hints)
+    world().log().write("palette of " + std::to_string(Listclr.size()) + " colours has more entries than hint colours");
+}
+
+void Spawner::addBtnClr() {
+  auto* gm = gamemanager::instance.get();
+  auto* tmpl = gm ? gm->btnClr.get() : nullptr;
+  auto* parent = gm ? gm->contentScrl.get() : nullptr;
+  if (!tmpl || !parent) return;
+  for (size_t k = 0; k < Listclr.size(); ++k) {
+    auto& b = world().instantiate(*tmpl, {.parent = parent, .position = {}, .rotation = {}});
+    if (auto* img = b.get<engine::Image>()) img->color = Listclr[k];
+    if (auto* face = b.child(0))
+      if (auto* t = face->get<engine::Text>()) {
+        t->text = std::to_string(k + 1);
+        if (k + 1 >= 10 && k - 9 < gm->alpha.size()) t->text = gm->alpha[k - 9];
+      }
+  }
+}
+
+void Spawner::firtcolor() {
+  if (Listclr.empty()) {
+    world().log().write("no first colour: the picture has no opaque pixel");
+    return;
+  }
+  engine::Color c = Listclr[0];
+  if (auto* pen = world().find_first<PenController>()) {
+    pen->activeColor = c;
+    pen->activeNumber = "1";
+  }
+  if (auto* marker = world().find_with_tag("pengem"))
+    if (auto* r = marker->get<engine::MeshRenderer>()) r->color = c;
+  if (auto* gm = gamemanager::instance.get()) {
+    if (auto* img = gm->showActiveColor.get()) img->color = c;
+    if (auto* t = gm->showActiveNumber.get()) t->text = "1";
+  }
+}
+
+}  // namespace game

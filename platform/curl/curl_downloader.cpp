@@ -1,0 +1,189 @@
+#include "platform/curl/curl_downloader.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sdl/image_decode.h"
+
+namespace platform {
+namespace {
+
+enum class Scheme { http, file_path, refused };
+
+Scheme scheme_of(const std::string& url) {
+  auto colon = url.find("://");
+  if (colon == std::string::npos) return url.empty() ? Scheme::refused : Scheme::file_path;
+  std::string s = url.substr(0, colon);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s == "http" || s == "https" ? Scheme::http : Scheme::refused;
+}
+
+struct Transfer {
+  std::vector<uint8_t> body;
+  size_t max_bytes = 0;
+  bool too_large = false;
+  const bool* stopping = nullptr;
+  std::mutex* mutex = nullptr;
+};
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  size_t n = size * count;
+  if (t.body.size() + n > t.max_bytes) {
+    t.too_large = true;
+    return 0;  // aborts the transfer
+  }
+  t.body.insert(t.body.end(), data, data + n);
+  return n;
+}
+
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& t = *static_cast<Transfer*>(user);
+  std::lock_guard lock(*t.mutex);
+  return *t.stopping ? 1 : 0;
+}
+
+std::string mib(size_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
+
+}  // namespace
+
+CurlDownloader::CurlDownloader(engine::Log& log, DownloaderConfig config) : log_(log), config_(config) {
+  if (config_.connect_timeout_ms <= 0) config_.connect_timeout_ms = 5000;
+  if (config_.total_timeout_ms <= 0) config_.total_timeout_ms = 20000;
+  if (config_.max_bytes == 0) config_.max_bytes = size_t(8) * 1024 * 1024;
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  worker_ = std::thread([this] { work(); });
+}
+
+CurlDownloader::~CurlDownloader() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  worker_.join();
+  curl_global_cleanup();
+}
+
+void CurlDownloader::fetch(const std::string& url, std::function<void(engine::DownloadResult)> done) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({url, std::move(done), {}});
+  }
+  wake_.notify_one();
+}
+
+size_t CurlDownloader::pending() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size() + running_ + finished_.size();
+}
+
+void CurlDownloader::poll() {
+  std::vector<Job> ready;
+  {
+    std::lock_guard lock(mutex_);
+    ready.swap(finished_);
+  }
+  for (Job& job : ready) {
+    if (!job.result.ok()) log_.write("download '" + job.url + "' failed: " + job.result.error);
+    if (job.done) job.done(std::move(job.result));
+  }
+}
+
+void CurlDownloader::work() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      job = std::move(queue_.front());
+      queue_.pop_front();
+      ++running_;
+    }
+    run(job);
+    std::lock_guard lock(mutex_);
+    --running_;
+    if (!stopping_) finished_.push_back(std::move(job));
+  }
+}
+
+void CurlDownloader::run(Job& job) {
+  engine::DownloadResult& r = job.result;
+  const std::string name = std::filesystem::path(job.url.substr(0, job.url.find_first_of("?#"))).stem().string();
+  switch (scheme_of(job.url)) {
+    case Scheme::refused:
+      r.error = "refused: only http, https and file paths are fetched";
+      return;
+    case Scheme::file_path: {
+      std::error_code ec;
+      auto size = std::filesystem::file_size(job.url, ec);
+      if (ec || !std::filesystem::is_regular_file(job.url, ec)) {
+        r.error = "no such file";
+        return;
+      }
+      if (size > config_.max_bytes) {
+        r.error = "file larger than " + mib(config_.max_bytes);
+        return;
+      }
+      DecodeResult d = decode_image_file(job.url);
+      r.texture = d.texture;
+      if (!d.texture) r.error = "not a picture (" + d.error + ")";
+      return;
+    }
+    case Scheme::http:
+      break;
+  }
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) {
+    r.error = "libcurl could not start a transfer";
+    return;
+  }
+  Transfer t;
+  t.max_bytes = config_.max_bytes;
+  t.stopping = &stopping_;
+  t.mutex = &mutex_;
+  char curl_error[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, config_.connect_timeout_ms);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, config_.total_timeout_ms);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(config_.max_bytes));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curl_error);
+  CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_cleanup(curl);
+  if (t.too_large || rc == CURLE_FILESIZE_EXCEEDED) {
+    r.error = "body larger than " + mib(config_.max_bytes);
+  } else if (rc == CURLE_OPERATION_TIMEDOUT) {
+    r.error = "timed out";
+  } else if (rc == CURLE_UNSUPPORTED_PROTOCOL) {
+    r.error = "refused: redirected to a scheme other than http or https";
+  } else if (rc != CURLE_OK) {
+    r.error = std::string(curl_error[0] ? curl_error : curl_easy_strerror(rc));
+  } else if (status != 200) {
+    r.error = "HTTP status " + std::to_string(status);
+  } else {
+    DecodeResult d = decode_image(t.body, name);
+    r.texture = d.texture;
+    if (!d.texture) r.error = "not a picture (" + d.error + ")";
+  }
+}
+
+}  // namespace platform

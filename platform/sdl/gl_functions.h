@@ -1,0 +1,73 @@
+#pragma once
+// OpenGL 3.3 core entry points, loaded at run time from the current context (no loader library).
+#include <GL/glcorearb.h>
+
+#include <string>
+
+namespace platform {
+
+#define CP_GL_FUNCTIONS(X)                                              \
+  X(PFNGLGETSTRINGPROC, GetString)                                      \
+  X(PFNGLGETERRORPROC, GetError)                                        \
+  X(PFNGLVIEWPORTPROC, Viewport)                                        \
+  X(PFNGLCLEARCOLORPROC, ClearColor)                                    \
+  X(PFNGLCLEARPROC, Clear)                                              \
+  X(PFNGLENABLEPROC, Enable)                                            \
+  X(PFNGLDISABLEPROC, Disable)                                          \
+  X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                      \
+  X(PFNGLDEPTHFUNCPROC, DepthFunc)                                      \
+  X(PFNGLDEPTHMASKPROC, DepthMask)                                      \
+  X(PFNGLSCISSORPROC, Scissor)                                          \
+  X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                              \
+  X(PFNGLREADPIXELSPROC, ReadPixels)                                    \
+  X(PFNGLPIXELSTOREIPROC, PixelStorei)                                  \
+  X(PFNGLFINISHPROC, Finish)                                            \
+  X(PFNGLGENBUFFERSPROC, GenBuffers)                                    \
+  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                              \
+  X(PFNGLBINDBUFFERPROC, BindBuffer)                                    \
+  X(PFNGLBUFFERDATAPROC, BufferData)                                    \
+  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                          \
+  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                    \
+  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                          \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                  \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)          \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                  \
+  X(PFNGLCREATESHADERPROC, CreateShader)                                \
+  X(PFNGLSHADERSOURCEPROC, ShaderSource)                                \
+  X(PFNGLCOMPILESHADERPROC, CompileShader)                              \
+  X(PFNGLGETSHADERIVPROC, GetShaderiv)                                  \
+  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                        \
+  X(PFNGLDELETESHADERPROC, DeleteShader)                                \
+  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                              \
+  X(PFNGLATTACHSHADERPROC, AttachShader)                                \
+  X(PFNGLLINKPROGRAMPROC, LinkProgram)                                  \
+  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                \
+  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                      \
+  X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                              \
+  X(PFNGLUSEPROGRAMPROC, UseProgram)                                    \
+  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                    \
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                        \
+  X(PFNGLUNIFORM2FPROC, Uniform2f)                                      \
+  X(PFNGLUNIFORM3FPROC, Uniform3f)                                      \
+  X(PFNGLUNIFORM1IPROC, Uniform1i)                                      \
+  X(PFNGLGENTEXTURESPROC, GenTextures)                                  \
+  X(PFNGLDELETETEXTURESPROC, DeleteTextures)                            \
+  X(PFNGLBINDTEXTUREPROC, BindTexture)                                  \
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                              \
+  X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                    \
+  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                              \
+  X(PFNGLTEXPARAMETERIPROC, TexParameteri)                              \
+  X(PFNGLDRAWARRAYSPROC, DrawArrays)                                    \
+  X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)
+
+struct GlFunctions {
+#define CP_GL_MEMBER(type, name) type name = nullptr;
+  CP_GL_FUNCTIONS(CP_GL_MEMBER)
+#undef CP_GL_MEMBER
+
+  // Loads every entry point through `get` (e.g. SDL_GL_GetProcAddress). False, with the name of
+  // the first missing function in `missing`, when one can't be found.
+  bool load(void* (*get)(const char*), std::string& missing);
+};
+
+}  // namespace platform

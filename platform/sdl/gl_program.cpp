@@ -1,0 +1,113 @@
+#include "platform/sdl/gl_program.h"
+
+#include <vector>
+
+namespace platform {
+namespace {
+
+GLuint compile(const GlFunctions& gl, GLenum type, const char* src, std::string& error) {
+  GLuint s = gl.CreateShader(type);
+  gl.ShaderSource(s, 1, &src, nullptr);
+  gl.CompileShader(s);
+  GLint ok = 0;
+  gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[1024] = {};
+    gl.GetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    error = buf;
+    gl.DeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+GLuint build_program(const GlFunctions& gl, const char* vertex, const char* fragment, std::string& error) {
+  GLuint vs = compile(gl, GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  GLuint fs = compile(gl, GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    gl.DeleteShader(vs);
+    return 0;
+  }
+  GLuint p = gl.CreateProgram();
+  gl.AttachShader(p, vs);
+  gl.AttachShader(p, fs);
+  gl.LinkProgram(p);
+  gl.DeleteShader(vs);
+  gl.DeleteShader(fs);
+  GLint ok = 0;
+  gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[1024] = {};
+    gl.GetProgramInfoLog(p, sizeof buf, nullptr, buf);
+    error = buf;
+    gl.DeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+GLuint create_texture(const GlFunctions& gl, int width, int height, const void* rgba) {
+  GLuint t = 0;
+  gl.GenTextures(1, &t);
+  gl.BindTexture(GL_TEXTURE_2D, t);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+AtlasTexture::AtlasTexture(const GlFunctions& gl, GlyphAtlas& atlas) : gl_(gl), atlas_(atlas) {
+  id_ = create_texture(gl_, atlas_.size(), atlas_.size(), nullptr);
+}
+
+AtlasTexture::~AtlasTexture() { gl_.DeleteTextures(1, &id_); }
+
+GLuint AtlasTexture::sync() {
+  auto [first, last] = atlas_.take_dirty();
+  if (first < last) {
+    gl_.BindTexture(GL_TEXTURE_2D, id_);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas_.size(), last - first, GL_RGBA, GL_UNSIGNED_BYTE,
+                      atlas_.pixels().data() + size_t(first) * atlas_.size() * 4);
+  }
+  return id_;
+}
+
+TextureCache::~TextureCache() {
+  for (auto& [key, e] : entries_) gl_.DeleteTextures(1, &e.id);
+}
+
+GLuint TextureCache::get(const std::shared_ptr<engine::Texture>& t) {
+  Entry& e = entries_[t->id()];
+  if (e.id != 0 && e.version == t->version()) return e.id;
+  const void* data = t->rgba().size() >= size_t(t->width()) * t->height() * 4 ? t->rgba().data() : nullptr;
+  if (e.id == 0) {
+    e.id = create_texture(gl_, t->width(), t->height(), data);
+  } else {
+    gl_.BindTexture(GL_TEXTURE_2D, e.id);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+  }
+  e.version = t->version();
+  e.texture = t;
+  return e.id;
+}
+
+void TextureCache::sweep() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.texture.expired()) {
+      gl_.DeleteTextures(1, &it->second.id);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// Unit meshes (about 1 x 1 x 1, centred on the origin) for the MeshRenderer kinds, as flat
+// triangle lists of position + normal.
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/render.h"
+
+namespace platform {
+
+struct MeshVertex {
+  engine::Vec3 position;
+  engine::Vec3 normal;
+};
+
+// Triangles of `kind`: cube, a faceted gem, a UV sphere, a quad facing -z, a capped cylinder.
+std::vector<MeshVertex> build_mesh(engine::MeshKind kind);
+
+inline constexpr int kMeshKindCount = 5;
+
+}  // namespace platform

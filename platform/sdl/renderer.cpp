@@ -1,0 +1,105 @@
+#include "platform/sdl/renderer.h"
+
+#include "engine/render.h"
+#include "platform/sdl/gl_functions.h"
+#include "platform/sdl/gl_program.h"
+#include "platform/sdl/glyph_atlas.h"
+#include "platform/sdl/image_decode.h"
+#include "platform/sdl/scene_pass.h"
+#include "platform/sdl/ui_pass.h"
+
+namespace platform {
+
+struct GlRenderer::Parts {
+  GlFunctions gl;
+  std::unique_ptr<GlyphAtlas> atlas;
+  std::unique_ptr<AtlasTexture> atlas_texture;
+  std::unique_ptr<TextureCache> textures;
+  std::unique_ptr<ScenePass> scene;
+  std::unique_ptr<UiPass> ui;
+};
+
+GlRenderer::GlRenderer(engine::Log& log) : log_(log), parts_(std::make_unique<Parts>()) {}
+
+GlRenderer::~GlRenderer() {
+  // GL objects go before the functions that free them.
+  parts_->ui.reset();
+  parts_->scene.reset();
+  parts_->textures.reset();
+  parts_->atlas_texture.reset();
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_proc)(const char*)) {
+  std::unique_ptr<GlRenderer> r(new GlRenderer(log));
+  Parts& p = *r->parts_;
+  std::string missing;
+  if (!p.gl.load(get_proc, missing)) {
+    log.write("rendering off: OpenGL function " + missing + " not available");
+    return nullptr;
+  }
+  p.atlas = std::make_unique<GlyphAtlas>(log);
+  p.atlas_texture = std::make_unique<AtlasTexture>(p.gl, *p.atlas);
+  p.textures = std::make_unique<TextureCache>(p.gl);
+  p.scene = std::make_unique<ScenePass>(p.gl, *p.atlas, *p.atlas_texture);
+  p.ui = std::make_unique<UiPass>(p.gl, *p.atlas, *p.atlas_texture, *p.textures);
+  std::string error;
+  if (!p.scene->ready(error) || !p.ui->ready(error)) {
+    log.write("rendering off: shaders failed to build (" + error + ")");
+    return nullptr;
+  }
+  const char* version = reinterpret_cast<const char*>(p.gl.GetString(GL_VERSION));
+  const char* renderer = reinterpret_cast<const char*>(p.gl.GetString(GL_RENDERER));
+  log.write(std::string("renderer: OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
+  return r;
+}
+
+void GlRenderer::draw(engine::World& world) {
+  Parts& p = *parts_;
+  const GlFunctions& gl = p.gl;
+  p.atlas->begin_frame();
+  if (++frames_ % 120 == 0) p.textures->sweep();
+  width_ = world.screen().width;
+  height_ = world.screen().height;
+  gl.Viewport(0, 0, width_, height_);
+  engine::Camera* camera = world.main_camera();
+  engine::Color bg = camera ? camera->background : engine::Color{0.1f, 0.1f, 0.12f, 1};
+  gl.ClearColor(bg.r, bg.g, bg.b, 1);
+  gl.DepthMask(GL_TRUE);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  auto font = world.resources().default_font();
+  std::string font_path = font ? font->path : std::string();
+  int calls = 0;
+  if (camera != nullptr) {
+    engine::Mat4 view_proj = camera->projection() * camera->view();
+    calls += p.scene->draw(world, view_proj, camera->object().position(), font_path);
+  }
+  calls += p.ui->draw(world, font_path);
+  draw_calls_ = calls;
+}
+
+std::shared_ptr<engine::Texture> GlRenderer::read_frame() const {
+  if (width_ <= 0 || height_ <= 0) return nullptr;
+  const GlFunctions& gl = parts_->gl;
+  std::vector<uint8_t> bottom_up(size_t(width_) * height_ * 4);
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+  std::vector<uint8_t> top_down(bottom_up.size());
+  const size_t row = size_t(width_) * 4;
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(bottom_up.data() + size_t(height_ - 1 - y) * row, row, top_down.data() + size_t(y) * row);
+  // The frame is opaque even where blending left a smaller alpha.
+  for (size_t i = 3; i < top_down.size(); i += 4) top_down[i] = 255;
+  return std::make_shared<engine::Texture>("frame", width_, height_, std::move(top_down));
+}
+
+bool GlRenderer::save_png(const std::string& path) const {
+  auto frame = read_frame();
+  std::string error = "nothing drawn yet";
+  if (frame && write_png(path, frame->width(), frame->height(), frame->rgba(), error)) return true;
+  log_.write("screenshot '" + path + "' not written: " + error);
+  return false;
+}
+
+}  // namespace platform

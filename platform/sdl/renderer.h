@@ -1,0 +1,39 @@
+#pragma once
+// The OpenGL 3.3 renderer of a world: clears with the main camera's background, draws the
+// scene's meshes and labels through the camera, then the UI. Draw calls don't grow with the
+// number of objects: one per mesh kind, one for all labels, one per UI texture run.
+#include <memory>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace platform {
+
+class GlRenderer {
+ public:
+  // A renderer on the GL context current on this thread; null, and a log line, when it can't be
+  // built (missing functions, shaders that don't compile).
+  static std::unique_ptr<GlRenderer> create(engine::Log& log, void* (*get_proc)(const char*));
+  ~GlRenderer();
+
+  // Draws one frame of `world` at world.screen()'s size into the current framebuffer.
+  void draw(engine::World& world);
+  // Draw calls of the last frame.
+  int draw_calls() const { return draw_calls_; }
+  // The last drawn frame as a texture (top row first), before it is presented.
+  std::shared_ptr<engine::Texture> read_frame() const;
+  // Writes the last drawn frame as a PNG; false and a log line when it can't.
+  bool save_png(const std::string& path) const;
+
+ private:
+  struct Parts;
+  explicit GlRenderer(engine::Log& log);
+  engine::Log& log_;
+  std::unique_ptr<Parts> parts_;
+  int draw_calls_ = 0;
+  int width_ = 0, height_ = 0;
+  long frames_ = 0;
+};
+
+}  // namespace platform

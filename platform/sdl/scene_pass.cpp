@@ -1,0 +1,268 @@
+#include "platform/sdl/scene_pass.h"
+
+#include <SDL_ttf.h>
+
+#include <cstddef>
+#include <typeinfo>
+
+#include "engine/render.h"
+#include "platform/sdl/gl_program.h"
+
+namespace platform {
+namespace {
+
+// Per-instance data of a mesh: world matrix, colour, lit flag.
+constexpr int kMeshInstanceFloats = 21;
+// Per-glyph data of a label: the label's world matrix, glyph rectangle (local), uv box, colour.
+constexpr int kGlyphInstanceFloats = 28;
+// Labels are rasterised at this pixel size and scaled to their world size.
+constexpr int kLabelPixels = 64;
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in mat4 i_model;
+layout(location = 6) in vec4 i_color;
+layout(location = 7) in float i_lit;
+uniform mat4 u_view_proj;
+out vec3 v_normal;
+out vec3 v_world;
+out vec4 v_color;
+out float v_lit;
+void main() {
+  vec4 w = i_model * vec4(a_pos, 1.0);
+  gl_Position = u_view_proj * w;
+  v_world = w.xyz;
+  v_normal = mat3(i_model) * a_normal;
+  v_color = i_color;
+  v_lit = i_lit;
+})";
+
+// Directional light plus ambient; normals are turned toward the eye so winding doesn't matter.
+const char* kMeshFragment = R"(#version 330 core
+in vec3 v_normal;
+in vec3 v_world;
+in vec4 v_color;
+in float v_lit;
+uniform vec3 u_to_light;
+uniform vec3 u_eye;
+out vec4 o_color;
+void main() {
+  if (v_lit < 0.5) { o_color = v_color; return; }
+  vec3 n = normalize(v_normal);
+  if (dot(n, u_eye - v_world) < 0.0) n = -n;
+  float diffuse = max(dot(n, u_to_light), 0.0);
+  o_color = vec4(v_color.rgb * (0.5 + 0.55 * diffuse), v_color.a);
+})";
+
+const char* kLabelVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in mat4 i_model;
+layout(location = 5) in vec4 i_rect;
+layout(location = 6) in vec4 i_uv;
+layout(location = 7) in vec4 i_color;
+uniform mat4 u_view_proj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  vec2 p = mix(i_rect.xy, i_rect.zw, a_corner);
+  gl_Position = u_view_proj * (i_model * vec4(p, 0.0, 1.0));
+  v_uv = mix(i_uv.xy, i_uv.zw, a_corner);
+  v_color = i_color;
+})";
+
+const char* kLabelFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_atlas;
+out vec4 o_color;
+void main() {
+  float a = texture(u_atlas, v_uv).a * v_color.a;
+  if (a < 0.01) discard;
+  o_color = vec4(v_color.rgb, a);
+})";
+
+void mat4_attribute(const GlFunctions& gl, GLuint first, GLsizei stride, size_t offset) {
+  for (GLuint c = 0; c < 4; ++c) {
+    gl.EnableVertexAttribArray(first + c);
+    gl.VertexAttribPointer(first + c, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offset + c * 4 * sizeof(float)));
+    gl.VertexAttribDivisor(first + c, 1);
+  }
+}
+
+void instance_attribute(const GlFunctions& gl, GLuint loc, int size, GLsizei stride, size_t offset) {
+  gl.EnableVertexAttribArray(loc);
+  gl.VertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  gl.VertexAttribDivisor(loc, 1);
+}
+
+}  // namespace
+
+ScenePass::ScenePass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atlas_texture)
+    : gl_(gl), atlas_(atlas), atlas_texture_(atlas_texture) {
+  mesh_program_ = build_program(gl_, kMeshVertex, kMeshFragment, error_);
+  if (mesh_program_) label_program_ = build_program(gl_, kLabelVertex, kLabelFragment, error_);
+  if (!label_program_) return;
+
+  const GLsizei mesh_stride = kMeshInstanceFloats * sizeof(float);
+  for (int k = 0; k < kMeshKindCount; ++k) {
+    std::vector<MeshVertex> v = build_mesh(static_cast<engine::MeshKind>(k));
+    MeshBuffers& m = meshes_[k];
+    m.vertex_count = int(v.size());
+    gl_.GenVertexArrays(1, &m.vao);
+    gl_.BindVertexArray(m.vao);
+    gl_.GenBuffers(1, &m.vertices);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    gl_.GenBuffers(1, &m.instances);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, m.instances);
+    mat4_attribute(gl_, 2, mesh_stride, 0);
+    instance_attribute(gl_, 6, 4, mesh_stride, 16 * sizeof(float));
+    instance_attribute(gl_, 7, 1, mesh_stride, 20 * sizeof(float));
+  }
+
+  const float corners[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+  const GLsizei glyph_stride = kGlyphInstanceFloats * sizeof(float);
+  gl_.GenVertexArrays(1, &label_vao_);
+  gl_.BindVertexArray(label_vao_);
+  gl_.GenBuffers(1, &label_corners_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, label_corners_);
+  gl_.BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  gl_.EnableVertexAttribArray(0);
+  gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  gl_.GenBuffers(1, &label_instances_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, label_instances_);
+  mat4_attribute(gl_, 1, glyph_stride, 0);
+  instance_attribute(gl_, 5, 4, glyph_stride, 16 * sizeof(float));
+  instance_attribute(gl_, 6, 4, glyph_stride, 20 * sizeof(float));
+  instance_attribute(gl_, 7, 4, glyph_stride, 24 * sizeof(float));
+  gl_.BindVertexArray(0);
+}
+
+ScenePass::~ScenePass() {
+  for (auto& m : meshes_) {
+    gl_.DeleteBuffers(1, &m.vertices);
+    gl_.DeleteBuffers(1, &m.instances);
+    gl_.DeleteVertexArrays(1, &m.vao);
+  }
+  gl_.DeleteBuffers(1, &label_corners_);
+  gl_.DeleteBuffers(1, &label_instances_);
+  gl_.DeleteVertexArrays(1, &label_vao_);
+  if (mesh_program_) gl_.DeleteProgram(mesh_program_);
+  if (label_program_) gl_.DeleteProgram(label_program_);
+}
+
+bool ScenePass::ready(std::string& error) const {
+  error = error_;
+  return label_program_ != 0;
+}
+
+int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine::Vec3 eye,
+                    const std::string& font_path) {
+  if (!label_program_) return 0;
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthFunc(GL_LEQUAL);
+  gl_.DepthMask(GL_TRUE);
+  gl_.Enable(GL_BLEND);
+  gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  gl_.UseProgram(mesh_program_);
+  gl_.UniformMatrix4fv(gl_.GetUniformLocation(mesh_program_, "u_view_proj"), 1, GL_FALSE, view_proj.m.data());
+  engine::Vec3 to_light = engine::normalized({-0.35f, 1.0f, -0.55f});
+  gl_.Uniform3f(gl_.GetUniformLocation(mesh_program_, "u_to_light"), to_light.x, to_light.y, to_light.z);
+  gl_.Uniform3f(gl_.GetUniformLocation(mesh_program_, "u_eye"), eye.x, eye.y, eye.z);
+  int calls = draw_meshes(world);
+
+  if (!font_path.empty()) {
+    gl_.UseProgram(label_program_);
+    gl_.UniformMatrix4fv(gl_.GetUniformLocation(label_program_, "u_view_proj"), 1, GL_FALSE, view_proj.m.data());
+    gl_.Uniform1i(gl_.GetUniformLocation(label_program_, "u_atlas"), 0);
+    calls += draw_labels(world, font_path);
+  }
+  gl_.BindVertexArray(0);
+  return calls;
+}
+
+int ScenePass::draw_meshes(engine::World& world) {
+  for (auto& v : opaque_) v.clear();
+  for (auto& v : blended_) v.clear();
+  for (engine::Component* c : world.components_of(typeid(engine::MeshRenderer))) {
+    if (!c->active_and_enabled()) continue;
+    const auto& r = *static_cast<const engine::MeshRenderer*>(c);
+    int kind = static_cast<int>(r.mesh);
+    if (kind < 0 || kind >= kMeshKindCount) continue;
+    auto& out = (r.color.a < 1 ? blended_ : opaque_)[kind];
+    const auto& m = c->object().world_matrix().m;
+    out.insert(out.end(), m.begin(), m.end());
+    out.insert(out.end(), {r.color.r, r.color.g, r.color.b, r.color.a, r.lit ? 1.0f : 0.0f});
+  }
+  int calls = 0;
+  for (int k = 0; k < kMeshKindCount; ++k) {
+    // Opaque instances first so the blended ones land over what lies behind them.
+    merged_ = opaque_[k];
+    merged_.insert(merged_.end(), blended_[k].begin(), blended_[k].end());
+    if (merged_.empty()) continue;
+    const MeshBuffers& m = meshes_[k];
+    gl_.BindVertexArray(m.vao);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, m.instances);
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(merged_.size() * sizeof(float)), merged_.data(), GL_STREAM_DRAW);
+    gl_.DrawArraysInstanced(GL_TRIANGLES, 0, m.vertex_count, GLsizei(merged_.size() / kMeshInstanceFloats));
+    ++calls;
+  }
+  return calls;
+}
+
+int ScenePass::draw_labels(engine::World& world, const std::string& font_path) {
+  if (layout_generation_ != atlas_.generation() || layout_font_ != font_path) {
+    label_layouts_.clear();
+    layout_generation_ = atlas_.generation();
+    layout_font_ = font_path;
+  }
+  TTF_Font* f = atlas_.font(font_path, kLabelPixels);
+  if (f == nullptr) return 0;
+  const float cell_h = float(TTF_FontHeight(f));
+  glyph_instances_.clear();
+  for (engine::Component* c : world.components_of(typeid(engine::Label3D))) {
+    if (!c->active_and_enabled()) continue;
+    const auto& label = *static_cast<const engine::Label3D*>(c);
+    if (label.text.empty() || label.size <= 0) continue;
+    auto it = label_layouts_.find(label.text);
+    if (it == label_layouts_.end()) {
+      it = label_layouts_.emplace(label.text, atlas_.layout(font_path, kLabelPixels, label.text, 0,
+                                                              engine::TextAlign::center)).first;
+    }
+    const TextLayout& layout = it->second;
+    const float s = label.size / cell_h;
+    const float dx = -layout.width * 0.5f, dy = layout.height * 0.5f;
+    const auto& m = c->object().world_matrix().m;
+    for (const PlacedGlyph& g : layout.glyphs) {
+      glyph_instances_.insert(glyph_instances_.end(), m.begin(), m.end());
+      glyph_instances_.insert(glyph_instances_.end(),
+                              {(g.x0 + dx) * s, (g.y0 + dy) * s, (g.x1 + dx) * s, (g.y1 + dy) * s,
+                               g.glyph->u0, g.glyph->v1, g.glyph->u1, g.glyph->v0,
+                               label.color.r, label.color.g, label.color.b, label.color.a});
+    }
+  }
+  if (glyph_instances_.empty()) return 0;
+  gl_.ActiveTexture(GL_TEXTURE0);
+  gl_.BindTexture(GL_TEXTURE_2D, atlas_texture_.sync());
+  gl_.DepthMask(GL_FALSE);
+  gl_.Enable(GL_POLYGON_OFFSET_FILL);
+  gl_.PolygonOffset(-2, -2);
+  gl_.BindVertexArray(label_vao_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, label_instances_);
+  gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(glyph_instances_.size() * sizeof(float)), glyph_instances_.data(),
+                 GL_STREAM_DRAW);
+  gl_.DrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(glyph_instances_.size() / kGlyphInstanceFloats));
+  gl_.Disable(GL_POLYGON_OFFSET_FILL);
+  gl_.DepthMask(GL_TRUE);
+  return 1;
+}
+
+}  // namespace platform

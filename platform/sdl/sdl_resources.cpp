@@ -1,0 +1,87 @@
+#include "platform/sdl/sdl_resources.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/sdl/asset_paths.h"
+#include "platform/sdl/image_decode.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+bool is_picture_name(const fs::path& p) {
+  std::string ext = p.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+}
+
+// A folder name given by game code must stay inside the resources folder.
+bool stays_inside(const fs::path& relative) {
+  if (relative.is_absolute()) return false;
+  for (const auto& part : relative)
+    if (part == "..") return false;
+  return true;
+}
+
+}  // namespace
+
+SdlResources::SdlResources(engine::Log& log, ResourcesConfig config) : log_(log) {
+  root_ = config.assets_root.empty() ? find_assets_root() : config.assets_root;
+  if (root_.empty()) log_.write("assets folder not found (set CUBEPAINT_ASSETS): resources will be missing");
+  std::string font = config.font_path;
+  std::error_code ec;
+  if (!font.empty() && !fs::is_regular_file(font, ec)) {
+    log_.write("font '" + font + "' not found: using the system font");
+    font.clear();
+  }
+  if (font.empty()) font = find_cjk_font();
+  if (font.empty()) {
+    log_.write("no font covering Chinese found (install fonts-wqy-microhei or pass --font): text is not drawn");
+  } else {
+    font_ = std::make_shared<engine::Font>(engine::Font{fs::path(font).stem().string(), font});
+  }
+}
+
+std::shared_ptr<engine::Texture> SdlResources::load_texture(const std::string& path) {
+  fs::path p(path);
+  if (p.is_relative() && !root_.empty()) p = fs::path(root_) / p;
+  DecodeResult r = decode_image_file(p.string());
+  if (!r.texture) log_.write("picture '" + p.string() + "' not loaded: " + r.error);
+  return r.texture;
+}
+
+std::vector<std::shared_ptr<engine::Sprite>> SdlResources::load_all_sprites(const std::string& folder) {
+  std::vector<std::shared_ptr<engine::Sprite>> out;
+  if (!stays_inside(folder)) {
+    log_.write("resource folder '" + folder + "' refused: outside the resources folder");
+    return out;
+  }
+  fs::path dir = fs::path(root_) / "resources" / folder;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.is_regular_file(ec) && is_picture_name(e.path())) files.push_back(e.path());
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+  for (const auto& f : files) {
+    DecodeResult r = decode_image_file(f.string());
+    if (!r.texture) {
+      log_.write("picture '" + f.string() + "' not loaded: " + r.error);
+      continue;
+    }
+    auto s = std::make_shared<engine::Sprite>();
+    s->name = f.stem().string();
+    s->texture = r.texture;
+    s->rect = {0, 0, float(r.texture->width()), float(r.texture->height())};
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+std::string SdlResources::streaming_assets_path() const {
+  return (fs::path(root_.empty() ? "assets" : root_) / "streaming").string();
+}
+
+}  // namespace platform

@@ -1,0 +1,175 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+bool has_display() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x != nullptr && *x != 0) || (w != nullptr && *w != 0);
+}
+
+// Lower-case ASCII for letters and digits, and the few control keys the game names.
+int key_code(SDL_Keycode sym) {
+  if ((sym >= 'a' && sym <= 'z') || (sym >= '0' && sym <= '9')) return int(sym);
+  switch (sym) {
+    case SDLK_ESCAPE: return 27;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_SPACE: return 32;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    default: return sym > 0 && sym < 128 ? int(sym) : -1;
+  }
+}
+
+// Keeps the GL driver libraries loaded until the process ends. Unloaded at SDL's video quit,
+// their remaining allocations would show up in leak reports as frames of an unknown module,
+// which no suppression can name.
+void pin_gl_drivers() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const char* n = info->dlpi_name;
+        if (n != nullptr && (std::strstr(n, "dri") || std::strstr(n, "EGL") || std::strstr(n, "GLX") ||
+                             std::strstr(n, "gallium") || std::strstr(n, "LLVM") || std::strstr(n, "libGL")))
+          static_cast<std::vector<std::string>*>(out)->push_back(n);
+        return 0;
+      },
+      &names);
+  for (const std::string& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(engine::Log& log, WindowConfig config) : log_(log) {
+  width_ = config.width > 0 ? config.width : 1280;
+  height_ = config.height > 0 ? config.height : 720;
+  headless_ = config.headless;
+  if (!headless_ && !has_display()) {
+    log_.write("no display found: running headless");
+    headless_ = true;
+  }
+  auto init_video = [&] {
+    if (headless_) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  };
+  video_ = init_video();
+  if (!video_ && !headless_) {
+    log_.write(std::string("no window system (") + SDL_GetError() + "): running headless");
+    headless_ = true;
+    video_ = init_video();
+  }
+  if (!video_) {
+    log_.write(std::string("rendering off: SDL video unavailable (") + SDL_GetError() + ")");
+    return;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+  std::string title = config.title.empty() ? "cubepaint" : config.title;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+  if (window_ == nullptr) {
+    log_.write(std::string("rendering off: no window (") + SDL_GetError() + ")");
+    return;
+  }
+  gl_context_ = SDL_GL_CreateContext(window_);
+  if (gl_context_ == nullptr) {
+    log_.write(std::string("rendering off: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+    return;
+  }
+  pin_gl_drivers();
+  // Headless frames never reach a screen: don't wait for a vertical blank.
+  SDL_GL_SetSwapInterval(headless_ ? 0 : 1);
+}
+
+SdlWindow::~SdlWindow() {
+  if (gl_context_ != nullptr) SDL_GL_DeleteContext(gl_context_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void* SdlWindow::gl_proc(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+bool SdlWindow::pump(engine::World& world) {
+  world.screen().width = width_;
+  world.screen().height = height_;
+  if (!video_) return true;
+  bool open = true;
+  engine::Input& input = world.input();
+  auto flip = [&](float y) { return float(height_) - y; };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0) {
+          width_ = e.window.data1;
+          height_ = e.window.data2;
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          open = false;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          input.press({float(e.button.x), flip(float(e.button.y))});
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) input.move({float(e.motion.x), flip(float(e.motion.y))});
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) input.release();
+        break;
+      // Touch positions are fractions of the window; the first finger down is the pointer.
+      case SDL_FINGERDOWN:
+        if (touch_finger_ < 0) {
+          touch_finger_ = long(e.tfinger.fingerId);
+          input.press({e.tfinger.x * float(width_), flip(e.tfinger.y * float(height_))});
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (long(e.tfinger.fingerId) == touch_finger_)
+          input.move({e.tfinger.x * float(width_), flip(e.tfinger.y * float(height_))});
+        break;
+      case SDL_FINGERUP:
+        if (long(e.tfinger.fingerId) == touch_finger_) {
+          touch_finger_ = -1;
+          input.release();
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat) {
+          if (int k = key_code(e.key.keysym.sym); k >= 0) input.press_key(k);
+        }
+        break;
+      case SDL_KEYUP:
+        if (int k = key_code(e.key.keysym.sym); k >= 0) input.release_key(k);
+        break;
+      default:
+        break;
+    }
+  }
+  world.screen().width = width_;
+  world.screen().height = height_;
+  return open;
+}
+
+void SdlWindow::present() {
+  if (window_ != nullptr && gl_context_ != nullptr) SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace platform

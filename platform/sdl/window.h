@@ -1,0 +1,51 @@
+#pragma once
+// The SDL window with its OpenGL 3.3 core context, and the events it turns into engine input.
+#include <string>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+struct WindowConfig {
+  int width = 0, height = 0;  // 0: 1280 x 720
+  bool headless = false;      // SDL's offscreen driver: real GL frames, nothing on screen
+  std::string title;          // empty: "cubepaint"
+};
+
+class SdlWindow {
+ public:
+  // Opens the window. Without a display it goes headless; without GL it runs with rendering
+  // off. Each of these is logged once.
+  SdlWindow(engine::Log& log, WindowConfig config = {});
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // A GL context is current and its functions can be loaded.
+  bool has_gl() const { return gl_context_ != nullptr; }
+  bool headless() const { return headless_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Loader for GlFunctions::load (SDL_GL_GetProcAddress).
+  static void* gl_proc(const char* name);
+
+  // Moves pending events into the world's input and screen size; false once the window was
+  // closed (or the program asked to quit).
+  bool pump(engine::World& world);
+  // Shows the frame drawn since the last call.
+  void present();
+
+ private:
+  engine::Log& log_;
+  SDL_Window* window_ = nullptr;
+  void* gl_context_ = nullptr;
+  bool video_ = false;
+  bool headless_ = false;
+  int width_ = 1280, height_ = 720;
+  long touch_finger_ = -1;  // the finger that drives the pointer
+};
+
+}  // namespace platform

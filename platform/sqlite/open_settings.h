@@ -1,0 +1,20 @@
+#pragma once
+// Picks the settings folder, opens settings.db there, moves a damaged database aside, and falls
+// back to in-memory settings (with a log line) when no database can be used.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/services.h"
+
+namespace platform {
+
+// The settings folder: `data_dir` when given, else $XDG_DATA_HOME/cubepaint, else
+// $HOME/.local/share/cubepaint; nothing when none of them is known.
+std::optional<std::string> settings_folder(const std::string& data_dir);
+
+// The settings store for this run; never null. `log` must outlive it.
+std::shared_ptr<engine::SettingsStore> open_settings(const std::string& data_dir, engine::Log& log);
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+# Shared by the set-up scripts; source it, don't run it.
+# shellcheck shell=bash
+
+CUBEPAINT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Debian 12 packages, by purpose.
+BUILD_PACKAGES=(
+  build-essential cmake pkg-config ccache
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libcurl4-openssl-dev libsqlite3-dev
+  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgbm1
+  fonts-wqy-microhei
+)
+TEST_PACKAGES=(libgtest-dev libgmock-dev googletest openjdk-17-jdk-headless python3)
+BENCH_PACKAGES=(libbenchmark-dev)
+
+log_step() { printf '\n== %s\n' "$*" >&2; }
+
+# need_packages PKG...: installs the ones not installed yet (apt-get, as root or through sudo).
+need_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [[ ${#missing[@]} -eq 0 ]] && return 0
+
+  local as_root=()
+  if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "missing packages: ${missing[*]}; install them as root (no sudo here)" >&2
+      return 1
+    fi
+    as_root=(sudo)
+  fi
+  log_step "installing ${missing[*]}"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -o DPkg::Lock::Timeout=120 --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build BUILD_DIR [cmake -D options...]: configures and builds every target on
+# all cores. The top-level CMakeLists.txt puts ccache in front of the compiler when present.
+configure_and_build() {
+  local dir="$1"; shift
+  # Lets fresh clones in other folders reuse the cache.
+  export CCACHE_BASEDIR="$CUBEPAINT_ROOT"
+  log_step "configuring $dir"
+  cmake -S "$CUBEPAINT_ROOT" -B "$dir" "$@"
+  log_step "building $dir"
+  cmake --build "$dir" -j"$(nproc)"
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the game (Release, build/release) and plays it; options are passed to the program.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$CUBEPAINT_ROOT"
+
+need_packages "${BUILD_PACKAGES[@]}" </dev/null
+configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DCUBEPAINT_TESTS=OFF
+
+args=("$@")
+headless_given=0 screenshot=""
+for ((i = 0; i < ${#args[@]}; i++)); do
+  case "${args[i]}" in
+    --headless) headless_given=1 ;;
+    --screenshot) screenshot="${args[i + 1]:-}" ;;
+  esac
+done
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && $headless_given -eq 0 ]]; then
+  echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running 600 frames headless." >&2
+  # The user's options come last, so theirs win.
+  args=(--headless --frames 600 --screenshot cubepaint-screenshot.png "${args[@]}")
+  screenshot="${screenshot:-cubepaint-screenshot.png}"
+  status=0
+  build/release/app/cubepaint "${args[@]}" || status=$?
+  if [[ -f "$screenshot" ]]; then
+    echo "Screenshot of the last frame: $(realpath "$screenshot")" >&2
+  fi
+  exit "$status"
+fi
+exec build/release/app/cubepaint "${args[@]}"

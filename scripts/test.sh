@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds everything with ASan+UBSan in build/test and runs every test. Exit status is ctest's.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$CUBEPAINT_ROOT"
+started=$SECONDS
+
+need_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" </dev/null
+configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DCUBEPAINT_SANITIZE=ON -DCUBEPAINT_TESTS=ON
+
+# Sanitizer findings fail the test. Tests that host a JVM set their own ASAN_OPTIONS (the JVM
+# uses SIGSEGV itself).
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$CUBEPAINT_ROOT/tests/lsan.supp:print_suppressions=0"
+# No display or sound card needed; tests that want other drivers set their own.
+export SDL_VIDEODRIVER=offscreen
+export SDL_AUDIODRIVER=dummy
+
+log_step "running tests"
+status=0
+ctest --test-dir build/test --output-on-failure -j"$(nproc)" --timeout 300 </dev/null || status=$?
+log_step "scripts/test.sh finished in $((SECONDS - started)) s, status $status"
+exit "$status"

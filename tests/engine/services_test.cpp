@@ -1,0 +1,96 @@
+// Log, input and texture basics, and the default stand-in services.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/testing/recording_host.h"
+#include "engine/world.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Color;
+
+TEST(LogService, KeepsTheNewestLinesAndMirrorsWithTime) {
+  engine::World w;
+  auto& log = w.log();
+  for (int i = 0; i < 200'002; ++i) log.write(std::to_string(i));
+  EXPECT_EQ(log.lines().size(), 200'000u);
+  EXPECT_EQ(log.lines().front(), "2");
+  EXPECT_EQ(log.count("200001"), 1u);
+
+  std::string path = std::string(CUBEPAINT_BINARY_DIR) + "/log_mirror_test.txt";
+  ASSERT_TRUE(log.mirror_to_file(path));
+  w.step(1.5f);
+  log.write("==showBanner==");
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "1.500\t==showBanner==\n");
+  std::remove(path.c_str());
+  EXPECT_FALSE(log.mirror_to_file("/nonexistent-dir/x.txt"));
+  EXPECT_TRUE(log.contains("cannot write the mirror file"));
+}
+
+TEST(InputService, PressAndReleaseBeforeAFrame) {
+  engine::World w;
+  auto& in = w.input();
+  in.press({10, 300});
+  in.release();
+  EXPECT_TRUE(in.pointer_down());
+  EXPECT_TRUE(in.pointer_released());
+  EXPECT_FALSE(in.pointer_held());
+  w.step(0.02f);
+  EXPECT_FALSE(in.pointer_down());
+  EXPECT_FALSE(in.pointer_released());
+  in.press({1, 2});
+  in.move({5, 6});
+  w.step(0.02f);
+  EXPECT_TRUE(in.pointer_held());
+  EXPECT_FALSE(in.pointer_down());
+  EXPECT_EQ(in.pointer_position(), (engine::Vec2{5, 6}));
+  in.press_key(27);
+  EXPECT_TRUE(in.key_down(27));
+  w.step(0.02f);
+  EXPECT_FALSE(in.key_down(27));
+  EXPECT_TRUE(in.key_held(27));
+  in.release_key(27);
+  EXPECT_FALSE(in.key_held(27));
+}
+
+TEST(TextureResource, RowsCountUpFromTheBottomAndOutOfRangeIsTransparent) {
+  // 2 x 2, top row red + green, bottom row blue + white.
+  engine::Texture t("pic", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+  EXPECT_EQ(t.pixel(0, 1), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(t.pixel(1, 1), (Color{0, 1, 0, 1}));
+  EXPECT_EQ(t.pixel(0, 0), (Color{0, 0, 1, 1}));
+  for (auto [x, y] : {std::pair{-1, 0}, {2, 0}, {0, 2}, {0, -1}}) EXPECT_EQ(t.pixel(x, y), (Color{0, 0, 0, 0}));
+  uint64_t v = t.version();
+  t.set_pixel(1, 0, {0, 0, 0, 0});
+  t.set_pixel(9, 9, {1, 1, 1, 1});  // ignored
+  EXPECT_EQ(t.pixel(1, 0), (Color{0, 0, 0, 0}));
+  EXPECT_GT(t.version(), v);
+  engine::Texture short_data("short", 4, 4, {1, 2, 3});
+  EXPECT_EQ(short_data.rgba().size(), 64u);
+  EXPECT_NE(engine::Texture::solid("a", 1, 1, {}).get()->id(), t.id());
+}
+
+TEST(DefaultServices, StandInsWorkAndCanBeReplaced) {
+  engine::World w;
+  w.settings().set("count", 3);
+  EXPECT_EQ(w.settings().get("count"), 3);
+  EXPECT_THROW(w.host().query_int("getGGtype"), engine::HostError);
+  auto host = std::make_shared<engine::RecordingHost>();
+  host->answers["getGGtype"] = 2;
+  w.set_services({.host = host, .today = [] { return engine::Date{2024, 5, 6}; }});
+  EXPECT_EQ(w.host().query_int("getGGtype"), 2);
+  EXPECT_EQ(w.settings().get("count"), 3);  // kept
+  EXPECT_EQ(w.today().day, 6);
+  engine::World fresh;
+  EXPECT_GE(fresh.today().year, 2024);
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -1,0 +1,80 @@
+// Tag and name lookups: active objects only, creation order, following activity changes.
+#include <gtest/gtest.h>
+
+#include "engine/world.h"
+
+namespace enginetest {
+namespace {
+
+using engine::SceneObject;
+using engine::World;
+
+std::vector<std::string> names(const std::vector<engine::ObjectRef>& refs) {
+  std::vector<std::string> out;
+  for (auto& r : refs) out.push_back(r ? r->name() : "<empty>");
+  return out;
+}
+
+TEST(TagIndex, ActiveObjectsInCreationOrderFollowingActivity) {
+  World w;
+  auto& grid = w.create("grid");
+  auto& a = w.create("a", {.parent = &grid, .tag = "box"});
+  auto& hidden = w.create("h", {.active = false, .tag = "box"});
+  auto& b = w.create("b", {.tag = "box"});
+  w.create("gem", {.tag = "mygem"});
+  using V = std::vector<std::string>;
+  EXPECT_EQ(names(w.find_all_with_tag("box")), (V{"a", "b"}));
+
+  hidden.set_active(true);
+  EXPECT_EQ(names(w.find_all_with_tag("box")), (V{"a", "h", "b"}));
+  grid.set_active(false);
+  EXPECT_EQ(names(w.find_all_with_tag("box")), (V{"h", "b"}));
+  grid.set_active(true);
+  b.set_tag("other");
+  EXPECT_EQ(names(w.find_all_with_tag("box")), (V{"a", "h"}));
+  b.set_tag("box");  // back in its creation place
+  EXPECT_EQ(names(w.find_all_with_tag("box")), (V{"a", "h", "b"}));
+  w.destroy(a);
+  EXPECT_EQ(names(w.find_all_with_tag("box")), (V{"h", "b"}));
+  w.step(0.02f);
+  EXPECT_EQ(names(w.find_all_with_tag("box")), (V{"h", "b"}));
+  EXPECT_EQ(w.find_with_tag("box"), &hidden);
+  EXPECT_EQ(w.find_with_tag("nothing"), nullptr);
+  EXPECT_TRUE(w.find_all_with_tag("").empty());
+}
+
+TEST(TagIndex, UnchangedSceneReturnsTheCachedList) {
+  World w;
+  for (int i = 0; i < 4; ++i) w.create("c" + std::to_string(i), {.tag = "box"});
+  const auto& first = w.find_all_with_tag("box");
+  const auto* data = first.data();
+  w.create("unrelated", {.tag = "mygem"});
+  w.step(0.02f);
+  const auto& again = w.find_all_with_tag("box");
+  EXPECT_EQ(again.data(), data);
+  EXPECT_EQ(again.size(), 4u);
+}
+
+TEST(NameIndex, FindByNameAndPath) {
+  World w;
+  auto& canvas = w.create("Canvas_AD");
+  auto& image = w.create("Image", {.parent = &canvas});
+  auto& hidden_first = w.create("ADManager", {.active = false});
+  auto& manager = w.create("ADManager");
+  EXPECT_EQ(w.find("ADManager"), &manager);
+  EXPECT_EQ(w.find("Canvas_AD/Image"), &image);
+  EXPECT_EQ(canvas.find("Image"), &image);
+  EXPECT_EQ(w.find("Canvas_AD/Nothing"), nullptr);
+  EXPECT_EQ(w.find("Image"), &image);
+  image.set_name("Picture");
+  EXPECT_EQ(w.find("Image"), nullptr);
+  EXPECT_EQ(w.find("Canvas_AD/Picture"), &image);
+  hidden_first.set_active(true);
+  EXPECT_EQ(w.find("ADManager"), &hidden_first);  // first in creation order
+  canvas.set_active(false);
+  EXPECT_EQ(w.find("Picture"), nullptr);
+  EXPECT_EQ(w.find(""), nullptr);
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+using namespace gametest;
+
+TEST(PenController, PaintsOnlyMatchingCubesOnceWithGemsInTheActiveColour) {
+  Game g;
+  g.build({picture({{A, B, A}})});
+  g.step();
+  g.start_level(1);
+  auto cubes = g.cubes();
+  ASSERT_EQ(cubes.size(), 3u);
+  engine::SceneObject* b_cube = nullptr;
+  for (auto* c : cubes)
+    if (Game::label(*c) == "2") b_cube = c;
+  ASSERT_NE(b_cube, nullptr);
+  g.paint_at(*b_cube);  // active label is "1"
+  EXPECT_FALSE(b_cube->get<game::boxgrid>()->vide);
+  EXPECT_TRUE(g.world.find_all_with_tag("mygem").empty());
+  g.palette->child(1)->get<engine::Button>()->click();
+  EXPECT_EQ(g.pen->activeNumber, "2");
+  g.paint_at(*b_cube);
+  g.paint_at(*b_cube);
+  EXPECT_TRUE(b_cube->get<game::boxgrid>()->vide);
+  auto gems = g.world.find_all_with_tag("mygem");
+  ASSERT_EQ(gems.size(), 1u);
+  EXPECT_EQ(gems[0]->get<engine::MeshRenderer>()->color, B);
+  EXPECT_FLOAT_EQ(gems[0]->position().y, 0.7f);
+  EXPECT_EQ(gems[0]->parent(), b_cube->parent());
+  EXPECT_EQ(g.audio->players[0]->plays, 1);  // "tap"
+}
+
+TEST(PenController, DragMovesThePenAboveTheBandOnlyWhileTheGameRuns) {
+  struct Case {
+    bool gamrun;
+    float press_y;
+    bool moves;
+  } cases[] = {{true, 400, true}, {false, 400, false}, {true, 150, false}};
+  for (const auto& c : cases) {
+    Game g;
+    g.build({picture({{A, B}})});
+    g.step();
+    g.start_level(1);
+    g.gm->gamrun = c.gamrun;
+    Vec3 before = g.pen->object().position();
+    g.world.input().press({640, c.press_y});
+    g.step();
+    g.world.input().move({740, c.press_y});
+    g.step();
+    Vec3 after = g.pen->object().position();
+    EXPECT_EQ(after.x != before.x, c.moves) << c.gamrun << " " << c.press_y;
+    EXPECT_FLOAT_EQ(after.z, before.z);
+  }
+}
+
+TEST(PenController, OneCubePictureNeverCompletes) {
+  Game g;
+  g.build({picture({{A}})});
+  g.step();
+  g.start_level(1);
+  g.paint_at(*g.cubes()[0]);
+  g.step(5);
+  EXPECT_EQ(g.world.find_all_with_tag("mygem").size(), 1u);
+  EXPECT_FALSE(g.pen->winlvl);
+  EXPECT_EQ(g.world.log().count("wiin"), 0u);
+}
+
+TEST(PenController, WinSequenceRunsOnceAndReturnsToThePanelFiveSecondsLater) {
+  Game g;
+  g.build({picture({{A, A}})});
+  g.step();
+  g.start_level(1);
+  EXPECT_FALSE(g.panel->active_self());
+  for (auto* c : g.cubes()) g.paint_at(*c);
+  g.step(2);
+  EXPECT_TRUE(g.pen->winlvl);
+  EXPECT_EQ(g.world.log().count("wiin"), 1u);
+  EXPECT_TRUE(g.effect->active_self());
+  EXPECT_FALSE(g.pen->object().child(0)->active_self());
+  auto* win = g.audio->players[1];
+  EXPECT_EQ(win->plays, 1);
+  EXPECT_EQ(g.interstitial->count("show"), 0u);
+  g.step(60);  // the lift: 2 wide -> (0, 20, 0) within a second
+  EXPECT_NEAR(g.pen->object().position().y, 20, 1e-3);
+  g.step(4 * 60 - 10);
+  EXPECT_EQ(g.interstitial->count("show"), 0u);
+  EXPECT_FALSE(g.panel->active_self());
+  g.step(20);
+  EXPECT_EQ(g.interstitial->count("show"), 1u);
+  EXPECT_EQ(win->stops, 1);
+  EXPECT_TRUE(g.panel->active_self());
+  EXPECT_TRUE(g.pen->object().child(0)->active_self());
+  g.step(400);
+  EXPECT_EQ(g.world.log().count("wiin"), 1u);
+}
+
+TEST(Navigation, StartingAnotherLevelDiscardsTheOldOne) {
+  Game g;
+  g.build({picture({{A, B, C}}), picture({{C, C}})});
+  g.step();
+  EXPECT_EQ(g.interstitial->count("cache"), 2u);  // pen and uimanager
+  g.start_level(1);
+  g.paint_at(*g.cubes()[0]);
+  EXPECT_EQ(g.palette->child_count(), 3u);
+  g.pen->object().set_position({5, 5, 5});
+  g.start_level(2);
+  EXPECT_EQ(g.cubes().size(), 2u);
+  EXPECT_EQ(g.palette->child_count(), 1u);
+  EXPECT_TRUE(g.world.find_all_with_tag("mygem").empty());
+  EXPECT_EQ(g.world.find_all_with_tag("spawn").size(), 1u);
+  EXPECT_EQ(g.pen->object().position(), (Vec3{0, 1, 10}));
+  EXPECT_TRUE(g.gm->gamrun);
+  EXPECT_FALSE(g.panel->active_self());
+}
+
+TEST(Navigation, BackAndResumeTogglePanelAndPen) {
+  Game g;
+  g.build({picture({{A, B}})});
+  g.step();
+  g.start_level(1);
+  g.ui->backtolvlpaanel();
+  EXPECT_TRUE(g.panel->active_self());
+  EXPECT_FALSE(g.gm->gamrun);
+  EXPECT_EQ(g.interstitial->count("show"), 1u);
+  g.ui->backtolvl();
+  EXPECT_FALSE(g.panel->active_self());
+  EXPECT_TRUE(g.gm->gamrun);
+}
+
+TEST(chooseClr, TenthButtonMakesTheFirstAlphaLabelActive) {
+  Game g;
+  g.build({striped(10, 1, 10)});
+  g.step();
+  g.start_level(1);
+  auto* tenth = g.palette->child(9);
+  tenth->get<engine::Button>()->click();
+  tenth->get<engine::Button>()->click();
+  EXPECT_EQ(g.pen->activeNumber, "A");
+  EXPECT_EQ(g.pen->activeColor, tenth->get<engine::Image>()->color);
+  EXPECT_EQ(g.gm->showActiveNumber->text, "A");
+  EXPECT_EQ(g.gm->showActiveColor->color, tenth->get<engine::Image>()->color);
+  EXPECT_EQ(g.world.find_with_tag("pengem")->get<engine::MeshRenderer>()->color, tenth->get<engine::Image>()->color);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/colors.h"
+#include "game_fixture.h"
+
+namespace {
+
+using namespace gametest;
+
+TEST(Spawner, ThreeByTwoPictureGivesPaletteInOrderOfFirstAppearance) {
+  Game g;
+  // bottom row A A B, top row B C A
+  g.build({picture({{B, C, A}, {A, A, B}})});
+  g.step();
+  g.start_level(1);
+  auto* s = g.spawner();
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->Listclr.size(), 3u);
+  EXPECT_EQ(s->Listclr[0], A);
+  EXPECT_EQ(s->Listclr[1], B);
+  EXPECT_EQ(s->Listclr[2], C);
+  auto cubes = g.cubes();
+  ASSERT_EQ(cubes.size(), 6u);
+  // (x, z) -> label, with x = col - 1 and z = row - 1
+  struct Expect {
+    float x, z;
+    const char* label;
+  } want[] = {{-1, -1, "1"}, {0, -1, "1"}, {1, -1, "2"}, {-1, 0, "2"}, {0, 0, "3"}, {1, 0, "1"}};
+  for (const auto& e : want) {
+    auto it = std::find_if(cubes.begin(), cubes.end(), [&](auto* c) {
+      return c->position().x == e.x && c->position().z == e.z;
+    });
+    ASSERT_NE(it, cubes.end()) << e.x << "," << e.z;
+    EXPECT_EQ(Game::label(**it), e.label);
+    EXPECT_EQ((*it)->position().y, 0);
+  }
+  EXPECT_TRUE(g.world.log().contains("3 // width "));
+}
+
+TEST(Spawner, HolesAndWidthsPlaceCubesAtTheirPixels) {
+  struct Case {
+    int width;
+    std::vector<float> xs;
+  } cases[] = {{4, {-2, -1, 0, 1}}, {5, {-2, -1, 0, 1, 2}}};
+  for (const auto& c : cases) {
+    Game g;
+    std::vector<Color> row(c.width, A);
+    row[1] = CLEAR;  // a hole
+    g.build({picture({row})});
+    g.step();
+    g.start_level(1);
+    std::vector<float> xs;
+    for (auto* cube : g.cubes()) xs.push_back(cube->position().x);
+    std::sort(xs.begin(), xs.end());
+    auto want = c.xs;
+    want.erase(want.begin() + 1);
+    EXPECT_EQ(xs, want) << "width " << c.width;
+  }
+}
+
+TEST(Spawner, ColourRuleMergesNearColoursAndSeparatesAlpha) {
+  Color near_a{1, 4e-6f, 0, 1};  // squared distance 1.6e-11, under the threshold
+  Color half_a{1, 0, 0, 0.5f};   // same rgb, another alpha
+  Color far_a{1, 2e-5f, 0, 1};   // squared distance 4e-10, over it
+  EXPECT_TRUE(game::colors_equal(A, near_a));
+  EXPECT_FALSE(game::colors_equal(A, half_a));
+  EXPECT_FALSE(game::colors_equal(A, far_a));
+  // Pictures hold 8-bit channels, so in a picture the nearest distinct colour is 1/255 away.
+  Color next_a{1, 1 / 255.0f, 0, 1};
+  Game g;
+  g.build({picture({{A, A, half_a, next_a}})});
+  g.step();
+  g.start_level(1);
+  EXPECT_EQ(g.spawner()->Listclr.size(), 3u);
+  std::vector<std::string> labels;
+  for (auto* c : g.cubes()) labels.push_back(Game::label(*c));
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{"1", "1", "2", "3"}));
+}
+
+TEST(Spawner, ElevenColoursUseTheAlphaLabelsOnCubesAndButtons) {
+  Game g;
+  g.build({striped(11, 1, 11)});
+  g.step();
+  g.start_level(1);
+  ASSERT_EQ(g.spawner()->Listclr.size(), 11u);
+  ASSERT_EQ(g.palette->child_count(), 11u);
+  std::vector<std::string> button_labels;
+  for (size_t k = 0; k < 11; ++k) {
+    auto* b = g.palette->child(k);
+    button_labels.push_back(b->child(0)->get<engine::Text>()->text);
+    EXPECT_EQ(b->get<engine::Image>()->color, g.spawner()->Listclr[k]);  // true colour
+  }
+  EXPECT_EQ(button_labels, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B"}));
+  int alpha_cubes = 0;
+  for (auto* c : g.cubes()) alpha_cubes += Game::label(*c) == "A" || Game::label(*c) == "B";
+  EXPECT_EQ(alpha_cubes, 2);
+}
+
+TEST(Spawner, CubesShowHintColoursAndTheFirstColourIsActive) {
+  Game g;
+  g.build({picture({{A, B}})});
+  g.step();
+  g.pen->activeNumber = "7";
+  g.pen->activeColor = C;
+  g.start_level(1);
+  auto* s = g.spawner();
+  for (auto* c : g.cubes()) {
+    auto col = c->get<engine::MeshRenderer>()->color;
+    EXPECT_TRUE(col == s->mycolorlist[0] || col == s->mycolorlist[1]);
+  }
+  EXPECT_EQ(g.pen->activeNumber, "1");
+  EXPECT_EQ(g.pen->activeColor, A);
+  EXPECT_EQ(g.world.find_with_tag("pengem")->get<engine::MeshRenderer>()->color, A);
+  EXPECT_EQ(g.gm->showActiveColor->color, A);
+  EXPECT_EQ(g.gm->showActiveNumber->text, "1");
+  EXPECT_FALSE(g.pen->winlvl);
+}
+
+TEST(Spawner, HintColourEqualToALaterEntryIsReplacedAgain) {
+  Game g;
+  g.build({picture({{A, B}})});
+  g.step();
+  // Hint of entry 0 equals entry 1 (B): an A cube turns B, then B's hint.
+  auto* tmpl = g.gm->spaawner->get<game::Spawner>();
+  tmpl->mycolorlist = {B, C};
+  g.start_level(1);
+  for (auto* c : g.cubes()) EXPECT_EQ(c->get<engine::MeshRenderer>()->color, C);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// Offscreen frames through SDL's offscreen driver and Mesa: meshes, labels, UI placement.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/render.h"
+#include "engine/testing/memory_resources.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "platform/sdl/asset_paths.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/window.h"
+
+namespace {
+
+using engine::Color;
+
+constexpr int kWidth = 640, kHeight = 360;
+
+class OffscreenRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = std::make_unique<platform::SdlWindow>(log_, platform::WindowConfig{kWidth, kHeight, true, "test"});
+    if (!window_->has_gl()) GTEST_SKIP() << "no OpenGL 3.3 context on this machine: offscreen render tests skipped";
+    renderer_ = platform::GlRenderer::create(log_, &platform::SdlWindow::gl_proc);
+    ASSERT_NE(renderer_, nullptr) << "GL context exists but the renderer did not build";
+    auto resources = std::make_shared<engine::MemoryResources>();
+    std::string font = platform::find_cjk_font();
+    if (!font.empty()) resources->font = std::make_shared<engine::Font>(engine::Font{"cjk", font});
+    engine::Services services;
+    services.resources = resources;
+    world_ = std::make_unique<engine::World>(services);
+    resize(kWidth, kHeight);
+  }
+
+  void resize(int w, int h) {
+    world_->screen().width = w;
+    world_->screen().height = h;
+  }
+
+  engine::Camera& camera(Color background) {
+    auto& cam = world_->create("camera");
+    return cam.add<engine::Camera>([&](engine::Camera& c) { c.background = background; });
+  }
+
+  engine::SceneObject& cube(engine::Vec3 at, Color color, bool lit = true) {
+    auto& o = world_->create("cube", {.position = at});
+    o.add<engine::MeshRenderer>([&](engine::MeshRenderer& m) {
+      m.color = color;
+      m.lit = lit;
+    });
+    return o;
+  }
+
+  std::shared_ptr<engine::Texture> frame() {
+    world_->step(1.0f / 60);
+    renderer_->draw(*world_);
+    return renderer_->read_frame();
+  }
+
+  engine::Log log_;
+  std::unique_ptr<platform::SdlWindow> window_;
+  std::unique_ptr<platform::GlRenderer> renderer_;
+  std::unique_ptr<engine::World> world_;
+};
+
+bool near(Color a, Color b, float tolerance = 0.02f) {
+  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+}
+
+const Color kBackground{0.2f, 0.4f, 0.6f, 1};
+
+TEST_F(OffscreenRender, RedCubeFillsTheCentreShadedAndTheCornersShowTheBackground) {
+  camera(kBackground);
+  cube({0, 0, 3}, {1, 0, 0, 1});
+  auto f = frame();
+  Color centre = f->pixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 0.4f);
+  EXPECT_LT(centre.r, 0.99f) << "a lit face facing away from the light is darker than its colour";
+  EXPECT_LT(centre.g, 0.05f);
+  EXPECT_LT(centre.b, 0.05f);
+  for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+    EXPECT_TRUE(near(f->pixel(x, y), kBackground)) << "corner " << x << "," << y;
+}
+
+TEST_F(OffscreenRender, FlatCubeShowsItsExactColourAndInactiveOnesAreNotDrawn) {
+  camera(kBackground);
+  auto& flat = cube({0, 0, 3}, {0, 1, 0, 1}, false);
+  EXPECT_TRUE(near(frame()->pixel(kWidth / 2, kHeight / 2), {0, 1, 0, 1}));
+  flat.set_active(false);
+  EXPECT_TRUE(near(frame()->pixel(kWidth / 2, kHeight / 2), kBackground));
+}
+
+TEST_F(OffscreenRender, HalfTransparentCubeBlendsWithTheBackground) {
+  camera({0, 0, 0, 1});
+  cube({0, 0, 3}, {1, 1, 1, 0.5f}, false);
+  Color c = frame()->pixel(kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(c.r, 0.5f, 0.03f);
+  EXPECT_NEAR(c.g, 0.5f, 0.03f);
+}
+
+TEST_F(OffscreenRender, LabelChangesThePixelsOfItsCubeFace) {
+  if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
+  camera(kBackground);
+  auto& c = cube({0, 0, 3}, {1, 1, 1, 1}, false);
+  // On the face toward the camera; read along the label's +z, which is the camera's view.
+  auto& label = world_->create("label", {.parent = &c, .position = {0, 0, -0.502f}});
+  auto& text = label.add<engine::Label3D>([](engine::Label3D& l) {
+    l.text = "关8";
+    l.size = 0.6f;
+    l.color = {0, 0, 0, 1};
+  });
+  label.set_active(false);
+  auto plain = frame();
+  label.set_active(true);
+  auto labelled = frame();
+  int changed = 0, dark = 0;
+  for (int y = kHeight / 2 - 40; y < kHeight / 2 + 40; ++y)
+    for (int x = kWidth / 2 - 60; x < kWidth / 2 + 60; ++x) {
+      Color a = plain->pixel(x, y), b = labelled->pixel(x, y);
+      changed += !near(a, b);
+      dark += b.r < 0.3f;
+    }
+  EXPECT_GT(changed, 200);
+  EXPECT_GT(dark, 100);
+  EXPECT_TRUE(near(plain->pixel(kWidth / 2, kHeight / 2), {1, 1, 1, 1}));
+  (void)text;
+}
+
+TEST_F(OffscreenRender, CornerImageStaysInItsCornerAtTwoWindowSizes) {
+  camera(kBackground);
+  auto& canvas = world_->create("canvas");
+  canvas.add<engine::RectElement>([](engine::RectElement& r) {
+    r.anchor_min = {0, 0};
+    r.anchor_max = {1, 1};
+    r.size = {0, 0};
+  });
+  canvas.add<engine::Canvas>([](engine::Canvas& c) { c.reference_resolution = {1280, 720}; });
+  auto& img = world_->create("image", {.parent = &canvas});
+  img.add<engine::RectElement>([](engine::RectElement& r) {
+    r.anchor_min = r.anchor_max = {0, 1};
+    r.pivot = {0, 1};
+    r.size = {200, 100};
+  });
+  img.add<engine::Image>([](engine::Image& i) { i.color = {1, 1, 0, 1}; });
+  for (auto [w, h] : {std::pair{640, 360}, {400, 300}}) {
+    resize(w, h);
+    auto f = frame();
+    float scale = canvas.get<engine::Canvas>()->scale_factor();
+    int iw = int(200 * scale), ih = int(100 * scale);
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    EXPECT_TRUE(near(f->pixel(2, h - 3), {1, 1, 0, 1}));
+    EXPECT_TRUE(near(f->pixel(iw - 3, h - ih + 2), {1, 1, 0, 1}));
+    EXPECT_TRUE(near(f->pixel(iw + 3, h - 3), kBackground));
+    EXPECT_TRUE(near(f->pixel(2, h - ih - 3), kBackground));
+    EXPECT_TRUE(near(f->pixel(w / 2, h / 2), kBackground));
+  }
+}
+
+TEST_F(OffscreenRender, DrawCallsDoNotGrowWithTheNumberOfCubes) {
+  camera(kBackground);
+  auto grid = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      auto& c = cube({float(i % 20) * 0.1f - 1, float(i / 20) * 0.1f - 1, 8}, {1, 0, 0, 1});
+      c.set_local_scale({0.08f, 0.08f, 0.08f});
+      auto& l = world_->create("l", {.parent = &c, .position = {0, 0, -0.51f}});
+      l.add<engine::Label3D>([](engine::Label3D& t) { t.text = "1"; });
+      auto& g = world_->create("gem", {.parent = &c, .position = {0, 1, 0}});
+      g.add<engine::MeshRenderer>([](engine::MeshRenderer& m) { m.mesh = engine::MeshKind::gem; });
+    }
+  };
+  grid(4);
+  frame();
+  int few = renderer_->draw_calls();
+  grid(396);
+  frame();
+  EXPECT_EQ(renderer_->draw_calls(), few);
+  EXPECT_GE(few, 2);
+}
+
+}  // namespace
