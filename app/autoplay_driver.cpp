@@ -36,10 +36,10 @@ engine::ScrollContent* scroller_of(engine::SceneObject& o) {
   return nullptr;
 }
 
-std::string label_text(const engine::SceneObject& cube) {
+bool labelled(const engine::SceneObject& cube, const std::string& text) {
   auto* face = cube.child(0);
   auto* label = face ? face->get<engine::Label3D>() : nullptr;
-  return label ? label->text : std::string();
+  return label && label->text == text;
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ void AutoplayDriver::decide(engine::World& world, double now) {
       for (const auto& ref : world.find_all_with_tag("box")) {
         auto* cube = ref.get();
         auto* box = cube ? cube->get<game::boxgrid>() : nullptr;
-        if (box && !box->vide && label_text(*cube) == label_) {
+        if (box && !box->vide && labelled(*cube, label_)) {
           any = true;
           break;
         }
@@ -234,7 +234,7 @@ void AutoplayDriver::paint(engine::World& world, double now) {
     for (const auto& ref : world.find_all_with_tag("box")) {
       auto* cube = ref.get();
       auto* b = cube ? cube->get<game::boxgrid>() : nullptr;
-      if (!b || b->vide || label_text(*cube) != label_) continue;
+      if (!b || b->vide || !labelled(*cube, label_)) continue;
       if (target_ && cube == target_.get()) continue;  // the one just skipped
       engine::Vec3 q = cube->position();
       float d = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
@@ -252,22 +252,40 @@ void AutoplayDriver::paint(engine::World& world, double now) {
     current = pick;
   }
   auto& screen = world.screen();
-  engine::Vec2 grip{screen.width / 2.0f, kBand + (screen.height - kBand - kHudPixels) / 2.0f};
+  float top = screen.height - kHudPixels, bottom = kBand + 30;
+  auto fits = [&](engine::Vec3 q) {
+    return q.z > 0 && q.x > 40 && q.x < screen.width - 40 && q.y > bottom && q.y < top;
+  };
+  engine::Vec3 t = current->position();
+  float dx = t.x - p.x, dz = t.z - p.z;
+  // Take hold on the side of the play area away from the target, so the drag has room.
+  auto grip = [&] {
+    engine::Vec3 a = cam->world_to_screen({p.x, 0.5f, p.z});
+    float len = std::sqrt(dx * dx + dz * dz);
+    engine::Vec3 b = cam->world_to_screen({p.x + dx / std::max(len, 1e-3f), 0.5f, p.z + dz / std::max(len, 1e-3f)});
+    engine::Vec2 dir{b.x - a.x, b.y - a.y};
+    float dl = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    if (dl > 0) dir = dir * (1 / dl);
+    engine::Vec2 mid{screen.width / 2.0f, (top + bottom) / 2};
+    engine::Vec2 g = mid - engine::Vec2{dir.x * screen.width * 0.3f, dir.y * (top - bottom) * 0.4f};
+    return engine::Vec2{std::clamp(g.x, 60.0f, screen.width - 60.0f), std::clamp(g.y, bottom + 10, top - 10)};
+  };
   if (!holding_) {
-    ops_.push_back({Op::Kind::press, grip});
+    ops_.push_back({Op::Kind::press, grip()});
     return;
   }
   if (pen->stopmove) return;  // a paint step runs: the pen ignores the drag, so hold still
-  engine::Vec3 t = current->position();
-  float dx = t.x - p.x, dz = t.z - p.z;
   if (std::fabs(dx) < kArrived && std::fabs(dz) < kArrived) return;  // over it: the paint comes
   auto ask = [](float d) { return std::clamp(d / kStepShare, -kMaxRequest, kMaxRequest); };
-  engine::Vec3 wanted{pen->x + ask(dx), 0.5f, pen->z + ask(dz)};
-  engine::Vec3 s = cam->world_to_screen(wanted);
-  bool ok = s.z > 0 && s.x > 40 && s.x < screen.width - 40 && s.y > kBand + 30 && s.y < screen.height - kHudPixels;
-  if (!ok) {  // the finger would leave the play area: lift it and take hold again mid-screen
+  engine::Vec3 s{};
+  bool ok = false;
+  for (float share : {1.0f, 0.5f, 0.25f, 0.1f}) {
+    s = cam->world_to_screen({pen->x + ask(dx) * share, 0.5f, pen->z + ask(dz) * share});
+    if ((ok = fits(s))) break;
+  }
+  if (!ok) {  // the finger would leave the play area: lift it and take hold again
     ops_.push_back({Op::Kind::release, pointer_});
-    ops_.push_back({Op::Kind::press, grip});
+    ops_.push_back({Op::Kind::press, grip()});
     return;
   }
   ops_.push_back({Op::Kind::move, {s.x, s.y}});

@@ -34,7 +34,8 @@ using engine::Vec3;
 constexpr int kCubeLayer = 8;
 constexpr float kPaletteBarPixels = 200;  // touches here pick colours and never steer the pen
 constexpr float kCameraPitch = 58;        // degrees below the horizon
-constexpr float kCameraHeight = 14;       // above the pen
+constexpr float kCameraHeight = 9;        // above the pen
+constexpr float kBannerPixels = 84;       // the host's banner strip along the bottom edge
 
 // Keeps a bottom- or top-anchored bar at a fixed height in window pixels, whatever the canvas
 // scale, so the pen's 200-pixel band and the palette bar stay the same strip.
@@ -127,7 +128,7 @@ engine::SceneObject& make_gem_template(engine::World& w) {
 
 engine::SceneObject& make_palette_button_template(engine::World& w) {
   auto& b = w.create_template("ColorButton");
-  b.add<engine::RectElement>([](engine::RectElement& r) { r.size = {110, 110}; });
+  b.add<engine::RectElement>([](engine::RectElement& r) { r.size = {96, 58}; });
   ui::image(b, {1, 1, 1, 1});
   auto& chooser = b.add<game::chooseClr>();
   b.add<engine::Button>([&](engine::Button& button) {
@@ -135,8 +136,8 @@ engine::SceneObject& make_palette_button_template(engine::World& w) {
     button.bind(chooser, "applyclr");
   });
   // The label hangs under the swatch, on the bar's light background, readable on any colour.
-  auto& label = ui::box(w, b, "Label", {0, 0}, {1, 0}, {0, 38}, {0, -24});
-  ui::text(label, "", 28, {0.2f, 0.22f, 0.27f, 1});
+  auto& label = ui::box(w, b, "Label", {0, 0}, {1, 0}, {0, 30}, {0, -17});
+  ui::text(label, "", 24, {0.2f, 0.22f, 0.27f, 1});
   return b;
 }
 
@@ -238,22 +239,23 @@ void build_game_scene(engine::World& world, const Options& options) {
   bar.get<engine::RectElement>()->pivot = {0.5f, 0};
   bar.add<PixelHeight>([](PixelHeight& p) { p.pixels = kPaletteBarPixels; });
   ui::image(bar, {0.98f, 0.97f, 0.95f, 0.97f});
-  auto& palette = ui::box(w, bar, "Palette", {0, 0}, {1, 1}, {-24, 0});
+  // The swatches sit above the host's banner strip, which covers the bottom of the bar.
+  auto& palette = ui::box(w, bar, "Palette", {0, 0}, {1, 1}, {-24, -kBannerPixels}, {0, kBannerPixels / 2});
   palette.add<engine::ScrollContent>([](engine::ScrollContent& s) {
     s.layout = engine::ScrollContent::Layout::row;
-    s.cell = {110, 110};
-    s.spacing = {22, 0};
-    s.padding = 20;
+    s.cell = {96, 58};
+    s.spacing = {16, 0};
+    s.padding = 8;
   });
 
   auto& effect = ui::fill(w, canvas, "WinEffect");
-  auto& banner = ui::box(w, effect, "Banner", {0, 0.5f}, {1, 0.5f}, {0, 150}, {0, 120});
+  auto& banner = ui::box(w, effect, "Banner", {0, 0.8f}, {1, 0.8f}, {0, 120}, {0, 0});
   ui::image(banner, {1, 0.82f, 0.4f, 0.92f}, false);
   ui::text(ui::fill(w, banner, "Label"), "Well done!", 72, {0.45f, 0.2f, 0.1f, 1});
   static const Color confetti[] = {{0.9f, 0.22f, 0.27f, 1}, {0.16f, 0.62f, 0.56f, 1}, {0.27f, 0.48f, 0.62f, 1},
                                    {0.96f, 0.64f, 0.38f, 1}, {0.45f, 0.04f, 0.72f, 1}};
   for (int i = 0; i < 24; ++i) {
-    float fx = 0.04f + 0.92f * ((i * 37) % 24) / 23.0f, fy = 0.3f + 0.6f * ((i * 11) % 24) / 23.0f;
+    float fx = 0.04f + 0.92f * ((i * 7) % 24) / 23.0f, fy = 0.32f + 0.62f * ((i * 13 + 5) % 17) / 16.0f;
     auto& bit = ui::box(w, effect, "Confetti", {fx, fy}, {fx, fy}, {i % 2 ? 18.f : 12.f, i % 3 ? 12.f : 22.f});
     ui::image(bit, confetti[i % 5], false);
   }

@@ -35,7 +35,7 @@ std::vector<Level> load_level_catalogue(engine::Resources& resources, engine::Lo
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string ext = it->path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == ".png" && it->is_regular_file(ec)) files.push_back(it->path());
+    if (ext == ".png" && it->is_regular_file(ec)) files.push_back(fs::absolute(it->path(), ec));
   }
   if (ec) {
     log.write("level folder '" + folder + "' not read: " + ec.message());

@@ -28,7 +28,8 @@ int run(const Options& options) {
   const Clock::time_point start = Clock::now();
   const bool simulated = options.simulate.has_value();
   engine::World world;
-  world.set_services(make_services(options, world));
+  bool quit = false;  // set by a driver or by the host's "exitGame"
+  world.set_services(make_services(options, world, [&quit] { quit = true; }));
   // A simulation that writes its own log file keeps the terminal quiet.
   world.log().set_echo(!(simulated && !options.log_file.empty()));
   if (!options.log_file.empty()) world.log().mirror_to_file(options.log_file);
@@ -54,7 +55,6 @@ int run(const Options& options) {
     return 2;
   }
 
-  bool quit = false;
   std::vector<std::string> shots;
   FrameContext frame_context;
   frame_context.screenshot = [&](const std::string& path) {

@@ -1,29 +1,62 @@
 #include "app/services.h"
 
+#include <charconv>
+#include <cstdio>
+
 #include "app/host_log.h"
 #include "app/interstitial_card.h"
+#include "app/logging_host.h"
+#include "platform/desktop_host/desktop_host.h"
 
-#include "engine/testing/memory_settings.h"
 #include "platform/curl/curl_downloader.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_resources.h"
+#include "platform/sqlite/open_settings.h"
 
 namespace app {
 
-engine::Services make_services(const Options& options, engine::World& world) {
+namespace {
+
+// The self-ad the desktop host answers native-image requests with: a caption and a picture of ours.
+std::string desktop_self_ad() {
+  return "clickBnText,Play;logo,;img,assets/levels/12_rainbow.png;icon,;";
+}
+
+}  // namespace
+
+engine::Services make_services(const Options& options, engine::World& world, std::function<void()> quit) {
   engine::Services s;
   // One host log for the program: the host bridge and the SDK stand-ins write to it.
   auto host_log = make_host_log(options, world);
-  s.settings = std::make_shared<engine::MemorySettings>();  // until platform/sqlite lands
+  s.settings = platform::open_settings(options.data_dir, world.log());
   platform::ResourcesConfig resources;
   resources.font_path = options.font;
   s.resources = std::make_shared<platform::SdlResources>(world.log(), resources);
   s.audio = std::make_shared<platform::MixerAudio>(world.log());
   s.downloader = std::make_shared<platform::CurlDownloader>(world.log());
   // --- host bridge (desktop host) goes here
+  platform::DesktopHostConfig host;
+  host.ggtype_fails = options.ggtype == "fail";
+  int32_t ggtype = 1;
+  auto [end, error] = std::from_chars(options.ggtype.data(), options.ggtype.data() + options.ggtype.size(), ggtype);
+  if (!host.ggtype_fails && (error != std::errc() || end != options.ggtype.data() + options.ggtype.size()))
+    world.log().write("--ggtype '" + options.ggtype + "' is not a number; the desktop host answers 1");
+  if (!host.ggtype_fails) host.ggtype = error == std::errc() ? ggtype : 1;
+  host.language = options.language;
+  host.no_fill = options.no_fill;
+  host.self_ad = desktop_self_ad();
+  host.quit = std::move(quit);
+  s.host = std::make_shared<LoggingHost>(std::make_shared<platform::DesktopHost>(world, host), host_log);
   // --- interstitial SDK (interstitial card) goes here
   s.interstitial = std::make_shared<InterstitialCard>(world, host_log);
   // --- today's date (--date) goes here
+  engine::Date d;
+  if (!options.date.empty() &&
+      std::sscanf(options.date.c_str(), "%4d-%2d-%2d", &d.year, &d.month, &d.day) == 3 && d.day >= 1 && d.day <= 31) {
+    s.today = [d] { return d; };
+  } else if (!options.date.empty()) {
+    world.log().write("--date '" + options.date + "' is not YYYY-MM-DD; the system date is used");
+  }
   return s;
 }
 

@@ -18,7 +18,7 @@ engine::SceneObject& cube_template(engine::World& w) {
   t.add<engine::MeshRenderer>();
   t.add<engine::BoxCollider>();
   auto& label = w.create("label", {.parent = &t, .position = {0, 0.51f, 0}});
-  label.add<engine::Label3D>([](engine::Label3D& l) { l.text.push_back('1'); });  // GCC 12 -Wrestrict misfires on = "1" at -O3
+  label.add<engine::Label3D>([](engine::Label3D& l) { l.text = "1"; });
   return t;
 }
 

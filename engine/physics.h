@@ -20,6 +20,8 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // of objects active in the hierarchy are hit.
 class BoxCollider : public ComponentOf<BoxCollider> {
  public:
+  // Read when the collider is enabled or its object moves; after changing them on an enabled
+  // collider, call world().physics().moved(collider).
   Vec3 center;            // local offset of the box centre
   Vec3 size{1, 1, 1};     // local size, scaled by the object's scale
 
@@ -51,6 +53,8 @@ class Physics {
   ~Physics();
   // Nearest hit along the ray within max_distance, against colliders on the layers in
   // layer_mask. `direction` need not be unit length.
+  // A box the ray starts inside is not hit (no entering face); one starting on a face is, at
+  // distance 0. Objects marked for destruction are skipped. A zero or non-finite ray hits nothing.
   std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float max_distance = kInfinity,
                                 uint32_t layer_mask = kDefaultRaycastLayers);
 

@@ -276,7 +276,8 @@ void PhysicsIndex::test(uint32_t slot, Vec3 origin, Vec3 dir, uint32_t mask, flo
   if (!e.hittable) return;
   BoxCollider* c = e.collider;
   SceneObject& obj = c->object();
-  if (!c->enabled() || !obj.active_in_hierarchy()) return;
+  // Objects marked for destruction are already gone for lookups, as in the world's own.
+  if (!c->enabled() || !obj.active_in_hierarchy() || obj.destroy_pending()) return;
   int layer = obj.layer();
   if (layer < 0 || layer > 31 || (mask & (1u << layer)) == 0) return;
 

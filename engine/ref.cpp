@@ -27,7 +27,7 @@ SceneObject* resolve_object(const std::weak_ptr<World*>& world, ObjectId id) {
   if (id.index >= in.slots.size()) return nullptr;
   auto& slot = in.slots[id.index];
   if (slot.generation != id.generation) return nullptr;
-  return slot.obj.get();
+  return slot.obj;
 }
 
 Component* resolve_component(const std::weak_ptr<World*>& world, ObjectId id, uint32_t slot) {

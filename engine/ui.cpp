@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/services.h"
@@ -25,11 +27,19 @@ bool has_canvas_above(const SceneObject& o) {
   return false;
 }
 
-bool takes_pointer(const SceneObject& o) {
-  if (auto* i = o.get<Image>(); i && i->enabled() && i->raycast_target) return true;
-  if (auto* r = o.get<RawImage>(); r && r->enabled() && r->raycast_target) return true;
-  if (auto* t = o.get<Text>(); t && t->enabled() && t->raycast_target) return true;
-  return false;
+// Objects whose Image, RawImage or Text takes the pointer, sorted for lookup. Gathered from the
+// world's component lists: a per-object probe of three component types would cost far more.
+std::vector<const SceneObject*> pointer_targets(World& world) {
+  std::vector<const SceneObject*> out;
+  auto gather = [&](const std::type_info& type, auto takes) {
+    for (Component* c : world.components_of(type))
+      if (c->active_and_enabled() && takes(c)) out.push_back(&c->object());
+  };
+  gather(typeid(Image), [](Component* c) { return static_cast<Image*>(c)->raycast_target; });
+  gather(typeid(RawImage), [](Component* c) { return static_cast<RawImage*>(c)->raycast_target; });
+  gather(typeid(Text), [](Component* c) { return static_cast<Text*>(c)->raycast_target; });
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 // Clipping scroll areas above `o` hide it outside their rectangles.
@@ -75,10 +85,12 @@ std::vector<SceneObject*> Ui::draw_order(World& world) const {
 }
 
 SceneObject* Ui::hit(World& world, Vec2 screen) const {
+  auto targets = pointer_targets(world);
+  if (targets.empty()) return nullptr;
   auto order = draw_order(world);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     SceneObject& o = **it;
-    if (!takes_pointer(o)) continue;
+    if (!std::binary_search(targets.begin(), targets.end(), &o)) continue;
     const RectElement* r = rect_of(o);
     if (!r || !r->screen_rect().contains(screen)) continue;
     if (!inside_clips(o, screen)) continue;
@@ -89,7 +101,9 @@ SceneObject* Ui::hit(World& world, Vec2 screen) const {
 
 void Ui::process(World& world, const Input& input) {
   Vec2 at = input.pointer_position();
-  Button* over = nearest_up<Button>(hit(world, at));
+  // One hit test per frame serves hover, press and release: they all use this frame's position.
+  SceneObject* under = hit(world, at);
+  Button* over = nearest_up<Button>(under);
   for (Component* c : world.components_of(typeid(Button))) {
     auto* b = static_cast<Button*>(c);
     b->hovered_ = b == over;
@@ -100,12 +114,11 @@ void Ui::process(World& world, const Input& input) {
     pressed_.reset();
     drag_started_ = false;
     press_position_ = at;
-    SceneObject* target = hit(world, at);
-    if (Button* b = nearest_up<Button>(target); b && b->interactable) {
+    if (Button* b = over; b && b->interactable) {
       b->pressed_ = true;
       pressed_ = b;
     }
-    dragging_ = nearest_up<ScrollContent>(target);
+    dragging_ = nearest_up<ScrollContent>(under);
   }
 
   if (input.pointer_held() || input.pointer_released()) {
@@ -127,7 +140,8 @@ void Ui::process(World& world, const Input& input) {
     pressed_.reset();
     dragging_.reset();
     drag_started_ = false;
-    if (b && nearest_up<Button>(hit(world, at)) == b) {
+    // A press survives only without a drag, so nothing moved under the pointer this frame.
+    if (b && over == b) {
       try {
         b->click();
       } catch (const std::exception& e) {

@@ -13,21 +13,26 @@ void Button::bind(std::function<void()> fn) { on_click.push_back({{}, {}, std::m
 
 void Button::click() {
   if (!interactable) return;
-  // A binding may rebind this button; run the list as it was when the click began.
-  std::vector<ClickBinding> bindings = on_click;
-  for (const ClickBinding& b : bindings) {
-    if (b.target.object_id()) {
-      Component* target = b.target.get();
+  // A binding may rebind this button: run the bindings present when the click began, each from
+  // a copy of what it calls, so a list that grows under us never leaves a dangling function.
+  size_t count = on_click.size();
+  for (size_t i = 0; i < count && i < on_click.size(); ++i) {
+    const ClickBinding& b = on_click[i];
+    bool has_target = bool(b.target.object_id());
+    Component* target = has_target ? b.target.get() : nullptr;
+    std::string method = b.method;
+    std::function<void()> fn = b.fn;
+    if (has_target) {
       if (!target) continue;  // its object is gone: nothing to call
-      const Method* m = target->find_method(b.method);
+      const Method* m = target->find_method(method);
       if (!m) {
-        world().log().write("button '" + object().name() + "': no method '" + b.method +
+        world().log().write("button '" + object().name() + "': no method '" + method +
                             "' on its target on '" + target->object().name() + "'");
         continue;
       }
       m->call(*target, std::nullopt);
-    } else if (b.fn) {
-      b.fn();
+    } else if (fn) {
+      fn();
     }
   }
 }

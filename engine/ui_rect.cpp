@@ -2,6 +2,9 @@
 // current screen size and the fields up the parent chain, so a resize needs no invalidation.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -19,32 +22,45 @@ Rect screen_of(World& w) {
   return {0, 0, float(std::max(w.screen().width, 0)), float(std::max(w.screen().height, 0))};
 }
 
-// A canvas with no canvas above it covers the screen; a nested one is laid out like any element.
-bool is_root_canvas(const SceneObject& o) {
-  if (!o.get<Canvas>()) return false;
-  for (const SceneObject* p = o.parent(); p; p = p->parent())
-    if (p->get<Canvas>()) return false;
-  return true;
-}
+// The chain from an element up to its root, with what layout needs to know about each link.
+// A canvas with no canvas above it covers the screen and sets the scale for everything under it;
+// a nested canvas is laid out like any element.
+struct Chain {
+  static constexpr size_t kInline = 24;
+  const SceneObject* inline_links[kInline];
+  std::vector<const SceneObject*> deep;  // used only past kInline links
+  const SceneObject** links = inline_links;
+  size_t count = 0;
+  size_t top_canvas = SIZE_MAX;  // index of the topmost canvas; SIZE_MAX when none
+  float scale = 1;
+  explicit Chain(const SceneObject& o) {
+    // Canvases are few: scanning the world's list beats probing every ancestor's components.
+    const auto& canvases = o.world().components_of(typeid(Canvas));
+    auto canvas_on = [&](const SceneObject* p) -> const Canvas* {
+      for (const Component* c : canvases)
+        if (&c->object() == p) return static_cast<const Canvas*>(c);
+      return nullptr;
+    };
+    const Canvas* top = nullptr;
+    for (const SceneObject* p = &o; p; p = p->parent()) {
+      if (const Canvas* c = canvas_on(p)) {
+        top = c;
+        top_canvas = count;
+      }
+      if (count == kInline) deep.assign(inline_links, inline_links + kInline);
+      if (count >= kInline) deep.push_back(p);
+      else inline_links[count] = p;
+      ++count;
+    }
+    if (!deep.empty()) links = deep.data();
+    if (top) scale = top->scale_factor();
+  }
+  Chain(const Chain&) = delete;
+  Chain& operator=(const Chain&) = delete;
+};
 
-float scale_above(const SceneObject& o) {
-  const Canvas* top = nullptr;
-  for (const SceneObject* p = &o; p; p = p->parent())
-    if (const Canvas* c = p->get<Canvas>()) top = c;
-  return top ? top->scale_factor() : 1.0f;
-}
-
-Rect rect_in(const RectElement& e, float scale);
-
-Rect parent_rect(const SceneObject& o, float scale) {
-  for (const SceneObject* p = o.parent(); p; p = p->parent())
-    if (const RectElement* r = rect_of(*p)) return rect_in(*r, scale);
-  return screen_of(o.world());
-}
-
-// Anchor box of `e` inside its parent, in pixels: x, y bottom-left.
-Rect anchor_box(const RectElement& e, float scale) {
-  Rect p = parent_rect(e.object(), scale);
+// Anchor box of `e` inside `parent`, in pixels: x, y bottom-left.
+Rect anchor_box(const RectElement& e, const Rect& p) {
   float x0 = p.x + e.anchor_min.x * p.width, x1 = p.x + e.anchor_max.x * p.width;
   float y0 = p.y + e.anchor_min.y * p.height, y1 = p.y + e.anchor_max.y * p.height;
   return {x0, y0, x1 - x0, y1 - y0};
@@ -56,13 +72,23 @@ Vec2 pivot_in(const RectElement& e, const Rect& box, float scale) {
           box.y + e.pivot.y * box.height + local.y * scale};
 }
 
-Rect rect_in(const RectElement& e, float scale) {
-  const SceneObject& o = e.object();
-  if (is_root_canvas(o)) return screen_of(o.world());
-  Rect box = anchor_box(e, scale);
+Rect child_rect(const RectElement& e, const Rect& parent, float scale) {
+  Rect box = anchor_box(e, parent);
   float w = box.width + e.size.x * scale, h = box.height + e.size.y * scale;
   Vec2 pivot = pivot_in(e, box, scale);
   return {pivot.x - e.pivot.x * w, pivot.y - e.pivot.y * h, w, h};
+}
+
+// Rectangle of the nearest element strictly above link `i` of the chain (the screen if none),
+// computed downward from the root: objects without an element pass their parent's through.
+Rect parent_rect(const Chain& chain, size_t i) {
+  Rect r = screen_of(chain.links[0]->world());
+  for (size_t k = chain.count; k-- > i + 1;) {
+    const SceneObject& o = *chain.links[k];
+    if (k == chain.top_canvas) r = screen_of(o.world());
+    else if (const RectElement* e = rect_of(o)) r = child_rect(*e, r, chain.scale);
+  }
+  return r;
 }
 
 }  // namespace
@@ -73,9 +99,13 @@ void RectElement::on_destroy() {
   if (object().rect_ == this) object().rect_ = nullptr;
 }
 
-float RectElement::scale() const { return scale_above(object()); }
+float RectElement::scale() const { return Chain(object()).scale; }
 
-Rect RectElement::screen_rect() const { return rect_in(*this, scale()); }
+Rect RectElement::screen_rect() const {
+  Chain chain(object());
+  if (chain.top_canvas == 0) return screen_of(object().world());
+  return child_rect(*this, parent_rect(chain, 0), chain.scale);
+}
 
 std::array<Vec3, 4> RectElement::world_corners() const {
   Rect r = screen_rect();
@@ -85,24 +115,25 @@ std::array<Vec3, 4> RectElement::world_corners() const {
 
 Vec2 RectElement::rect_size() const {
   float s = scale();
-  Rect r = rect_in(*this, s);
+  Rect r = screen_rect();
   return {r.width / s, r.height / s};
 }
 
 Vec2 RectElement::pivot_position() const {
-  float s = scale();
-  if (is_root_canvas(object())) {
+  Chain chain(object());
+  if (chain.top_canvas == 0) {
     Rect r = screen_of(object().world());
     return {r.x + pivot.x * r.width, r.y + pivot.y * r.height};
   }
-  return pivot_in(*this, anchor_box(*this, s), s);
+  return pivot_in(*this, anchor_box(*this, parent_rect(chain, 0)), chain.scale);
 }
 
 void RectElement::set_pivot_position(Vec2 screen) {
+  Chain chain(object());
   // A root canvas sits on the screen; there is nothing to move.
-  if (is_root_canvas(object())) return;
-  float s = scale();
-  Rect box = anchor_box(*this, s);
+  if (chain.top_canvas == 0) return;
+  float s = chain.scale;
+  Rect box = anchor_box(*this, parent_rect(chain, 0));
   Vec3 local = object().local_position();
   Vec3 next{(screen.x - box.x - pivot.x * box.width) / s,
             (screen.y - box.y - pivot.y * box.height) / s, local.z};

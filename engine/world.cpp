@@ -15,8 +15,7 @@ World::World(Services services)
 World::~World() {
   // Handles read empty from here on; objects go without hooks, the world is ending.
   internals_->token.reset();
-  internals_->routines.clear();
-  internals_->slots.clear();
+  internals_->destroy_all();
 }
 
 void World::set_services(Services s) {

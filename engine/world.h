@@ -83,7 +83,8 @@ class World {
   void keep_across_scenes(SceneObject& obj);
 
   // --- lookups (indexed; none scans the scene)
-  // First active object named `name`; a path "A/B" starts at an active root named A.
+  // First active object named `name`; a path "A/B" starts at the first active object named A
+  // (in creation order) under which B exists and is active.
   SceneObject* find(std::string_view name) const;
   // Active objects with `tag`, in creation order. Valid until the next change of the scene.
   const std::vector<ObjectRef>& find_all_with_tag(std::string_view tag);

@@ -67,7 +67,21 @@ void World::Internals::touch_tag(const SceneObject& obj) {
 }
 
 void World::Internals::index_component(Component& c) {
-  by_type[std::type_index(typeid(c))].push_back(&c);
+  // Copies of one template add the same few types over and over: skip the hash when repeated.
+  const std::type_info* type = &typeid(c);
+  std::vector<Component*>* list = nullptr;
+  for (auto& e : type_cache) {
+    if (e.type == type) {
+      list = e.list;
+      break;
+    }
+  }
+  if (!list) {
+    list = &by_type[std::type_index(*type)];
+    type_cache[type_cache_next] = {type, list};
+    type_cache_next = (type_cache_next + 1) % type_cache.size();
+  }
+  list->push_back(&c);
   uint32_t hooks = c.frame_hooks();
   if (hooks & Component::kFrameHook) frame_list.push_back(&c);
   if (hooks & Component::kPhysicsHook) physics_list.push_back(&c);

@@ -1,6 +1,8 @@
 #pragma once
 // The world's private state: the object slot table, lookup indexes, hook queues, timers and
 // routines. Only engine/*.cpp include this.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,9 +25,14 @@ namespace engine {
 void fill_default_services(Services& services);
 
 // Transparent string hashing, so lookups by string_view need no temporary string.
+// FNV-1a: names and tags are short, and this beats the general string hash on them.
 struct TextHash {
   using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  size_t operator()(std::string_view s) const {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
+    return size_t(h);
+  }
 };
 
 struct World::Internals {
@@ -33,13 +41,23 @@ struct World::Internals {
   World& world;
   WorldToken token;
 
-  // --- objects: a slot table of index + generation; generation bumps on free
+  ~Internals() { destroy_all(); }
+
+  // --- objects: a slot table of index + generation; generation bumps on free. Each slot
+  // index owns fixed storage in a chunk, so objects never move and creating one allocates
+  // nothing once the chunk exists.
   struct Slot {
-    std::unique_ptr<SceneObject> obj;
+    SceneObject* obj = nullptr;  // live object in this slot's storage, or null
     uint32_t generation = 1;
   };
+  struct alignas(SceneObject) ObjectStorage {
+    std::byte bytes[sizeof(SceneObject)];
+  };
+  static constexpr size_t kChunkObjects = 1024;
   std::vector<Slot> slots;
   std::vector<uint32_t> free_slots;
+  std::vector<std::unique_ptr<ObjectStorage[]>> chunks;
+  void destroy_all();  // ends every object without hooks (the world is ending)
   uint64_t next_serial = 1;
   std::vector<SceneObject*> roots;      // scene and kept roots, creation order
   std::vector<SceneObject*> templates;  // template roots, creation order
@@ -53,7 +71,14 @@ struct World::Internals {
     uint64_t cached_version = 0;
   };
   std::unordered_map<std::string, TagEntry, TextHash, std::equal_to<>> by_tag;
-  std::unordered_map<std::type_index, std::vector<Component*>> by_type;
+  std::unordered_map<std::type_index, std::vector<Component*>> by_type;  // entries never erased
+  // The few types copied over and over, by type_info address: no hash, no name compare.
+  struct TypeCacheEntry {
+    const std::type_info* type = nullptr;
+    std::vector<Component*>* list = nullptr;
+  };
+  std::array<TypeCacheEntry, 8> type_cache{};
+  size_t type_cache_next = 0;
   const std::vector<Component*> no_components;
   const std::vector<ObjectRef> no_objects;
 
@@ -68,7 +93,12 @@ struct World::Internals {
 
   // --- copying templates: original id -> copy id, active while components are cloned
   std::vector<std::pair<ObjectId, ObjectId>> copy_map;
-  std::vector<std::pair<const SceneObject*, SceneObject*>> copy_pairs;
+  struct CopyNode {
+    const SceneObject* from;
+    SceneObject* to;
+    int parent;  // index in copy_pairs, -1 for the root
+  };
+  std::vector<CopyNode> copy_pairs;
   std::vector<std::unique_ptr<Component>> copy_clones;
 
   // --- delayed calls and routines

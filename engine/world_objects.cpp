@@ -1,6 +1,8 @@
 // Objects: creation, template copies, deferred destruction and the end-of-frame sweep, scene
 // loads and the kept set.
 #include <algorithm>
+#include <new>
+#include <optional>
 
 #include "engine/render.h"
 #include "engine/world_internals.h"
@@ -16,8 +18,11 @@ SceneObject& World::Internals::new_object(std::string name, SceneObject* parent,
     index = uint32_t(slots.size());
     slots.emplace_back();
   }
+  if (index / kChunkObjects >= chunks.size())
+    chunks.emplace_back(new ObjectStorage[kChunkObjects]);  // storage only, left uninitialised
   Slot& slot = slots[index];
-  slot.obj.reset(new SceneObject(world));  // the constructor is private to the world
+  void* storage = &chunks[index / kChunkObjects][index % kChunkObjects];
+  slot.obj = new (storage) SceneObject(world);  // the constructor is private to the world
   SceneObject& obj = *slot.obj;
   obj.id_ = {index, slot.generation};
   obj.serial_ = next_serial++;
@@ -34,7 +39,20 @@ void World::Internals::free_object(SceneObject& obj) {
   Slot& slot = slots[obj.id_.index];
   if (++slot.generation == 0) slot.generation = 1;
   free_slots.push_back(obj.id_.index);
-  slot.obj.reset();
+  slot.obj = nullptr;
+  obj.~SceneObject();
+}
+
+void World::Internals::destroy_all() {
+  routines.clear();
+  for (Slot& slot : slots) {
+    if (!slot.obj) continue;
+    SceneObject* obj = slot.obj;
+    ++slot.generation;
+    slot.obj = nullptr;
+    obj->~SceneObject();
+  }
+  slots.clear();
 }
 
 void World::Internals::add_root(SceneObject& obj) {
@@ -80,14 +98,30 @@ SceneObject& World::instantiate(const SceneObject& original, CopyDesc desc) {
     log_.write("instantiate '" + original.name() + "': the parent belongs to another world; made a root");
     parent = nullptr;
   }
-  in.hold();
+  // Hooks wait until the whole copy exists; released even if a copy constructor throws.
+  struct Hold {
+    Internals& in;
+    explicit Hold(Internals& i) : in(i) { in.hold(); }
+    ~Hold() { in.release(); }
+  };
+  std::optional<Hold> hold(std::in_place, in);
 
   // The whole tree first, so every handle into it has a copy to point at.
   auto& pairs = in.copy_pairs;  // buffers kept by the world: no allocation per copy
   auto& map = in.copy_map;
   pairs.clear();
   map.clear();
-  auto copy_node = [&](auto& self, const SceneObject& from, SceneObject* to_parent) -> SceneObject& {
+  // The original's tree is listed before anything is created: a copy placed inside its own
+  // original must not be copied again.
+  auto collect = [&](auto& self, const SceneObject& o, int parent_index) -> void {
+    int me = int(pairs.size());
+    pairs.push_back({&o, nullptr, parent_index});
+    for (const SceneObject* ch : o.children_) self(self, *ch, me);
+  };
+  collect(collect, original, -1);
+  for (auto& node : pairs) {
+    const SceneObject& from = *node.from;
+    SceneObject* to_parent = node.parent < 0 ? parent : pairs[size_t(node.parent)].to;
     SceneObject& to = in.new_object(from.name_, to_parent, false);
     to.local_position_ = from.local_position_;
     to.local_rotation_ = from.local_rotation_;
@@ -97,23 +131,28 @@ SceneObject& World::instantiate(const SceneObject& original, CopyDesc desc) {
     if (!from.tag_.empty()) to.set_tag(from.tag_);
     bool parent_active = to_parent ? to_parent->active_in_hierarchy_ : true;
     to.active_in_hierarchy_ = to.active_self_ && parent_active && !to.template_;
-    pairs.emplace_back(&from, &to);
-    map.emplace_back(from.id_, to.id_);
     to.children_.reserve(from.children_.size());
-    for (const SceneObject* ch : from.children_) self(self, *ch, &to);
-    return to;
-  };
-  SceneObject& root = copy_node(copy_node, original, parent);
+    node.to = &to;
+    map.emplace_back(from.id_, to.id_);
+  }
+  SceneObject& root = *pairs.front().to;
   if (desc.position) root.set_position(*desc.position);
   if (desc.rotation) root.set_rotation(*desc.rotation);
 
   // Then the components, with handles into the original remapped to the copies.
   auto& clones = in.copy_clones;
-  for (auto& [from, to] : pairs) {
-    detail::begin_copy_scope(in.token, map);
+  struct CopyScope {
+    CopyScope(const WorldToken& token, const std::vector<std::pair<ObjectId, ObjectId>>& map) {
+      detail::begin_copy_scope(token, map);
+    }
+    ~CopyScope() { detail::end_copy_scope(); }
+  };
+  for (auto& [from, to, parent_index] : pairs) {
     clones.clear();
-    for (auto& c : from->components_) clones.push_back(c->clone());
-    detail::end_copy_scope();
+    {
+      CopyScope scope(in.token, map);
+      for (auto& c : from->components_) clones.push_back(c->clone());
+    }
     to->components_.reserve(clones.size());
     for (auto& c : clones) {
       c->object_ = nullptr;
@@ -124,7 +163,7 @@ SceneObject& World::instantiate(const SceneObject& original, CopyDesc desc) {
   clones.clear();
   pairs.clear();
   map.clear();
-  in.release();
+  hold.reset();
   // A UI root is placed by its rectangle, which exists once its on_create ran.
   if (desc.position && root.rect_ && !root.destroy_pending_) root.set_position(*desc.position);
   if (parent && parent->destroy_pending_) destroy(root);

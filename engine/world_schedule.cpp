@@ -111,7 +111,7 @@ void World::Internals::run_delayed_calls() {
             [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (auto& d : ready) {
     Component* c = d.target.get();
-    if (!c || c->object_->destroy_pending_) continue;
+    if (!c || c->object_->destroy_pending_ || c->object_->template_) continue;
     const Method* m = c->find_method(d.method);
     if (!m) continue;
     guarded(*c, d.method, [&] { m->call(*c, std::nullopt); });

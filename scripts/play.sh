@@ -2,10 +2,12 @@
 # Builds the game (Release, build/release) and plays it; options are passed to the program.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-cd "$CUBEPAINT_ROOT"
 
 need_packages "${BUILD_PACKAGES[@]}" </dev/null
-configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DCUBEPAINT_TESTS=OFF
+configure_and_build "$CUBEPAINT_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release -DCUBEPAINT_TESTS=OFF
+# Runs from the caller's folder, so relative paths in the options mean what the caller meant;
+# the program finds its assets from its own location.
+program="$CUBEPAINT_ROOT/build/release/app/cubepaint"
 
 args=("$@")
 headless_given=0 screenshot=""
@@ -22,10 +24,10 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && $headless_given -eq 0 ]]
   args=(--headless --frames 600 --screenshot cubepaint-screenshot.png "${args[@]}")
   screenshot="${screenshot:-cubepaint-screenshot.png}"
   status=0
-  build/release/app/cubepaint "${args[@]}" || status=$?
+  "$program" "${args[@]}" || status=$?
   if [[ -f "$screenshot" ]]; then
     echo "Screenshot of the last frame: $(realpath "$screenshot")" >&2
   fi
   exit "$status"
 fi
-exec build/release/app/cubepaint "${args[@]}"
+exec "$program" "${args[@]}"

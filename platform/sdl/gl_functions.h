@@ -16,6 +16,7 @@ namespace platform {
   X(PFNGLDISABLEPROC, Disable)                                          \
   X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                      \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                                      \
+  X(PFNGLCULLFACEPROC, CullFace)                                        \
   X(PFNGLDEPTHMASKPROC, DepthMask)                                      \
   X(PFNGLSCISSORPROC, Scissor)                                          \
   X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                              \

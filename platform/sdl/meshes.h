@@ -1,6 +1,6 @@
 #pragma once
 // Unit meshes (about 1 x 1 x 1, centred on the origin) for the MeshRenderer kinds, as flat
-// triangle lists of position + normal.
+// triangle lists of position + normal, counter-clockwise seen from outside (the quad: from -z).
 #include <vector>
 
 #include "engine/math.h"

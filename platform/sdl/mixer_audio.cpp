@@ -18,6 +18,8 @@ struct MixerSession {
       Mix_CloseAudio();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    // The last SDL user frees SDL's own state too (its per-thread error text).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
   int take_channel() {
     auto it = std::find(channel_used.begin(), channel_used.end(), false);
@@ -110,9 +112,13 @@ std::unique_ptr<engine::AudioPlayer> MixerAudio::create_player() {
 
 std::shared_ptr<engine::AudioClip> MixerAudio::load_clip(const std::string& path) {
   if (!session_->open) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  // The stream is closed here: SDL_mixer doesn't free it for a file it can't recognise.
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  std::string error = Mix_GetError();
+  if (rw) SDL_RWclose(rw);
   if (chunk == nullptr) {
-    log_.write("sound '" + path + "' not loaded: " + Mix_GetError());
+    log_.write("sound '" + path + "' not loaded: " + error);
     return nullptr;
   }
   auto clip = std::make_shared<engine::AudioClip>();

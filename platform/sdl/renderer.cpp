@@ -79,6 +79,8 @@ void GlRenderer::draw(engine::World& world) {
   draw_calls_ = calls;
 }
 
+void GlRenderer::finish() const { parts_->gl.Finish(); }
+
 std::shared_ptr<engine::Texture> GlRenderer::read_frame() const {
   if (width_ <= 0 || height_ <= 0) return nullptr;
   const GlFunctions& gl = parts_->gl;

@@ -19,6 +19,8 @@ class GlRenderer {
 
   // Draws one frame of `world` at world.screen()'s size into the current framebuffer.
   void draw(engine::World& world);
+  // Waits until the GPU has finished the frame (for timing).
+  void finish() const;
   // Draw calls of the last frame.
   int draw_calls() const { return draw_calls_; }
   // The last drawn frame as a texture (top row first), before it is presented.

@@ -168,6 +168,7 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
   if (!label_program_) return 0;
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
+  gl_.CullFace(GL_BACK);
   gl_.DepthMask(GL_TRUE);
   gl_.Enable(GL_BLEND);
   gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -185,6 +186,7 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
     gl_.Uniform1i(gl_.GetUniformLocation(label_program_, "u_atlas"), 0);
     calls += draw_labels(world, font_path);
   }
+  gl_.Disable(GL_CULL_FACE);
   gl_.BindVertexArray(0);
   return calls;
 }
@@ -209,6 +211,9 @@ int ScenePass::draw_meshes(engine::World& world) {
     merged_.insert(merged_.end(), blended_[k].begin(), blended_[k].end());
     if (merged_.empty()) continue;
     const MeshBuffers& m = meshes_[k];
+    // Closed meshes hide their back faces; a quad is seen from both sides.
+    if (static_cast<engine::MeshKind>(k) == engine::MeshKind::quad) gl_.Disable(GL_CULL_FACE);
+    else gl_.Enable(GL_CULL_FACE);
     gl_.BindVertexArray(m.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, m.instances);
     gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(merged_.size() * sizeof(float)), merged_.data(), GL_STREAM_DRAW);

@@ -99,6 +99,8 @@ SdlWindow::~SdlWindow() {
   if (gl_context_ != nullptr) SDL_GL_DeleteContext(gl_context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // The last SDL user frees SDL's own state too (its per-thread error text).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void* SdlWindow::gl_proc(const char* name) { return SDL_GL_GetProcAddress(name); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/world.h"
 #include "tests/engine/space_expect.h"
@@ -27,6 +28,21 @@ TEST_F(DownCamera, ScreenCentreRayHitsTheOrigin) {
   EXPECT_TRUE(near3(r.direction, {0, -1, 0}));
   float t = -r.origin.y / r.direction.y;
   EXPECT_TRUE(near3(r.origin + r.direction * t, {0, 0, 0}));
+}
+
+TEST_F(DownCamera, PickingThroughTheScreenFindsTheCubeDrawnThere) {
+  world.create("centre").add<BoxCollider>();
+  world.create("other", {.position = {3, 0, 2}}).add<BoxCollider>();
+  Ray r = cam->screen_point_to_ray({640, 360});
+  auto h = world.physics().raycast(r.origin, r.direction);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->object->name(), "centre");
+  EXPECT_TRUE(near3(h->point, {0, 0.5f, 0}, 1e-3f));
+  Vec3 s = cam->world_to_screen({3.2f, 0.5f, 1.9f});
+  Ray r2 = cam->screen_point_to_ray({s.x, s.y});
+  auto h2 = world.physics().raycast(r2.origin, r2.direction);
+  ASSERT_TRUE(h2);
+  EXPECT_EQ(h2->object->name(), "other");
 }
 
 TEST_F(DownCamera, PlusXIsRightAndPlusZIsUp) {

@@ -127,12 +127,18 @@ TEST_F(PhysicsWorld, IndexFollowsMovesDeactivationAndDestruction) {
   EXPECT_EQ(hit_name({-10, 5, 20}, kDown), "a");
 
   world.destroy(a);
+  EXPECT_EQ(hit_name({-10, 5, 20}, kDown), "");  // marked: already gone for lookups
   world.step(0.02f);
   EXPECT_EQ(hit_name({-10, 5, 20}, kDown), "");
   EXPECT_EQ(hit_name({5, 5, 0}, kDown), "b");
   // A new collider where the old one was.
-  box("c", {-10, 0, 20});
+  auto& c = box("c", {-10, 0, 20});
   EXPECT_EQ(hit_name({-10, 5, 20}, kDown), "c");
+  // A resized box is re-read once the index is told.
+  auto* col = c.get<BoxCollider>();
+  col->size = {9, 1, 1};
+  world.physics().moved(*col);
+  EXPECT_EQ(hit_name({-6, 5, 20}, kDown), "c");
 }
 
 TEST_F(PhysicsWorld, MissesAndReachLimits) {
@@ -222,15 +228,15 @@ float brute_force(const std::vector<Vec3>& centres, Vec3 o, Vec3 d, int& which) 
 TEST_F(PhysicsWorld, LargeGridAgreesWithAFullScan) {
   std::vector<Vec3> centres;
   auto& grid = world.create("grid");
-  for (int x = 0; x < 128; ++x)
-    for (int z = 0; z < 128; ++z) {
+  for (int x = 0; x < 64; ++x)
+    for (int z = 0; z < 64; ++z) {
       Vec3 c{float(x), (x * 7 + z * 3) % 5 == 0 ? 1.0f : 0.0f, float(z)};  // a few raised cubes
       centres.push_back(c);
       world.create("cube", {.parent = &grid, .position = c}).add<BoxCollider>();
     }
   std::mt19937 rng(12345);
-  std::uniform_real_distribution<float> pos(-10, 138), aim(-0.5f, 0.5f);
-  for (int i = 0; i < 60; ++i) {
+  std::uniform_real_distribution<float> pos(-10, 74), aim(-0.5f, 0.5f);
+  for (int i = 0; i < 100; ++i) {
     Vec3 o = i % 2 ? Vec3{pos(rng), 60, pos(rng)} : Vec3{pos(rng), 3, pos(rng)};
     Vec3 d = normalized(i % 3 ? Vec3{aim(rng), -1, aim(rng)} : Vec3{aim(rng) * 4, -0.3f, aim(rng) * 4});
     int which = -1;

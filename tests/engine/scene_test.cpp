@@ -43,11 +43,13 @@ TEST_F(SceneTest, LoadDestroysEverythingNotKept) {
   w.load_scene(0);
   ObjectRef level = w.find("level");
   ObjectRef stray = w.create("stray");
+  ObjectRef tmpl = w.create_template("spawner");
   ASSERT_TRUE(level);
   w.load_scene(1);
   EXPECT_EQ(w.active_scene(), 1);
   EXPECT_FALSE(level);
   EXPECT_FALSE(stray);
+  EXPECT_FALSE(tmpl);
   EXPECT_NE(w.find("other-root"), nullptr);
   ASSERT_NE(w.find("ADManager"), nullptr);
   EXPECT_EQ(w.roots().size(), 2u);  // the kept manager and the new root

@@ -129,6 +129,31 @@ TEST(Templates, CopyAtAWorldPositionAndRotation) {
   EXPECT_EQ(root_copy.parent(), nullptr);
 }
 
+TEST(Templates, CopiesMadeWhileASceneBuildsWaitForTheBuilder) {
+  World w;
+  Journal j;
+  w.register_scene(0, "s", [&](World& world) {
+    auto& t = world.create_template("t");
+    record(t, j, "copy");
+    world.instantiate(t);
+    world.instantiate(t);
+    j.push_back("built");
+  });
+  w.load_scene(0);
+  EXPECT_THAT(j, ::testing::ElementsAre("built", "copy:create", "copy:enable", "copy:create", "copy:enable"));
+}
+
+TEST(Templates, CopyPlacedInsideItsOwnOriginalIsCopiedOnce) {
+  World w;
+  auto& a = w.create("a");
+  auto& b = w.create("b", {.parent = &a});
+  auto& copy = w.instantiate(a, {.parent = &b});
+  EXPECT_EQ(copy.parent(), &b);
+  EXPECT_EQ(copy.child_count(), 1u);
+  EXPECT_EQ(copy.child(0)->child_count(), 0u);
+  EXPECT_EQ(b.child_count(), 1u);
+}
+
 TEST(Templates, CopiesOfCubesAreFoundByTagAndType) {
   World w;
   auto& t = w.create_template("cube");

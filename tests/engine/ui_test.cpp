@@ -137,6 +137,18 @@ TEST_F(UiWorld, AnchorsAndPivotsTable) {
   EXPECT_TRUE(near3(inner.position(), {250, 260, 0}));
   EXPECT_TRUE(near3(inner.local_position(), {-250, -40, 0}));
   EXPECT_TRUE(same_rect(inner.rect()->screen_rect(), {60, 170, 190, 90}));
+  // A deep chain of stretched elements, each inset by 1 unit a side (at scale 2: 2 pixels).
+  screen(2000, 1000);
+  SceneObject* at = canvas;
+  for (int i = 0; i < 40; ++i) at = &element("deep" + std::to_string(i), *at, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-2, -2}, {0, 0}});
+  EXPECT_TRUE(same_rect(at->rect()->screen_rect(), {80, 80, 2000 - 160, 1000 - 160}));
+  // A nested canvas is laid out like an element and keeps the root canvas's scale.
+  auto& nested = element("nested", *canvas, {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {10, 10}});
+  nested.add([](Canvas& c) { c.reference_resolution = {10, 10}; });
+  auto& inside = element("inside", nested, {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}});
+  EXPECT_TRUE(same_rect(inside.rect()->screen_rect(), {20, 20, 200, 200}));
+  EXPECT_NEAR(inside.rect()->scale(), 2, 1e-5f);
+  screen(1000, 500);
   // The canvas itself is the screen.
   EXPECT_TRUE(same_rect(canvas->rect()->screen_rect(), {0, 0, 1000, 500}));
 }
@@ -236,6 +248,18 @@ TEST_F(UiWorld, BindingsRunInOrderAndFailuresAreLogged) {
   EXPECT_EQ(calls, (std::vector<std::string>{"ping", "fn", "ping"}));
   EXPECT_TRUE(world.log().contains("'nope'"));
   EXPECT_TRUE(world.log().contains("Play"));
+
+  // A binding that adds bindings mid-click: the new ones wait for the next click.
+  std::vector<std::string> grown;
+  auto& other = button("Grow", *canvas, {600, 200}, nullptr);
+  other.bind([&] {
+    grown.push_back("grow");
+    for (int i = 0; i < 40; ++i) other.bind([&] { grown.push_back("late"); });
+  });
+  other.click();
+  EXPECT_EQ(grown, std::vector<std::string>{"grow"});
+  other.click();
+  EXPECT_EQ(grown.size(), 2u + 40u);
 
   btn.interactable = false;
   btn.click();

@@ -1,0 +1,25 @@
+#include "app/logging_host.h"
+
+namespace app {
+
+LoggingHost::LoggingHost(std::shared_ptr<engine::HostBridge> inner, std::shared_ptr<HostLog> log)
+    : inner_(std::move(inner)), log_(std::move(log)) {}
+
+void LoggingHost::call_static(std::string_view class_name, std::string_view method,
+                              std::span<const engine::HostArg> args) {
+  if (log_) log_->call(class_name, method, args);
+  inner_->call_static(class_name, method, args);
+}
+
+int32_t LoggingHost::query_int(std::string_view method) {
+  try {
+    int32_t result = inner_->query_int(method);
+    if (log_) log_->query(method, result);
+    return result;
+  } catch (const std::exception& e) {
+    if (log_) log_->query_error(method, e.what());
+    throw;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,110 @@
+// Offscreen frames on Mesa at 1280 x 720: an N x N grid of labelled cubes with gems and a UI on
+// top. Reports frame time and draw calls per frame; the draw calls must not grow with N.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/render.h"
+#include "engine/testing/memory_resources.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "platform/sdl/asset_paths.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/window.h"
+
+namespace {
+
+std::unique_ptr<engine::World> make_world() {
+  auto resources = std::make_shared<engine::MemoryResources>();
+  resources->font = std::make_shared<engine::Font>(engine::Font{"cjk", platform::find_cjk_font()});
+  engine::Services services;
+  services.resources = resources;
+  auto world = std::make_unique<engine::World>(services);
+  world->screen().width = 1280;
+  world->screen().height = 720;
+  return world;
+}
+
+void build_grid(engine::World& world, int n) {
+  const char* labels[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "关卡"};
+  float half = float(n) * 0.5f;
+  auto& cam = world.create("camera", {.position = {0, half * 1.6f, -half * 1.1f}, .rotation = engine::Quat::euler({55, 0, 0})});
+  cam.add<engine::Camera>();
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x) {
+      auto& cube = world.create("cube", {.position = {float(x) - half, 0, float(z) - half}});
+      cube.add<engine::MeshRenderer>([&](engine::MeshRenderer& m) { m.color = {0.5f + 0.5f * float(x % 2), 0.7f, 0.8f, 1}; });
+      auto& label = world.create("label", {.parent = &cube, .position = {0, 0.502f, 0}, .rotation = engine::Quat::euler({90, 0, 0})});
+      label.add<engine::Label3D>([&](engine::Label3D& l) { l.text = labels[(x + z) % 10]; });
+      if ((x + z) % 3 == 0) {
+        auto& gem = world.create("gem", {.parent = &cube, .position = {0, 0.8f, 0}});
+        gem.add<engine::MeshRenderer>([](engine::MeshRenderer& m) { m.mesh = engine::MeshKind::gem; });
+      }
+    }
+  auto& canvas = world.create("canvas");
+  canvas.add<engine::RectElement>([](engine::RectElement& r) {
+    r.anchor_min = {0, 0};
+    r.anchor_max = {1, 1};
+    r.size = {0, 0};
+  });
+  canvas.add<engine::Canvas>();
+  for (int i = 0; i < 12; ++i) {
+    auto& b = world.create("button", {.parent = &canvas, .position = {float(i) * 100 - 550, -300, 0}});
+    b.add<engine::RectElement>([](engine::RectElement& r) { r.size = {90, 90}; });
+    b.add<engine::Image>([&](engine::Image& img) { img.color = {0.3f, 0.5f + 0.04f * float(i), 0.7f, 1}; });
+    b.add<engine::Button>();
+    auto& t = world.create("text", {.parent = &b});
+    t.add<engine::RectElement>([](engine::RectElement& r) {
+      r.anchor_min = {0, 0};
+      r.anchor_max = {1, 1};
+      r.size = {0, 0};
+    });
+    t.add<engine::Text>([&](engine::Text& tx) { tx.text = std::to_string(i + 1); });
+  }
+}
+
+void BM_RenderLabelledGrid(benchmark::State& state) {
+  engine::Log log;
+  platform::SdlWindow window(log, {1280, 720, true, "bench"});
+  if (!window.has_gl()) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  auto renderer = platform::GlRenderer::create(log, &platform::SdlWindow::gl_proc);
+  auto world = make_world();
+  build_grid(*world, int(state.range(0)));
+  world->step(1.0f / 60);
+  renderer->draw(*world);  // glyphs and shaders warm
+  renderer->finish();
+  for (auto _ : state) {
+    world->step(1.0f / 60);
+    renderer->draw(*world);
+    renderer->finish();
+  }
+  state.counters["cubes"] = double(state.range(0) * state.range(0));
+  state.counters["draw_calls"] = renderer->draw_calls();
+}
+BENCHMARK(BM_RenderLabelledGrid)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From nothing to the first finished frame: window, GL context, renderer, scene, first draw.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::Log log;
+    platform::SdlWindow window(log, {1280, 720, true, "bench"});
+    if (!window.has_gl()) {
+      state.SkipWithError("no OpenGL context");
+      return;
+    }
+    auto renderer = platform::GlRenderer::create(log, &platform::SdlWindow::gl_proc);
+    auto world = make_world();
+    build_grid(*world, 32);
+    world->step(1.0f / 60);
+    renderer->draw(*world);
+    renderer->finish();
+  }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,139 @@
+package com.game.common;
+
+import com.cubepaint.host.CubepaintPlayer;
+import java.util.ArrayList;
+import java.util.HashMap;
+import java.util.HashSet;
+import java.util.List;
+import java.util.Map;
+import java.util.Set;
+
+/**
+ * The default host class. Every host method records its call as "method(arg,...)" (null shown as
+ * null). Tests can make a method throw, make a method answer with a message posted from another
+ * Java thread, and set what the activity queries return.
+ */
+public class CorvexMainActivity {
+    private static final List<String> calls = new ArrayList<>();
+    private static final Set<String> throwing = new HashSet<>();
+    private static final Map<String, String[]> replies = new HashMap<>();
+    private static final Map<String, Integer> answers = new HashMap<>();
+    private static final List<Thread> replyThreads = new ArrayList<>();
+
+    // ---- test controls
+
+    /** Forgets calls, failures, replies and answers (getGGtype 1, getLanguageType 2). */
+    public static synchronized void reset() {
+        calls.clear();
+        throwing.clear();
+        replies.clear();
+        answers.clear();
+        answers.put("getGGtype", 1);
+        answers.put("getLanguageType", 2);
+    }
+
+    /** The calls so far, one per line, oldest first. */
+    public static synchronized String callLog() {
+        return String.join("\n", calls);
+    }
+
+    /** Makes the host method or query {@code method} throw from now on. */
+    public static synchronized void throwFor(String method) {
+        throwing.add(method);
+    }
+
+    /** After each call of {@code method}, a new Java thread posts (object, reply, arg) to the game. */
+    public static synchronized void replyTo(String method, String object, String reply, String arg) {
+        replies.put(method, new String[] {object, reply, arg});
+    }
+
+    /** Sets what the int query {@code method} returns. */
+    public static synchronized void answer(String method, int value) {
+        answers.put(method, value);
+    }
+
+    /** Waits until every reply thread started so far has posted its message. */
+    public static void joinReplies() throws InterruptedException {
+        List<Thread> started;
+        synchronized (CorvexMainActivity.class) {
+            started = new ArrayList<>(replyThreads);
+            replyThreads.clear();
+        }
+        for (Thread t : started) {
+            t.join();
+        }
+    }
+
+    static {
+        reset();
+    }
+
+    private static synchronized void record(String method, Object... args) {
+        StringBuilder line = new StringBuilder(method).append('(');
+        for (int i = 0; i < args.length; i++) {
+            if (i > 0) {
+                line.append(',');
+            }
+            line.append(args[i]);
+        }
+        calls.add(line.append(')').toString());
+        if (throwing.contains(method)) {
+            throw new IllegalStateException("host method " + method + " failed on request");
+        }
+        String[] reply = replies.get(method);
+        if (reply != null) {
+            Thread t = new Thread(() -> CubepaintPlayer.postMessage(reply[0], reply[1], reply[2]),
+                    "host-reply-" + method);
+            replyThreads.add(t);
+            t.start();
+        }
+    }
+
+    private static synchronized int query(String method) {
+        calls.add(method + "()");
+        if (throwing.contains(method)) {
+            throw new IllegalStateException("host query " + method + " failed on request");
+        }
+        Integer value = answers.get(method);
+        if (value == null) {
+            throw new IllegalStateException("no answer set for " + method);
+        }
+        return value;
+    }
+
+    // ---- activity queries
+
+    public int getGGtype() {
+        return query("getGGtype");
+    }
+
+    public int getLanguageType() {
+        return query("getLanguageType");
+    }
+
+    // ---- host methods
+
+    public static void showBanner() { record("showBanner"); }
+    public static void hideBanner() { record("hideBanner"); }
+    public static void showInsert() { record("showInsert"); }
+    public static void FullScreenVideo() { record("FullScreenVideo"); }
+    public static void showVideo() { record("showVideo"); }
+    public static void hideNative() { record("hideNative"); }
+    public static void showNativeImage_self() { record("showNativeImage_self"); }
+    public static void nativeImageBtnClicked_self() { record("nativeImageBtnClicked_self"); }
+    public static void enterVivoGameCenter() { record("enterVivoGameCenter"); }
+    public static void yszc() { record("yszc"); }
+    public static void more() { record("more"); }
+    public static void exitGame() { record("exitGame"); }
+
+    public static void showInsertIdIndex(int id) { record("showInsertIdIndex", id); }
+    public static void showInsertId(String id) { record("showInsertId", id); }
+    public static void showInsertSzie(int size) { record("showInsertSzie", size); }
+    public static void showNative(int x, int y, int size) { record("showNative", x, y, size); }
+    public static void showNativeImage_selfId(String id, String adstr, String btnstr, int index) {
+        record("showNativeImage_selfId", id, adstr, btnstr, index);
+    }
+    public static void onEvent(String name) { record("onEvent", name); }
+    public static void androidToast(String text) { record("androidToast", text); }
+    public static void slts(int age, String content) { record("slts", age, content); }
+}

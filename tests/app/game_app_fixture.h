@@ -1,0 +1,77 @@
+#pragma once
+// The assembled game scene on engine doubles, with a private folder of level pictures held in
+// memory (the files exist so the catalogue lists them; the double answers their paths).
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/autoplay_driver.h"
+#include "app/driver.h"
+#include "app/options.h"
+#include "app/scenes.h"
+#include "engine/testing/memory_resources.h"
+#include "engine/testing/memory_settings.h"
+#include "engine/testing/recording_audio.h"
+#include "engine/testing/recording_interstitial.h"
+#include "engine/world.h"
+#include "platform/sdl/sdl_resources.h"
+
+namespace apptest {
+
+inline std::filesystem::path temp_folder(const std::string& tag) {
+  static int serial = 0;
+  auto dir = std::filesystem::temp_directory_path() /
+             ("cp_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "levels");
+  return dir;
+}
+
+struct GameScene {
+  std::filesystem::path dir;
+  std::shared_ptr<engine::MemorySettings> settings = std::make_shared<engine::MemorySettings>();
+  std::shared_ptr<engine::RecordingAudio> audio = std::make_shared<engine::RecordingAudio>();
+  std::shared_ptr<engine::RecordingInterstitial> interstitial = std::make_shared<engine::RecordingInterstitial>();
+  std::shared_ptr<engine::MemoryResources> resources = std::make_shared<engine::MemoryResources>();
+  std::unique_ptr<engine::World> world;
+  app::Options options;
+  bool committed_assets = false;  // decode the repo's assets/ with the platform's reader instead
+
+  explicit GameScene(const std::string& tag) : dir(temp_folder(tag)) {
+    resources->streaming = (dir / "streaming").string();
+    options.levels_dir = (dir / "levels").string();
+  }
+  ~GameScene() { std::filesystem::remove_all(dir); }
+
+  // A level file whose picture the resources double answers; null `picture` = unreadable.
+  void add_level(const std::string& file, std::shared_ptr<engine::Texture> picture) {
+    auto path = std::filesystem::path(options.levels_dir) / file;
+    std::ofstream(path) << "png";
+    if (picture) resources->textures[path.string()] = picture;
+  }
+
+  engine::World& build() {
+    world = std::make_unique<engine::World>(engine::Services{
+        .settings = settings, .audio = audio, .resources = resources, .interstitial = interstitial});
+    if (committed_assets)
+      world->set_services(engine::Services{.resources = std::make_shared<platform::SdlResources>(
+                                               world->log(), platform::ResourcesConfig{.assets_root = "assets", .font_path = ""})});
+    app::build_game_scene(*world, options);
+    return *world;
+  }
+
+  // Runs frames of `dt` for `seconds` of real time, drivers first, as the runner does.
+  void run(double seconds, app::Driver* driver = nullptr, float dt = 1.0f / 60) {
+    app::FrameContext frame;
+    double end = world->time().real_time + seconds;
+    while (world->time().real_time < end - 1e-9) {
+      frame.real_time = world->time().real_time;
+      if (driver) driver->before_frame(*world, frame);
+      world->step(dt);
+    }
+  }
+};
+
+}  // namespace apptest

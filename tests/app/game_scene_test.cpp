@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/autoplay_driver.h"
+#include "app/script_driver.h"
+#include "engine/object.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "game/PenController.h"
+#include "game/Spawner.h"
+#include "game/gamemanager.h"
+#include "game_app_fixture.h"
+
+namespace {
+
+using engine::Color;
+const Color A{0.8f, 0.2f, 0.2f, 1}, B{0.2f, 0.6f, 0.2f, 1}, C{0.2f, 0.2f, 0.8f, 1};
+
+std::shared_ptr<engine::Texture> three_by_two() {
+  auto t = engine::Texture::solid("fixture", 3, 2, Color{0, 0, 0, 0});
+  const Color bottom[] = {A, A, B}, top[] = {B, C, A};
+  for (int x = 0; x < 3; ++x) {
+    t->set_pixel(x, 0, bottom[x]);
+    t->set_pixel(x, 1, top[x]);
+  }
+  return t;
+}
+
+bool near(Color a, Color b) {
+  return std::abs(a.r - b.r) < 0.003f && std::abs(a.g - b.g) < 0.003f && std::abs(a.b - b.b) < 0.003f;
+}
+
+TEST(GameScene, FirstRunDefaultsAndAGridFromAFixturePicture) {
+  apptest::GameScene s("grid");
+  s.add_level("a.png", three_by_two());
+  auto& w = s.build();
+  EXPECT_EQ(s.settings->get("count"), 1);
+  EXPECT_EQ(s.settings->get("skin0"), 1);
+  EXPECT_TRUE(s.settings->has("firsttime"));
+  s.run(0.05);
+  ASSERT_TRUE(app::press_level_button(w, 1));
+  s.run(0.05);
+  EXPECT_EQ(w.find("LevelsPanel"), nullptr);  // hidden
+  auto* sp = w.find_with_tag("spawn")->get<game::Spawner>();
+  ASSERT_EQ(sp->Listclr.size(), 3u);
+  EXPECT_TRUE(near(sp->Listclr[0], A) && near(sp->Listclr[1], B) && near(sp->Listclr[2], C));
+  struct Want {
+    float x, z;
+    const char* label;
+  } want[] = {{-1, 11, "1"}, {0, 11, "1"}, {1, 11, "2"}, {-1, 12, "2"}, {0, 12, "3"}, {1, 12, "1"}};
+  auto cubes = w.find_all_with_tag("box");
+  ASSERT_EQ(cubes.size(), 6u);
+  for (auto& e : want) {
+    auto it = std::find_if(cubes.begin(), cubes.end(), [&](const engine::ObjectRef& c) {
+      return c->position().x == e.x && c->position().z == e.z;
+    });
+    ASSERT_NE(it, cubes.end()) << e.x << "," << e.z;
+    EXPECT_EQ((*it)->child(0)->get<engine::Label3D>()->text, e.label);
+    int k = e.label[0] - '1';
+    EXPECT_EQ((*it)->get<engine::MeshRenderer>()->color, sp->mycolorlist[k]);
+  }
+  auto* gm = game::gamemanager::instance.get();
+  ASSERT_EQ(gm->contentScrl->child_count(), 3u);
+  EXPECT_TRUE(near(gm->contentScrl->child(2)->get<engine::Image>()->color, C));
+  EXPECT_EQ(gm->contentScrl->child(2)->child(0)->get<engine::Text>()->text, "3");
+  EXPECT_EQ(gm->showActiveNumber->text, "1");
+  // A palette press through the pointer, as a player does it, once the loading cover is gone.
+  s.run(2.5);
+  auto r = gm->contentScrl->child(1)->get<engine::RectElement>()->screen_rect();
+  w.input().press({r.x + r.width / 2, r.y + r.height / 2});
+  s.run(1.0 / 60);
+  w.input().release();
+  s.run(1.0 / 60);
+  EXPECT_EQ(w.find_first<game::PenController>()->activeNumber, "2");
+  EXPECT_EQ(gm->showActiveNumber->text, "2");
+}
+
+TEST(GameScene, AutoplayPaintsThroughThePointerAndTheWinRunsItsSequence) {
+  apptest::GameScene s("win");
+  s.add_level("a.png", three_by_two());
+  s.add_level("b.png", three_by_two());
+  auto& w = s.build();
+  app::AutoplayDriver autoplay;
+  app::FrameContext frame;
+  double won_at = -1, shown_at = -1;
+  while (w.time().real_time < 30 && shown_at < 0) {
+    frame.real_time = w.time().real_time;
+    autoplay.before_frame(w, frame);
+    w.step(1.0f / 60);
+    if (won_at < 0 && w.log().count("wiin") == 1) won_at = w.time().game_time;
+    if (shown_at < 0 && s.interstitial->count("show") == 1) shown_at = w.time().game_time;
+  }
+  ASSERT_GT(won_at, 0) << "not won";
+  ASSERT_GT(shown_at, 0);
+  EXPECT_NEAR(shown_at - won_at, 5.0, 0.05);
+  EXPECT_EQ(w.find_all_with_tag("mygem").size(), 6u);
+  EXPECT_NE(w.find("LevelsPanel"), nullptr);
+  EXPECT_NE(w.find("Canvas/WinEffect"), nullptr);
+  auto* tap = s.audio->players[0];
+  auto* win = s.audio->players[1];
+  EXPECT_EQ(tap->plays, 6);
+  EXPECT_EQ(win->plays, 1);
+  EXPECT_EQ(win->stops, 1);
+  // The autoplayer goes on with the next level once the panel is back.
+  s.run(3, &autoplay);
+  EXPECT_TRUE(w.log().contains("autoplay: level 2"));
+  EXPECT_EQ(w.log().count("wiin"), size_t(autoplay.wins()));
+}
+
+TEST(GameScene, BackAndResumeButtonsTogglePanelAndPen) {
+  apptest::GameScene s("nav");
+  s.add_level("a.png", three_by_two());
+  auto& w = s.build();
+  s.run(0.05);
+  app::press_level_button(w, 1);
+  s.run(0.05);
+  auto* gm = game::gamemanager::instance.get();
+  EXPECT_TRUE(gm->gamrun);
+  w.find("Canvas/HUD/BackButton")->get<engine::Button>()->click();
+  EXPECT_NE(w.find("LevelsPanel"), nullptr);
+  EXPECT_FALSE(gm->gamrun);
+  EXPECT_EQ(s.interstitial->count("show"), 1u);
+  w.find("Canvas/LevelsPanel/ResumeButton")->get<engine::Button>()->click();
+  EXPECT_EQ(w.find("LevelsPanel"), nullptr);
+  EXPECT_TRUE(gm->gamrun);
+}
+
+TEST(GameScene, AutoplayWinsEveryCommittedLevel) {
+  apptest::GameScene s("all");
+  s.options.levels_dir.clear();
+  s.committed_assets = true;
+  auto& w = s.build();
+  s.run(0.05);
+  size_t count = game::gamemanager::instance->lvlcontent->child_count();
+  ASSERT_GE(count, 16u);
+  app::AutoplayDriver autoplay;
+  app::FrameContext frame;
+  while (autoplay.wins() < int(count) && w.time().real_time < 3000) {
+    frame.real_time = w.time().real_time;
+    autoplay.before_frame(w, frame);
+    w.step(1.0f / 30);
+  }
+  EXPECT_EQ(autoplay.wins(), int(count)) << "after " << w.time().real_time << " s";
+  EXPECT_EQ(w.log().count("wiin"), count);
+  EXPECT_FALSE(w.log().contains("not reached, skipped"));
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/host_log.h"
+
+namespace {
+
+TEST(HostLog, JsonStringEscapesAndKeepsUtf8) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain", "\"plain\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"back\\slash", "\"back\\\\slash\""},
+      {"line\nfeed\ttab", "\"line\\nfeed\\ttab\""},
+      {std::string("nul\0x", 5), "\"nul\\u0000x\""},
+      {"\x01\x1f", "\"\\u0001\\u001f\""},
+      {"关卡 1", "\"关卡 1\""},
+      {"bad \xff byte", "\"bad \xef\xbf\xbd byte\""},
+      {"cut \xe5\x85", "\"cut \xef\xbf\xbd\xef\xbf\xbd\""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(app::json_string(in), out) << in;
+}
+
+TEST(HostLog, EntriesAreOneJsonObjectPerLineWithTheClock) {
+  auto path = std::filesystem::temp_directory_path() / ("cp_hostlog_" + std::to_string(::getpid()) + ".jsonl");
+  engine::Log log;
+  app::HostLog h;
+  ASSERT_TRUE(h.open(path.string(), log));
+  double now = 1.5;
+  h.set_clock([&] { return now; });
+  engine::HostArg args[] = {int32_t{3}, std::optional<std::string>("a\"b"), std::optional<std::string>()};
+  h.call("com.game.common.CorvexMainActivity", "showBanner", args);
+  now = 2.25;
+  h.query("getGGtype", 1);
+  h.query_error("getLanguageType", "no such method");
+  h.message("ADManager", "onVideoComplete", std::nullopt);
+  h.message("ADManager", "onSelfAd", std::string("{\"x\":1}"));
+  h.sdk("interstitial", "show");
+  const std::vector<std::string> want = {
+      R"({"t":1.500,"kind":"call","class":"com.game.common.CorvexMainActivity","method":"showBanner","args":[3,"a\"b",null]})",
+      R"({"t":2.250,"kind":"query","method":"getGGtype","result":1})",
+      R"({"t":2.250,"kind":"query","method":"getLanguageType","error":"no such method"})",
+      R"({"t":2.250,"kind":"message","object":"ADManager","method":"onVideoComplete","arg":null})",
+      R"({"t":2.250,"kind":"message","object":"ADManager","method":"onSelfAd","arg":"{\"x\":1}"})",
+      R"({"t":2.250,"kind":"sdk","sdk":"interstitial","method":"show","args":[]})",
+  };
+  EXPECT_EQ(h.lines(), want);
+  std::ifstream in(path);
+  std::vector<std::string> file;
+  for (std::string l; std::getline(in, l);) file.push_back(l);
+  EXPECT_EQ(file, want);
+  std::filesystem::remove(path);
+}
+
+TEST(HostLog, UnwritablePathIsALogLineNotACrash) {
+  engine::Log log;
+  app::HostLog h;
+  EXPECT_FALSE(h.open("/nonexistent-dir/x/host.jsonl", log));
+  EXPECT_TRUE(log.contains("host log '/nonexistent-dir/x/host.jsonl' not written"));
+  h.sdk("interstitial", "cache");
+  EXPECT_EQ(h.lines().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "app/level_catalogue.h"
+
+#include <set>
+
+#include "game/colors.h"
+#include "platform/sdl/sdl_resources.h"
+#include "engine/object.h"
+#include "engine/ui.h"
+#include "game/gamemanager.h"
+#include "game_app_fixture.h"
+
+namespace {
+
+using engine::Color;
+
+std::shared_ptr<engine::Texture> colours(int w, int h, int n) {
+  auto t = engine::Texture::solid("t", w, h, Color{0, 0, 0, 0});
+  for (int i = 0; i < w * h; ++i) t->set_pixel(i % w, i / w, Color{(i % n) / 255.0f, 0.2f, 0.3f, 1});
+  return t;
+}
+
+TEST(LevelCatalogue, BadPicturesAreLeftOutWithOneLineEach) {
+  apptest::GameScene s("catalogue");
+  s.add_level("a_good.png", colours(4, 4, 3));
+  s.add_level("b_empty.png", engine::Texture::solid("e", 5, 5, Color{1, 0, 0, 0}));
+  s.add_level("c_colours.png", colours(8, 8, 41));
+  s.add_level("d_large.png", colours(257, 2, 2));
+  s.add_level("e_broken.png", nullptr);
+  s.add_level("f_good.png", colours(3, 1, 1));
+  std::ofstream(std::filesystem::path(s.options.levels_dir) / "notes.txt") << "not a picture";
+  engine::Log log;
+  app::LevelLimits limits{.max_colors = 40, .max_hints = 40, .max_side = 256};
+  auto levels = app::load_level_catalogue(*s.resources, log, s.options.levels_dir, limits);
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].file, "a_good.png");
+  EXPECT_EQ(levels[1].file, "f_good.png");
+  ASSERT_NE(levels[0].thumbnail, nullptr);
+  EXPECT_GT(levels[0].thumbnail->texture->width(), 4);
+  const std::pair<const char*, const char*> want[] = {
+      {"b_empty.png", "no opaque pixel"},
+      {"c_colours.png", "more colours than labels"},
+      {"d_large.png", "larger than 256 x 256"},
+      {"e_broken.png", "unreadable file"},
+  };
+  EXPECT_EQ(log.lines().size(), std::size(want));
+  for (auto [file, why] : want)
+    EXPECT_TRUE(log.contains(std::string("level picture '") + file + "' skipped: " + why)) << file;
+  app::LevelLimits few_hints{.max_colors = 40, .max_hints = 2, .max_side = 0};
+  EXPECT_EQ(app::level_problem(*colours(3, 3, 3), few_hints), "more colours than hint colours (over 2)");
+}
+
+TEST(LevelCatalogue, FolderWithoutUsablePicturesGivesAnEmptyPanelWithAMessage) {
+  apptest::GameScene s("empty");
+  s.add_level("x.png", nullptr);
+  auto& w = s.build();
+  s.run(0.1);
+  auto* gm = game::gamemanager::instance.get();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(gm->lvlcontent->child_count(), 0u);
+  auto* msg = w.find("Canvas/LevelsPanel/Empty");
+  ASSERT_NE(msg, nullptr);
+  EXPECT_NE(msg->get<engine::Text>()->text.find("No pictures"), std::string::npos);
+  EXPECT_TRUE(w.log().contains("level picture 'x.png' skipped: unreadable file"));
+}
+
+TEST(LevelCatalogue, CommittedLevelsAreAllUsableAndCoverTheSizes) {
+  engine::Log log;
+  platform::SdlResources resources(log, {.assets_root = "assets", .font_path = ""});
+  app::LevelLimits limits{.max_colors = 40, .max_hints = 40, .max_side = 256};
+  auto levels = app::load_level_catalogue(resources, log, "assets/levels", limits);
+  EXPECT_GE(levels.size(), 16u);
+  size_t files = 0;
+  for (auto& e : std::filesystem::directory_iterator("assets/levels")) files += e.path().extension() == ".png";
+  EXPECT_EQ(levels.size(), files);  // none left out
+  std::set<int> widths;
+  size_t most_colours = 0;
+  for (auto& l : levels) {
+    widths.insert(l.picture->width());
+    most_colours = std::max(most_colours, game::palette_of(*l.picture).size());
+  }
+  for (int w : {8, 19, 20, 21, 40, 41, 64}) EXPECT_TRUE(widths.count(w)) << w;
+  EXPECT_GE(most_colours, 11u);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "app/script_driver.h"
+#include "engine/object.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace {
+
+TEST(Script, ParsesEveryCommandAndSkipsCommentsAndBlanks) {
+  auto p = app::parse_script(
+      "# a comment\n"
+      "\n"
+      "0 down 100 300\n"
+      "0.5 move 120.5 310\n"
+      "1 up\n"
+      "1 key escape\n"
+      "1.5 key n\n"
+      "2 click Canvas/LevelsPanel/ResumeButton\n"
+      "2 level 3\n"
+      "3 timescale 0\n"
+      "4 screenshot out.png\n"
+      "5 host onVideoComplete  reward coins 5 \n"
+      "6 host onVideoClose\n",
+      "s.txt");
+  ASSERT_EQ(p.error, "");
+  ASSERT_EQ(p.commands.size(), 11u);
+  EXPECT_EQ(p.commands[0].verb, "down");
+  EXPECT_FLOAT_EQ(p.commands[1].x, 120.5f);
+  EXPECT_EQ(p.commands[1].line, 4);
+  EXPECT_EQ(p.commands[3].key, 27);
+  EXPECT_EQ(p.commands[4].key, 'n');
+  EXPECT_EQ(p.commands[5].text, "Canvas/LevelsPanel/ResumeButton");
+  EXPECT_FLOAT_EQ(p.commands[6].x, 3);
+  EXPECT_EQ(p.commands[9].text, "onVideoComplete");
+  EXPECT_EQ(p.commands[9].arg, std::optional<std::string>("reward coins 5"));
+  EXPECT_EQ(p.commands[10].arg, std::nullopt);
+}
+
+TEST(Script, MalformedLinesNameTheirLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0 jump 1 2\n", "line 1: unknown command 'jump'"},
+      {"0 down 1\n", "line 1: down needs X Y"},
+      {"x up\n", "line 1: bad time 'x'"},
+      {"0 down 1 y\n", "line 1: down needs X Y"},
+      {"# c\n2 up\n1 up\n", "line 3: time 1 goes backwards"},
+      {"0 key hyperspace\n", "line 1: unknown key"},
+      {"0 level 0\n", "line 1: level needs N >= 1"},
+      {"0 timescale -1\n", "line 1: timescale needs S >= 0"},
+      {"0 host\n", "line 1: host needs METHOD [ARG]"},
+      {"0 up now\n", "line 1: up takes nothing"},
+  };
+  for (const auto& [text, why] : cases) {
+    auto p = app::parse_script(text, "bad.txt");
+    EXPECT_NE(p.error.find(why), std::string::npos) << text << " -> " << p.error;
+    EXPECT_NE(p.error.find("bad.txt"), std::string::npos);
+    EXPECT_TRUE(p.commands.empty());
+  }
+}
+
+TEST(Script, RunsCommandsAtTheirTimesThroughTheWorld) {
+  engine::World world;
+  int clicks = 0;
+  auto& root = world.create("Canvas");
+  engine::ObjectDesc d;
+  d.parent = &root;
+  world.create("Go", d).add<engine::Button>().bind([&] { ++clicks; });
+  std::vector<std::string> messages;
+  world.set_message_observer([&](const engine::HostMessage& m) { messages.push_back(m.method + "|" + m.arg.value_or("-")); });
+  auto p = app::parse_script(
+      "0 down 10 300\n0.05 key a\n0.1 click Canvas/Go\n0.1 click Canvas/Missing\n0.2 host onVideoComplete 7\n"
+      "0.2 timescale 0.5\n0.3 up\n",
+      "s");
+  ASSERT_EQ(p.error, "");
+  app::ScriptDriver driver(p.commands);
+  app::FrameContext frame;
+  bool saw_key = false, key_released = false;
+  for (int i = 0; i < 30; ++i) {
+    frame.real_time = world.time().real_time;
+    driver.before_frame(world, frame);
+    if (world.input().key_down('a')) saw_key = true;
+    else if (saw_key && !world.input().key_held('a')) key_released = true;
+    if (i == 0) {
+      EXPECT_TRUE(world.input().pointer_held());
+    }
+    world.step(1.0f / 60);
+  }
+  EXPECT_EQ(driver.pending(), 0u);
+  EXPECT_TRUE(saw_key);
+  EXPECT_TRUE(key_released);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(world.log().contains("no button at 'Canvas/Missing'"));
+  EXPECT_EQ(messages, std::vector<std::string>{"onVideoComplete|7"});
+  EXPECT_FLOAT_EQ(world.time().time_scale, 0.5f);
+  EXPECT_FALSE(world.input().pointer_held());
+}
+
+}  // namespace

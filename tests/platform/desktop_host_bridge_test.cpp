@@ -1,0 +1,153 @@
+// The desktop host: its answers come back as messages to "ADManager", its overlays run in real time.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "platform/desktop_host/desktop_host.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kClass = "com.game.common.CorvexMainActivity";
+
+class DesktopHostTest : public ::testing::Test {
+ protected:
+  engine::World world;
+  std::vector<std::string> messages;  // "method" or "method:arg"
+  bool quit = false;
+  std::unique_ptr<DesktopHost> host;
+
+  void make(DesktopHostConfig config = {}) {
+    config.quit = [this] { quit = true; };
+    host = std::make_unique<DesktopHost>(world, config);
+    world.create("ADManager");  // the addressee; the messages are seen through the observer
+    world.set_message_observer([this](const engine::HostMessage& m) {
+      messages.push_back(m.method + (m.arg ? ":" + *m.arg : ""));
+    });
+  }
+  void call(std::string_view method, std::vector<engine::HostArg> args = {}) {
+    host->call_static(kClass, method, args);
+  }
+  void run(double seconds, float dt = 0.1f) {
+    for (long i = 0, n = std::lround(seconds / dt); i < n; ++i) world.step(dt);
+  }
+};
+
+TEST_F(DesktopHostTest, RewardVideoOutcomes) {
+  struct Case {
+    const char* title;
+    bool no_fill;
+    bool close_early;
+    std::vector<std::string> expected;
+  };
+  for (const Case& c : {Case{"watched", false, false, {"onVideoShow", "onVideoComplete"}},
+                        Case{"closed early", false, true, {"onVideoShow", "onVideoClose"}},
+                        Case{"no fill", true, false, {"onVideoFailed"}}}) {
+    messages.clear();
+    make({.no_fill = c.no_fill, .video_seconds = 3});
+    world.time().time_scale = 0;  // the host keeps running while the game is paused
+    call("showVideo");
+    run(1);
+    EXPECT_EQ(host->overlay("HostVideo") != nullptr, !c.no_fill) << c.title;
+    if (c.close_early) host->close_video();
+    run(3);
+    EXPECT_EQ(messages, c.expected) << c.title;
+    EXPECT_EQ(host->overlay("HostVideo"), nullptr) << c.title;
+  }
+}
+
+TEST_F(DesktopHostTest, FullScreenVideoAndInterstitialCloseWithoutMessages) {
+  make();
+  call("FullScreenVideo");
+  call("showInsertSzie", {int32_t{50}});
+  ASSERT_NE(host->overlay("HostVideo"), nullptr);
+  ASSERT_NE(host->overlay("HostInterstitial"), nullptr);
+  run(3.2);
+  EXPECT_EQ(host->overlay("HostInterstitial"), nullptr);
+  run(2);
+  EXPECT_EQ(host->overlay("HostVideo"), nullptr);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DesktopHostTest, QueriesAnswerTheConfiguredValuesOrFail) {
+  make({.ggtype = 0, .language = 1});
+  EXPECT_EQ(host->query_int("getGGtype"), 0);
+  EXPECT_EQ(host->query_int("getLanguageType"), 1);
+  EXPECT_THROW(host->query_int("getSomething"), engine::HostError);
+  make();
+  EXPECT_EQ(host->query_int("getGGtype"), 1);
+  EXPECT_EQ(host->query_int("getLanguageType"), 2);
+  make({.ggtype_fails = true});
+  EXPECT_THROW(host->query_int("getGGtype"), engine::HostError);
+}
+
+TEST_F(DesktopHostTest, UnknownClassMethodOrArgumentsFailLikeJni) {
+  make();
+  const engine::HostArg one_int[] = {int32_t{1}};
+  EXPECT_THROW(host->call_static("com.other.Activity", "showBanner", {}), engine::HostError);
+  EXPECT_THROW(host->call_static(kClass, "showBaner", {}), engine::HostError);
+  EXPECT_THROW(host->call_static(kClass, "showBanner", one_int), engine::HostError);
+  EXPECT_THROW(host->call_static(kClass, "showInsertId", one_int), engine::HostError);
+  EXPECT_NO_THROW(host->call_static(kClass, "showInsertIdIndex", one_int));
+}
+
+TEST_F(DesktopHostTest, ExitGameCallsTheQuitCallback) {
+  make();
+  call("onEvent", {std::optional<std::string>("enterGame")});
+  EXPECT_FALSE(quit);
+  call("exitGame");
+  EXPECT_TRUE(quit);
+}
+
+TEST_F(DesktopHostTest, NativeImageAndGameCentreAnswers) {
+  make({.self_ad = "clickBnText,Play;logo,;img,;icon,;"});
+  call("showNativeImage_selfId", {std::optional<std::string>("p"), std::optional<std::string>("0,0,1,1"),
+                                  std::optional<std::string>("0,0,1,1"), int32_t{0}});
+  call("enterVivoGameCenter");
+  world.step(0.1f);
+  EXPECT_EQ(messages, (std::vector<std::string>{"onRetrurnBtnStr:clickBnText,Play;logo,;img,;icon,;",
+                                                "enterVivoGameCenterSucccess"}));
+  EXPECT_NE(host->overlay("HostPage"), nullptr);
+  messages.clear();
+  make();
+  call("showNativeImage_self");
+  world.step(0.1f);
+  EXPECT_EQ(messages, (std::vector<std::string>{"onRetrurnBtnStr"}));  // no descriptor: null
+}
+
+TEST_F(DesktopHostTest, BannerNativeAndToastOverlays) {
+  make();
+  call("showBanner");
+  call("showBanner");
+  call("showNative", {int32_t{30}, int32_t{10}, int32_t{40}});
+  call("androidToast", {std::optional<std::string>("Reward for success")});
+  auto* banner = host->overlay("HostBanner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->parent()->child_count(), 2u);  // one banner and one native card on their canvas
+  auto* native = host->overlay("HostNative");
+  ASSERT_NE(native, nullptr);
+  engine::Rect r = native->rect()->screen_rect();
+  EXPECT_NEAR(r.x, 0.30f * 1280, 1);
+  EXPECT_NEAR(r.y, 0.10f * 720, 1);
+  auto* toast = host->overlay("HostToast");
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->get_in_children<engine::Text>()->text, "Reward for success");
+  run(1.7);
+  ASSERT_NE(host->overlay("HostToast"), nullptr);
+  EXPECT_LT(toast->get<engine::Image>()->color.a, 0.85f * 0.7f);  // fading
+  run(0.4);
+  EXPECT_EQ(host->overlay("HostToast"), nullptr);
+  call("hideBanner");
+  call("hideNative");
+  world.step(0.1f);
+  EXPECT_EQ(host->overlay("HostBanner"), nullptr);
+  EXPECT_EQ(host->overlay("HostNative"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,126 @@
+#pragma once
+// The one Java VM of the JNI test executable (a process can create only one), created by a
+// gtest environment before the first test, with the host jar on its class path; and the test
+// controls of the Java host class (com.game.common.CorvexMainActivity).
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/jni/jni_strings.h"
+
+namespace jnitest {
+
+inline JavaVM* vm = nullptr;
+
+class JvmEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    std::string class_path = std::string("-Djava.class.path=") + CUBEPAINT_HOST_JAR;
+    JavaVMOption options[] = {
+        {const_cast<char*>(class_path.c_str()), nullptr},
+        {const_cast<char*>("-Xcheck:jni"), nullptr},
+        {const_cast<char*>("-Xmx64m"), nullptr},
+        {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
+        {const_cast<char*>("-XX:TieredStopAtLevel=1"), nullptr},
+    };
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_10;
+    args.nOptions = jint(std::size(options));
+    args.options = options;
+    args.ignoreUnrecognized = JNI_FALSE;
+    JNIEnv* env = nullptr;
+    ASSERT_EQ(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
+  }
+  // The VM stays until the process ends: a destroyed VM can't be created again.
+};
+
+inline ::testing::Environment* const jvm_environment =
+    ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+
+inline JNIEnv* env() {
+  JNIEnv* e = nullptr;
+  if (vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) != JNI_OK)
+    vm->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr);
+  return e;
+}
+
+// Fails the test when a Java exception is pending, and clears it.
+inline void expect_no_exception(JNIEnv* e) {
+  if (e->ExceptionCheck()) {
+    e->ExceptionDescribe();
+    e->ExceptionClear();
+    ADD_FAILURE() << "a Java exception is pending";
+  }
+}
+
+// Static controls of the Java host class. Every call runs in its own local frame.
+class HostControl {
+ public:
+  HostControl() { call("reset", "()V"); }
+
+  std::vector<std::string> calls() {
+    JNIEnv* e = env();
+    e->PushLocalFrame(8);
+    jclass cls = e->FindClass("com/game/common/CorvexMainActivity");
+    jmethodID id = e->GetStaticMethodID(cls, "callLog", "()Ljava/lang/String;");
+    auto text = static_cast<jstring>(e->CallStaticObjectMethod(cls, id));
+    expect_no_exception(e);
+    std::string log = platform::from_jstring(e, text);
+    e->PopLocalFrame(nullptr);
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  void throw_for(const std::string& method) { call("throwFor", "(Ljava/lang/String;)V", {method}); }
+  void reply_to(const std::string& method, const std::string& object, const std::string& reply,
+                std::optional<std::string> arg) {
+    call("replyTo", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+         {method, object, reply, arg});
+  }
+  void answer(const std::string& method, int value) {
+    JNIEnv* e = env();
+    e->PushLocalFrame(8);
+    jclass cls = e->FindClass("com/game/common/CorvexMainActivity");
+    jmethodID id = e->GetStaticMethodID(cls, "answer", "(Ljava/lang/String;I)V");
+    e->CallStaticVoidMethod(cls, id, platform::to_jstring(e, method), jint(value));
+    expect_no_exception(e);
+    e->PopLocalFrame(nullptr);
+  }
+  void join_replies() { call("joinReplies", "()V"); }
+
+  // Sets CubepaintPlayer.currentActivity to a new host activity, or to null.
+  void set_activity(bool present) {
+    JNIEnv* e = env();
+    e->PushLocalFrame(8);
+    jclass host = e->FindClass("com/game/common/CorvexMainActivity");
+    jobject activity = present ? e->NewObject(host, e->GetMethodID(host, "<init>", "()V")) : nullptr;
+    jclass player = e->FindClass("com/cubepaint/host/CubepaintPlayer");
+    e->SetStaticObjectField(player, e->GetStaticFieldID(player, "currentActivity", "Ljava/lang/Object;"),
+                            activity);
+    expect_no_exception(e);
+    e->PopLocalFrame(nullptr);
+  }
+
+ private:
+  void call(const char* name, const char* signature, std::vector<std::optional<std::string>> strings = {}) {
+    JNIEnv* e = env();
+    e->PushLocalFrame(16);
+    jclass cls = e->FindClass("com/game/common/CorvexMainActivity");
+    ASSERT_NE(cls, nullptr) << "host class missing from " << CUBEPAINT_HOST_JAR;
+    jmethodID id = e->GetStaticMethodID(cls, name, signature);
+    ASSERT_NE(id, nullptr) << name;
+    std::vector<jvalue> values(strings.size());
+    for (size_t i = 0; i < strings.size(); ++i)
+      values[i].l = strings[i] ? platform::to_jstring(e, *strings[i]) : nullptr;
+    e->CallStaticVoidMethodA(cls, id, values.data());
+    expect_no_exception(e);
+    e->PopLocalFrame(nullptr);
+  }
+};
+
+}  // namespace jnitest

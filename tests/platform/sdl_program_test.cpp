@@ -1,0 +1,88 @@
+// The cubepaint program end to end: options, a headless run with a screenshot, no GL at all.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/sdl/image_decode.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int exit_code = -1;
+  std::string output;  // stdout and stderr
+};
+
+ProgramRun cubepaint(const std::string& args, const std::string& env = "") {
+  std::string cmd = "env SDL_AUDIODRIVER=dummy " + env + " " CUBEPAINT_BINARY_DIR "/app/cubepaint " + args + " 2>&1";
+  ProgramRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+  int status = pclose(p);
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("cubepaint_program_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(Program, HelpPrintsUsageAndBadOptionsExitWithTwo) {
+  ProgramRun help = cubepaint("--help");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.output.find("usage: cubepaint"), std::string::npos);
+  for (const char* bad : {"--bogus", "--size 12", "--frames", "--scene nowhere"}) {
+    ProgramRun r = cubepaint(bad);
+    EXPECT_EQ(r.exit_code, 2) << bad;
+    EXPECT_NE(r.output.find("cubepaint: "), std::string::npos) << bad;
+  }
+}
+
+TEST_F(Program, HeadlessShowcaseWritesAScreenshotOfTheLastFrame) {
+  std::string shot = (dir_ / "shot.png").string();
+  ProgramRun r = cubepaint("--scene showcase --headless --frames 2 --size 320x180 --screenshot " + shot);
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  if (r.output.find("rendering off") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
+  auto png = platform::decode_image_file(shot);
+  ASSERT_TRUE(png.texture) << png.error;
+  EXPECT_EQ(png.texture->width(), 320);
+  EXPECT_EQ(png.texture->height(), 180);
+  // The grid fills the middle: most of it differs from the showcase camera's background.
+  const engine::Color bg{0.11f, 0.12f, 0.16f, 1};
+  int drawn = 0, total = 0;
+  for (int y = 60; y < 120; ++y)
+    for (int x = 110; x < 210; ++x, ++total) {
+      engine::Color c = png.texture->pixel(x, y);
+      drawn += std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) > 0.15f;
+    }
+  EXPECT_GT(drawn, total * 6 / 10);
+  EXPECT_TRUE(r.output.find("screenshot written: " + shot) != std::string::npos) << r.output;
+}
+
+TEST_F(Program, WithoutGlTheProgramRunsWithRenderingOffAndSaysSoOnce) {
+  std::string shot = (dir_ / "none.png").string();
+  ProgramRun r = cubepaint("--scene showcase --headless --frames 3 --screenshot " + shot,
+                    "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json");
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  size_t first = r.output.find("rendering off");
+  ASSERT_NE(first, std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("rendering off", first + 1), std::string::npos) << "said once";
+  EXPECT_NE(r.output.find("skipped: rendering is off"), std::string::npos);
+  EXPECT_FALSE(fs::exists(shot));
+}
+
+}  // namespace
