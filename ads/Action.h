@@ -11,7 +11,7 @@
 namespace ads {
 
 struct Action {
-  engine::Ref<engine::Component> target{};  // empty for a free function
+  engine::Ref<engine::Component> target{};  // empty for a free function: then `routine` alone is the key
   std::string routine{};                    // identity of the routine on `target`
   std::function<void()> fn{};
 

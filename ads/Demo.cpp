@@ -8,7 +8,7 @@ namespace ads {
 
 namespace {
 constexpr const char* kCountKey = "gooditme";
-}
+}  // namespace
 
 std::span<const engine::Method> Demo::methods() const {
   static const engine::Method table[] = {
@@ -57,32 +57,34 @@ void Demo::show() {
   if (engine::SceneObject* m = menu.get()) m->set_active(true);
 }
 
-#define CP_WITH_AD(call)                                          \
-  do {                                                            \
-    if (ADManager* ad = ADManager::_instance.get()) ad->call;     \
-  } while (false)
-
-void Demo::showInsert() { CP_WITH_AD(showInsertIdIndex(1)); }
-void Demo::showInsertid(const std::string& id) { CP_WITH_AD(showInsertId(id)); }
-void Demo::showInsertSize() { CP_WITH_AD(showInsertCloseSize(50)); }
-void Demo::showInsertVideo() { CP_WITH_AD(showFullScreenVideo()); }
-void Demo::showVideo() { CP_WITH_AD(showVideo(bind_action(*this, "reward", &Demo::reward), Action{})); }
-void Demo::showBanner() { CP_WITH_AD(showBanner()); }
-void Demo::hideBanner() { CP_WITH_AD(hideBanner()); }
-void Demo::showNative() { CP_WITH_AD(showNative(30, 10, 40)); }
-void Demo::hidNative() { CP_WITH_AD(hideNative()); }
-void Demo::nativeImageBtnClicked() { CP_WITH_AD(nativeImageBtnClicked()); }
-void Demo::onEvent() { CP_WITH_AD(onEvent("enterGame")); }
-void Demo::slts() { CP_WITH_AD(showslts(16, std::nullopt)); }
-void Demo::more() { CP_WITH_AD(more()); }
-void Demo::yszc() { CP_WITH_AD(yizc()); }
-void Demo::exitgame() { CP_WITH_AD(exitGame()); }
-void Demo::enterGameCenter() {
-  CP_WITH_AD(enterVivoGameCenter(
-      bind_action(*this, "entered", [this] { world().log().write("获得奖励"); })));
+// Runs `request` on the live ad manager; without one the buttons do nothing.
+template <class F>
+void with_manager(F&& request) {
+  if (ADManager* ad = ADManager::_instance.get()) request(*ad);
 }
 
-#undef CP_WITH_AD
+void Demo::showInsert() { with_manager([](ADManager& ad) { ad.showInsertIdIndex(1); }); }
+void Demo::showInsertid(const std::string& id) { with_manager([&](ADManager& ad) { ad.showInsertId(id); }); }
+void Demo::showInsertSize() { with_manager([](ADManager& ad) { ad.showInsertCloseSize(50); }); }
+void Demo::showInsertVideo() { with_manager([](ADManager& ad) { ad.showFullScreenVideo(); }); }
+void Demo::showVideo() {
+  with_manager([this](ADManager& ad) { ad.showVideo(bind_action(*this, "reward", &Demo::reward), Action{}); });
+}
+void Demo::showBanner() { with_manager([](ADManager& ad) { ad.showBanner(); }); }
+void Demo::hideBanner() { with_manager([](ADManager& ad) { ad.hideBanner(); }); }
+void Demo::showNative() { with_manager([](ADManager& ad) { ad.showNative(30, 10, 40); }); }
+void Demo::hidNative() { with_manager([](ADManager& ad) { ad.hideNative(); }); }
+void Demo::nativeImageBtnClicked() { with_manager([](ADManager& ad) { ad.nativeImageBtnClicked(); }); }
+void Demo::onEvent() { with_manager([](ADManager& ad) { ad.onEvent("enterGame"); }); }
+void Demo::slts() { with_manager([](ADManager& ad) { ad.showslts(16, std::nullopt); }); }
+void Demo::more() { with_manager([](ADManager& ad) { ad.more(); }); }
+void Demo::yszc() { with_manager([](ADManager& ad) { ad.yizc(); }); }
+void Demo::exitgame() { with_manager([](ADManager& ad) { ad.exitGame(); }); }
+void Demo::enterGameCenter() {
+  with_manager([this](ADManager& ad) {
+    ad.enterVivoGameCenter(bind_action(*this, "entered", [this] { world().log().write("获得奖励"); }));
+  });
+}
 
 void Demo::showNativeImg() {
   if (engine::SceneObject* img = nativeImg.get()) img->set_active(true);

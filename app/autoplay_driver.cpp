@@ -79,7 +79,7 @@ bool AutoplayDriver::press_button(engine::World& world, engine::SceneObject& but
   return true;
 }
 
-bool AutoplayDriver::reveal(engine::World&, engine::SceneObject& item) {
+bool AutoplayDriver::reveal(engine::World& world, engine::SceneObject& item) {
   auto* scroll = scroller_of(item);
   auto* rect = item.get<engine::RectElement>();
   auto* view = scroll ? scroll->object().get<engine::RectElement>() : nullptr;
@@ -96,6 +96,10 @@ bool AutoplayDriver::reveal(engine::World&, engine::SceneObject& item) {
   float limit = (row ? v.width : v.height) * 0.45f;
   if (length > limit) drag = drag * (limit / length);
   engine::Vec2 from = vc - drag * 0.5f;
+  if (!inside(world.ui().hit(world, from), scroll->object())) {  // covered (a loading cover, say): wait
+    --tries_;
+    return false;
+  }
   ops_.push_back({Op::Kind::press, from});
   for (int i = 1; i <= 8; ++i) ops_.push_back({Op::Kind::move, from + drag * (i / 8.0f)});
   ops_.push_back({Op::Kind::release, from + drag});
@@ -179,6 +183,9 @@ void AutoplayDriver::decide(engine::World& world, double now) {
     case Phase::check_colour:
       if (pen->activeNumber == label_) {
         target_.reset();
+        candidates_.clear();
+        for (const auto& ref : world.find_all_with_tag("box"))
+          if (auto* cube = ref.get(); cube && labelled(*cube, label_)) candidates_.push_back(ref);
         set_phase(Phase::paint);
       } else if (in_phase > 1) {
         set_phase(Phase::pick_colour);
@@ -231,10 +238,12 @@ void AutoplayDriver::paint(engine::World& world, double now) {
   if (!current) {
     float best = 1e30f;
     engine::SceneObject* pick = nullptr;
-    for (const auto& ref : world.find_all_with_tag("box")) {
+    std::erase_if(candidates_, [](const engine::ObjectRef& ref) {
+      auto* b = ref ? ref->get<game::boxgrid>() : nullptr;
+      return !b || b->vide;
+    });
+    for (const auto& ref : candidates_) {
       auto* cube = ref.get();
-      auto* b = cube ? cube->get<game::boxgrid>() : nullptr;
-      if (!b || b->vide || !labelled(*cube, label_)) continue;
       if (target_ && cube == target_.get()) continue;  // the one just skipped
       engine::Vec3 q = cube->position();
       float d = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);

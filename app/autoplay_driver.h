@@ -3,6 +3,7 @@
 // person's mouse gives: presses a level button, then each palette button in turn, and steers the
 // pen over every cube of that label by dragging, until the level is won; then the next level.
 #include <deque>
+#include <vector>
 #include <string>
 
 #include "app/driver.h"
@@ -45,6 +46,7 @@ class AutoplayDriver : public Driver {
   bool holding_ = false;
   engine::Vec2 pointer_;
   engine::ObjectRef target_;
+  std::vector<engine::ObjectRef> candidates_;  // unpainted cubes of the active label
   double target_since_ = 0;
   double phase_since_ = 0;
   int wins_ = 0;

@@ -52,7 +52,7 @@ void InterstitialCard::show() {
   using engine::Color;
   using engine::Vec2;
   auto& w = world_;
-  auto& root = ui::canvas(w, "InterstitialCard", config_.sort_order ? config_.sort_order : 900);
+  auto& root = ui::canvas(w, "InterstitialCard", config_.sort_order ? config_.sort_order : 1100);
   w.keep_across_scenes(root);
   ui::image(root, Color{0.05f, 0.06f, 0.1f, 0.82f});
 

@@ -14,7 +14,7 @@ namespace app {
 
 struct InterstitialCardConfig {
   float seconds = 0;  // how long a card stays up; 0 = 3 s
-  int sort_order = 0;  // canvas sort order; 0 = 900 (above the game, below the host's overlays)
+  int sort_order = 0;  // canvas sort order; 0 = 1100 (over the game and the host's banner, like a phone interstitial)
 };
 
 class InterstitialCard : public engine::InterstitialSdk {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "game/colors.h"
@@ -9,6 +10,16 @@
 namespace app {
 
 namespace fs = std::filesystem;
+
+namespace {
+// Checked before decoding, so a stray file costs one line, not the decoder's line and ours.
+bool has_png_signature(const fs::path& path) {
+  static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  char head[8] = {};
+  std::ifstream in(path, std::ios::binary);
+  return in.read(head, sizeof head) && std::equal(head, head + 8, kSignature);
+}
+}  // namespace
 
 std::string level_problem(const engine::Texture& picture, const LevelLimits& limits) {
   int side = limits.max_side ? limits.max_side : 256;
@@ -45,8 +56,11 @@ std::vector<Level> load_level_catalogue(engine::Resources& resources, engine::Lo
             [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
   for (const auto& path : files) {
     std::string name = path.filename().string();
-    auto picture = resources.load_texture(path.string());
-    std::string problem = picture ? level_problem(*picture, limits) : "unreadable file";
+    std::shared_ptr<engine::Texture> picture;
+    std::string problem;
+    if (!has_png_signature(path)) problem = "not a PNG file";
+    else if (!(picture = resources.load_texture(path.string()))) problem = "unreadable file";
+    else problem = level_problem(*picture, limits);
     if (!problem.empty()) {
       log.write("level picture '" + name + "' skipped: " + problem);
       continue;

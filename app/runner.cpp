@@ -87,7 +87,8 @@ int run(const Options& options) {
       for (const std::string& path : shots) renderer->save_png(path);
       shots.clear();
       window.present();
-      if (!first_drawn) {
+      // Wall-clock figures stay out of simulated runs, whose logs must repeat exactly.
+      if (!first_drawn && !simulated) {
         first_drawn = true;
         world.log().write("first frame drawn after " + std::to_string(std::lround(seconds_since(start) * 1000)) +
                           " ms (" + std::to_string(renderer->draw_calls()) + " draw calls)");

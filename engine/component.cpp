@@ -1,5 +1,8 @@
 #include "engine/component.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/object.h"
 #include "engine/world.h"
 #include "engine/world_internals.h"
@@ -13,8 +16,9 @@ void Component::set_enabled(bool on) {
   enabled_ = on;
   if (!object_ || object_->is_template()) return;
   auto& in = object_->world().internals();
-  if (on) in.activate(*this);
-  else in.deactivate(*this);
+  if (!on) in.deactivate(*this);
+  else if (in.hold_depth > 0) in.held.push_back(this);  // a scene or copy is being built
+  else in.activate(*this);
 }
 
 bool Component::active_and_enabled() const {
@@ -34,6 +38,11 @@ void Component::invoke(std::string_view method, float delay) {
                   std::string(method) + "'; not scheduled");
     return;
   }
+  if (std::isnan(delay)) {
+    w.log().write("invoke '" + std::string(method) + "' on '" + object_->name() + "': delay is not a number; using 0");
+    delay = 0;
+  }
+  delay = std::max(delay, 0.0f);
   auto& in = w.internals();
   in.delayed.push_back({Ref<Component>(this), std::string(method), w.time().game_time + double(delay),
                         in.next_call_order++});

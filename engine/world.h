@@ -154,11 +154,11 @@ class World {
  private:
   friend class SceneObject;
   friend class Component;
+  Time time_;  // the log's clock
+  Log log_;    // outlives the services, whose backends may log while they shut down
   Services services_;
-  Time time_;
   Screen screen_;
   Input input_;
-  Log log_;
   Physics physics_;
   Tweens tweens_;
   Ui ui_;

@@ -128,9 +128,23 @@ const std::vector<ObjectRef>& World::find_all_with_tag(std::string_view tag) {
   if (it == in.by_tag.end()) return in.no_objects;
   auto& e = it->second;
   if (e.cached_version != e.version) {
-    e.active.clear();
-    for (SceneObject* o : e.members)
-      if (o->active_in_hierarchy_ && !o->destroy_pending_) e.active.emplace_back(o);
+    // Rebuilt in member order, moving the handles that are still there (a move costs no atomic
+    // count update); a single object coming or going keeps the rest.
+    auto& fresh = in.tag_scratch;
+    auto& fresh_ids = in.tag_scratch_ids;
+    fresh.clear();
+    fresh_ids.clear();
+    size_t j = 0;
+    for (SceneObject* o : e.members) {
+      if (!o->active_in_hierarchy_ || o->destroy_pending_) continue;
+      if (j + 1 < e.active.size() && e.active_ids[j] != o->id_ && e.active_ids[j + 1] == o->id_) ++j;
+      if (j < e.active.size() && e.active_ids[j] == o->id_) fresh.push_back(std::move(e.active[j++]));
+      else fresh.emplace_back(o);
+      fresh_ids.push_back(o->id_);
+    }
+    e.active.swap(fresh);
+    e.active_ids.swap(fresh_ids);
+    fresh.clear();
     e.cached_version = e.version;
   }
   return e.active;

@@ -67,6 +67,7 @@ struct World::Internals {
   struct TagEntry {
     std::vector<SceneObject*> members;
     std::vector<ObjectRef> active;  // cached result of find_all_with_tag
+    std::vector<ObjectId> active_ids;  // the same, by id
     uint64_t version = 1;
     uint64_t cached_version = 0;
   };
@@ -79,6 +80,8 @@ struct World::Internals {
   };
   std::array<TypeCacheEntry, 8> type_cache{};
   size_t type_cache_next = 0;
+  std::vector<ObjectRef> tag_scratch;  // rebuild buffers, kept for their capacity
+  std::vector<ObjectId> tag_scratch_ids;
   const std::vector<Component*> no_components;
   const std::vector<ObjectRef> no_objects;
 

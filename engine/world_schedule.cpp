@@ -134,7 +134,8 @@ void World::Internals::run_routines() {
     bool ready = false;
     switch (wait.kind) {
       case detail::RoutineWait::Kind::seconds:
-        ready = next && t.game_time + kTimeSlack >= routines[i].waited_at + double(wait.seconds);
+        // A NaN or negative wait counts as 0: it resumes next frame rather than never.
+        ready = next && t.game_time + kTimeSlack >= routines[i].waited_at + std::max(0.0, double(wait.seconds));
         break;
       case detail::RoutineWait::Kind::external:
         ready = wait.external_ready && *wait.external_ready;

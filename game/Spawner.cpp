@@ -1,5 +1,7 @@
 #include "game/Spawner.h"
 
+#include <algorithm>
+
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -11,9 +13,17 @@ namespace game {
 
 void Spawner::on_start() { SpawnCubes(); }
 
+namespace {
+// Copies only when the set changed: most frames it is the same, and a copy of thousands of
+// handles each frame is the costliest part of a large level's frame.
+void gather(std::vector<engine::ObjectRef>& into, const std::vector<engine::ObjectRef>& found) {
+  if (into.size() != found.size() || !std::equal(found.begin(), found.end(), into.begin())) into = found;
+}
+}  // namespace
+
 void Spawner::on_frame() {
-  myboxes = world().find_all_with_tag("box");
-  mygems = world().find_all_with_tag("mygem");
+  gather(myboxes, world().find_all_with_tag("box"));
+  gather(mygems, world().find_all_with_tag("mygem"));
 }
 
 void Spawner::SpawnCubes() {

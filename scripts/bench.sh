@@ -18,6 +18,14 @@ build/bench/bench/bench --benchmark_out="$results/bench.json" --benchmark_out_fo
 # ---- whole-program runs -------------------------------------------------------------------
 # Runs of build/bench/app/cubepaint (e.g. --headless --simulate ...) go here, each writing
 # its figures to "$results/<name>.*".
+log_step "whole program: autoplay, 120 s simulated, headless"
+start=$(date +%s.%N)
+build/bench/app/cubepaint --headless --simulate 120 --autoplay --data-dir "$results/autoplay-data" \
+  --log "$results/autoplay.log" --host-log "$results/autoplay.host.jsonl" >/dev/null 2>&1
+end=$(date +%s.%N)
+wins=$(grep -c $'\twiin$' "$results/autoplay.log" || true)
+printf 'autoplay 120 s simulated: %s levels won, %.2f s wall\n' "$wins" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" \
+  | tee "$results/autoplay.txt"
 # ---- end of whole-program runs ------------------------------------------------------------
 
 log_step "results in $CUBEPAINT_ROOT/$results"

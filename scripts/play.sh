@@ -19,13 +19,14 @@ for ((i = 0; i < ${#args[@]}; i++)); do
 done
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && $headless_given -eq 0 ]]; then
-  echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running 600 frames headless." >&2
+  echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless," \
+       "600 frames unless --frames says otherwise." >&2
   # The user's options come last, so theirs win.
   args=(--headless --frames 600 --screenshot cubepaint-screenshot.png "${args[@]}")
   screenshot="${screenshot:-cubepaint-screenshot.png}"
   status=0
   "$program" "${args[@]}" || status=$?
-  if [[ -f "$screenshot" ]]; then
+  if [[ $status -eq 0 && -f "$screenshot" ]]; then
     echo "Screenshot of the last frame: $(realpath "$screenshot")" >&2
   fi
   exit "$status"

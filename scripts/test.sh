@@ -5,17 +5,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$CUBEPAINT_ROOT"
 started=$SECONDS
 
-need_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" </dev/null
-configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DCUBEPAINT_SANITIZE=ON -DCUBEPAINT_TESTS=ON
-
 # Sanitizer findings fail the test. Tests that host a JVM set their own ASAN_OPTIONS (the JVM
-# uses SIGSEGV itself).
+# uses SIGSEGV itself). Set before the build, which lists each test executable's tests.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$CUBEPAINT_ROOT/tests/lsan.supp:print_suppressions=0"
 # No display or sound card needed; tests that want other drivers set their own.
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
+
+need_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" </dev/null
+configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DCUBEPAINT_SANITIZE=ON -DCUBEPAINT_TESTS=ON
 
 log_step "running tests"
 status=0

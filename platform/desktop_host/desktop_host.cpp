@@ -6,6 +6,7 @@
 
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "platform/desktop_host/overlay_escape.h"
 #include "platform/desktop_host/overlay_parts.h"
 #include "platform/desktop_host/overlay_timer.h"
 
@@ -131,6 +132,7 @@ engine::SceneObject& DesktopHost::root(int layer) {
   r.add<engine::Canvas>([&](engine::Canvas& c) {
     c.sort_order = (config_.sort_order ? config_.sort_order : 1000) + layer;
   });
+  if (layer == 1) r.add<OverlayEscape>();
   world_.keep_across_scenes(r);
   roots_[layer] = &r;
   return r;
@@ -201,6 +203,7 @@ void DesktopHost::show_card() {
     t.remaining = config_.card_seconds > 0 ? config_.card_seconds : 3;
     t.countdown = &text;
     t.countdown_prefix = "Closes in ";
+    t.on_escape = close;
   });
 }
 
@@ -239,6 +242,7 @@ void DesktopHost::show_video(bool reward) {
     t.countdown = &text;
     t.countdown_prefix = "Video ends in ";
     if (reward) t.done = [this] { send("onVideoComplete"); };
+    t.on_escape = close;
   });
   if (reward) send("onVideoShow");
 }
@@ -265,7 +269,7 @@ void DesktopHost::show_native(int32_t x, int32_t y, int32_t size) {
                  {0.4f, 0.42f, 0.45f, 1});
 }
 
-void DesktopHost::show_page(const std::string& title, const std::string& body, std::function<void()> on_close) {
+void DesktopHost::show_page(const std::string& title, const std::string& body) {
   auto& w = world_;
   auto& page = replace_overlay("HostPage");
   overlay::image(page, kDim);
@@ -275,11 +279,14 @@ void DesktopHost::show_page(const std::string& title, const std::string& body, s
   overlay::label(w, overlay::box(w, card, "Body", {0, 0.5f}, {1, 0.5f}, {-60, 160}, {0, 10}), body, 26,
                  {0.3f, 0.33f, 0.38f, 1});
   engine::ObjectRef self = &page;
-  overlay::button(w, card, "Close", "Close", {0.5f, 0}, {200, 60}, {0, 60}, kTeal, [this, self, on_close] {
+  auto close = [this, self] {
     if (auto* p = self.get()) world_.destroy(*p);
-    if (on_close) on_close();
+  };
+  overlay::button(w, card, "Close", "Close", {0.5f, 0}, {200, 60}, {0, 60}, kTeal, close);
+  page.add<OverlayTimer>([&](OverlayTimer& t) {
+    t.remaining = config_.page_seconds > 0 ? config_.page_seconds : 8;
+    t.on_escape = close;
   });
-  page.add<OverlayTimer>([&](OverlayTimer& t) { t.remaining = config_.page_seconds > 0 ? config_.page_seconds : 8; });
 }
 
 void DesktopHost::show_toast(const std::string& text) {

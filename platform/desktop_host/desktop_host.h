@@ -58,7 +58,7 @@ class DesktopHost : public engine::HostBridge {
   void show_card();
   void show_video(bool reward);
   void show_native(int32_t x, int32_t y, int32_t size);
-  void show_page(const std::string& title, const std::string& body, std::function<void()> on_close = {});
+  void show_page(const std::string& title, const std::string& body);
   void show_toast(const std::string& text);
 
   engine::World& world_;

@@ -18,6 +18,7 @@ class OverlayTimer : public engine::ComponentOf<OverlayTimer> {
   engine::Ref<engine::Text> countdown{};  // shows `countdown_prefix` + whole seconds left
   std::string countdown_prefix{};
   std::function<void()> done{};     // runs once when the time is up (not when closed otherwise)
+  std::function<void()> on_escape{};  // closes it on Escape, as its close button (see OverlayEscape)
 
   void on_frame() override;
 

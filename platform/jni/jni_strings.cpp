@@ -1,6 +1,5 @@
 #include "platform/jni/jni_strings.h"
 
-
 namespace platform {
 namespace {
 

@@ -17,6 +17,7 @@ namespace platform {
   X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                      \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                                      \
   X(PFNGLCULLFACEPROC, CullFace)                                        \
+  X(PFNGLFRONTFACEPROC, FrontFace)                                      \
   X(PFNGLDEPTHMASKPROC, DepthMask)                                      \
   X(PFNGLSCISSORPROC, Scissor)                                          \
   X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                              \

@@ -26,6 +26,7 @@ char32_t next_code_point(std::string_view s, size_t& i) {
 GlyphAtlas::GlyphAtlas(engine::Log& log, int size)
     : log_(log), size_(size), pixels_(size_t(size) * size * 4, 0) {
   for (size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+  fill_white_block();
   ttf_ = TTF_Init() == 0;
   if (!ttf_) log_.write(std::string("text off: SDL_ttf failed to start (") + TTF_GetError() + ")");
   dirty_first_ = 0;
@@ -45,12 +46,19 @@ void GlyphAtlas::begin_frame() {
   }
   glyphs_.clear();
   for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 0;
-  shelf_x_ = shelf_y_ = 1;
+  fill_white_block();
+  shelf_x_ = 1;
+  shelf_y_ = kFirstShelf;
   shelf_h_ = 0;
   dirty_first_ = 0;
   dirty_last_ = size_;
   overflowed_ = false;
   ++generation_;
+}
+
+void GlyphAtlas::fill_white_block() {
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) pixels_[(size_t(y) * size_ + x) * 4 + 3] = 255;
 }
 
 TTF_Font* GlyphAtlas::font(const std::string& path, int px) {

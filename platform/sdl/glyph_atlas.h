@@ -54,6 +54,9 @@ class GlyphAtlas {
   TextLayout layout(const std::string& path, int px, std::string_view text, float wrap_width,
                     engine::TextAlign align);
 
+  // Atlas coordinates of a solid white texel: plain rectangles drawn from the atlas batch with text.
+  float white_u() const { return 1.5f / float(size_); }
+  float white_v() const { return 1.5f / float(size_); }
   int size() const { return size_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   // Rows changed since the last take_dirty(), [first, last); empty when first >= last.
@@ -78,7 +81,10 @@ class GlyphAtlas {
   std::map<Key, Glyph> glyphs_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<std::string, bool> failed_fonts_;
-  int shelf_x_ = 1, shelf_y_ = 1, shelf_h_ = 0;
+  // Glyphs start below the solid 3 x 3 block in the top-left corner.
+  static constexpr int kFirstShelf = 4;
+  int shelf_x_ = 1, shelf_y_ = kFirstShelf, shelf_h_ = 0;
+  void fill_white_block();
   int dirty_first_ = 0, dirty_last_ = 0;
   bool overflowed_ = false;
   bool overflow_logged_ = false;

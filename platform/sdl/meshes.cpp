@@ -8,7 +8,7 @@ namespace {
 using engine::Vec3;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// One flat-shaded triangle, counter-clockwise seen from the side its normal points to.
+// One flat-shaded triangle; its normal is cross(b - a, c - a).
 void flat_triangle(std::vector<MeshVertex>& out, Vec3 a, Vec3 b, Vec3 c) {
   Vec3 n = engine::normalized(engine::cross(b - a, c - a));
   out.push_back({a, n});
@@ -67,7 +67,7 @@ std::vector<MeshVertex> sphere() {
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
       MeshVertex a = at(r, s), b = at(r + 1, s), c = at(r + 1, s + 1), d = at(r, s + 1);
-      v.insert(v.end(), {a, c, b, a, d, c});  // counter-clockwise seen from outside
+      v.insert(v.end(), {a, c, b, a, d, c});
     }
   return v;
 }

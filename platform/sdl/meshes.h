@@ -1,6 +1,7 @@
 #pragma once
 // Unit meshes (about 1 x 1 x 1, centred on the origin) for the MeshRenderer kinds, as flat
-// triangle lists of position + normal, counter-clockwise seen from outside (the quad: from -z).
+// triangle lists of position + normal. Every triangle (a, b, c) has cross(b - a, c - a) pointing
+// out of the mesh (the quad's toward -z).
 #include <vector>
 
 #include "engine/math.h"

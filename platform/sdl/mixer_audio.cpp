@@ -1,5 +1,9 @@
 #include "platform/sdl/mixer_audio.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -38,6 +42,18 @@ struct MixerSession {
 };
 
 namespace {
+
+// A machine with no sound card and no sound server (a CI runner, a server): probing ALSA there
+// only prints noise, so the dummy driver is chosen up front.
+bool sound_output_present() {
+  if (std::getenv("SDL_AUDIODRIVER")) return true;  // the caller chose
+  if (access("/dev/snd", F_OK) == 0) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtime) return false;
+  std::string dir = runtime;
+  return access((dir + "/pulse/native").c_str(), F_OK) == 0 ||
+         access((dir + "/pipewire-0").c_str(), F_OK) == 0;
+}
 
 bool open_mixer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -84,7 +100,12 @@ class MixerPlayer : public engine::AudioPlayer {
 }  // namespace
 
 MixerAudio::MixerAudio(engine::Log& log) : log_(log), session_(std::make_shared<MixerSession>()) {
-  if (open_mixer()) {
+  if (!sound_output_present()) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    session_->open = open_mixer();
+    log_.write(std::string("no sound card or sound server found: ") +
+               (session_->open ? "sound goes to the silent dummy driver" : "sound is off"));
+  } else if (open_mixer()) {
     session_->open = true;
   } else {
     std::string why = SDL_GetError();

@@ -168,6 +168,9 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
   if (!label_program_) return 0;
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
+  // World space is left-handed (x right, y up, z forward), so the view mirrors: an outward
+  // face, wound counter-clockwise in right-handed terms, reaches the screen clockwise.
+  gl_.FrontFace(GL_CW);
   gl_.CullFace(GL_BACK);
   gl_.DepthMask(GL_TRUE);
   gl_.Enable(GL_BLEND);
@@ -179,6 +182,7 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
   gl_.Uniform3f(gl_.GetUniformLocation(mesh_program_, "u_to_light"), to_light.x, to_light.y, to_light.z);
   gl_.Uniform3f(gl_.GetUniformLocation(mesh_program_, "u_eye"), eye.x, eye.y, eye.z);
   int calls = draw_meshes(world);
+  gl_.Disable(GL_CULL_FACE);  // labels are seen from both sides
 
   if (!font_path.empty()) {
     gl_.UseProgram(label_program_);
@@ -186,7 +190,6 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
     gl_.Uniform1i(gl_.GetUniformLocation(label_program_, "u_atlas"), 0);
     calls += draw_labels(world, font_path);
   }
-  gl_.Disable(GL_CULL_FACE);
   gl_.BindVertexArray(0);
   return calls;
 }

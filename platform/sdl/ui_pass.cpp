@@ -60,8 +60,6 @@ UiPass::UiPass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atlas_tex
     : gl_(gl), atlas_(atlas), atlas_texture_(atlas_texture), textures_(textures) {
   program_ = build_program(gl_, kUiVertex, kUiFragment, error_);
   if (!program_) return;
-  const uint8_t white[4] = {255, 255, 255, 255};
-  white_ = create_texture(gl_, 1, 1, white);
   atlas_marker_ = atlas_texture_.sync();
   gl_.GenVertexArrays(1, &vao_);
   gl_.BindVertexArray(vao_);
@@ -81,7 +79,6 @@ UiPass::~UiPass() {
   if (!program_) return;
   gl_.DeleteBuffers(1, &vbo_);
   gl_.DeleteVertexArrays(1, &vao_);
-  gl_.DeleteTextures(1, &white_);
   gl_.DeleteProgram(program_);
 }
 
@@ -111,8 +108,9 @@ void UiPass::image(engine::SceneObject& obj, const std::optional<engine::Rect>& 
     color = button->current_tint();  // the Image colour times the state tint
   }
   auto wc = obj.rect()->world_corners();  // bl, tl, tr, br
-  GLuint tex = white_;
-  float u0 = 0, u1 = 1, v_top = 0, v_bottom = 1;
+  // A plain rectangle samples the atlas's white texel, so it shares a batch with text.
+  GLuint tex = atlas_marker_;
+  float u0 = atlas_.white_u(), u1 = u0, v_top = atlas_.white_v(), v_bottom = v_top;
   if (sprite && sprite->texture && sprite->texture->width() > 0 && sprite->texture->height() > 0) {
     const auto& t = *sprite->texture;
     engine::Rect r = sprite->rect.width > 0 ? sprite->rect : engine::Rect{0, 0, float(t.width()), float(t.height())};
@@ -144,9 +142,14 @@ void UiPass::image(engine::SceneObject& obj, const std::optional<engine::Rect>& 
 void UiPass::raw_image(engine::SceneObject& obj, const std::optional<engine::Rect>& clip) {
   const auto* raw = obj.get<engine::RawImage>();
   if (raw == nullptr || !raw->enabled()) return;
-  GLuint tex = raw->texture && raw->texture->width() > 0 ? textures_.get(raw->texture) : white_;
   auto wc = obj.rect()->world_corners();
   Corner c[4] = {{wc[0].x, wc[0].y, 0, 1}, {wc[1].x, wc[1].y, 0, 0}, {wc[2].x, wc[2].y, 1, 0}, {wc[3].x, wc[3].y, 1, 1}};
+  GLuint tex = atlas_marker_;
+  if (raw->texture && raw->texture->width() > 0 && raw->texture->height() > 0) {
+    tex = textures_.get(raw->texture);
+  } else {
+    for (Corner& k : c) k.u = atlas_.white_u(), k.v = atlas_.white_v();
+  }
   quad(tex, clip, c, raw->color);
 }
 

@@ -42,7 +42,7 @@ class UiPass {
   AtlasTexture& atlas_texture_;
   TextureCache& textures_;
   std::string error_;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
   GLuint atlas_marker_ = 0;  // stands for the atlas texture until it is synced
   std::vector<float> vertices_;
   std::vector<Batch> batches_;

@@ -26,9 +26,10 @@ class AdsEndToEnd : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  void run(const std::string& args, const std::string& script) {
+  void run(const std::string& args, const std::string& script, int seconds = 35) {
     std::ofstream(dir / "script") << script;
-    std::string cmd = binary.string() + " --headless --simulate 35 --dt 0.05 " + args + " --script " +
+    std::string cmd = binary.string() + " --headless --simulate " + std::to_string(seconds) + " --dt 0.05 " + args +
+                      " --script " +
                       (dir / "script").string() + " --log " + (dir / "L").string() + " --host-log " +
                       (dir / "H").string() + " --data-dir " + (dir / "D").string() + " > " + (dir / "out").string() +
                       " 2>&1";
@@ -76,6 +77,17 @@ TEST_F(AdsEndToEnd, DemoPanelRewardVideoThenExit) {
   auto exits = times_of(R"("method":"exitGame")");
   ASSERT_EQ(exits.size(), 1u);
   EXPECT_LT(times_of(R"("kind")").back(), 13.0) << "the run ends at the host's exit";
+}
+
+TEST_F(AdsEndToEnd, FailingAdTypeQueryLeavesAdsOff) {
+  run("--ggtype fail", "", 2);
+  EXPECT_EQ(times_of(R"("kind":"query","method":"getGGtype","error":)").size(), 1u);
+  EXPECT_TRUE(times_of(R"("method":"showBanner")").empty());
+  std::ifstream in(dir / "L");
+  bool reported = false;
+  for (std::string line; std::getline(in, line);)
+    reported = reported || line.find("error in ADManager (ads::ADManager) on_create: getGGtype") != std::string::npos;
+  EXPECT_TRUE(reported);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ struct GameScene {
   // A level file whose picture the resources double answers; null `picture` = unreadable.
   void add_level(const std::string& file, std::shared_ptr<engine::Texture> picture) {
     auto path = std::filesystem::path(options.levels_dir) / file;
-    std::ofstream(path) << "png";
+    std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1a\n";
     if (picture) resources->textures[path.string()] = picture;
   }
 

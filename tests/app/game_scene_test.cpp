@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "ads/myadmanager.h"
 #include "app/autoplay_driver.h"
 #include "app/script_driver.h"
 #include "engine/object.h"
@@ -122,6 +123,9 @@ TEST(GameScene, BackAndResumeButtonsTogglePanelAndPen) {
   EXPECT_NE(w.find("LevelsPanel"), nullptr);
   EXPECT_FALSE(gm->gamrun);
   EXPECT_EQ(s.interstitial->count("show"), 1u);
+  auto* screen_ads = ads::myadmanager::_instance.get();
+  ASSERT_NE(screen_ads, nullptr);
+  EXPECT_FLOAT_EQ(screen_ads->insertdelay, 0.5f);  // armed by the back button
   w.find("Canvas/LevelsPanel/ResumeButton")->get<engine::Button>()->click();
   EXPECT_EQ(w.find("LevelsPanel"), nullptr);
   EXPECT_TRUE(gm->gamrun);
@@ -140,7 +144,7 @@ TEST(GameScene, AutoplayWinsEveryCommittedLevel) {
   while (autoplay.wins() < int(count) && w.time().real_time < 3000) {
     frame.real_time = w.time().real_time;
     autoplay.before_frame(w, frame);
-    w.step(1.0f / 30);
+    w.step(1.0f / 20);  // coarse frames keep this long run short; the pen's rules hold at any dt
   }
   EXPECT_EQ(autoplay.wins(), int(count)) << "after " << w.time().real_time << " s";
   EXPECT_EQ(w.log().count("wiin"), count);

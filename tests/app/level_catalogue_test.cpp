@@ -30,6 +30,7 @@ TEST(LevelCatalogue, BadPicturesAreLeftOutWithOneLineEach) {
   s.add_level("e_broken.png", nullptr);
   s.add_level("f_good.png", colours(3, 1, 1));
   std::ofstream(std::filesystem::path(s.options.levels_dir) / "notes.txt") << "not a picture";
+  std::ofstream(std::filesystem::path(s.options.levels_dir) / "g_text.png") << "not a picture";
   engine::Log log;
   app::LevelLimits limits{.max_colors = 40, .max_hints = 40, .max_side = 256};
   auto levels = app::load_level_catalogue(*s.resources, log, s.options.levels_dir, limits);
@@ -43,6 +44,7 @@ TEST(LevelCatalogue, BadPicturesAreLeftOutWithOneLineEach) {
       {"c_colours.png", "more colours than labels"},
       {"d_large.png", "larger than 256 x 256"},
       {"e_broken.png", "unreadable file"},
+      {"g_text.png", "not a PNG file"},
   };
   EXPECT_EQ(log.lines().size(), std::size(want));
   for (auto [file, why] : want)

@@ -129,7 +129,9 @@ TEST(Lifecycle, HooksAreHeldBackWhileASceneBuilds) {
   Journal j;
   w.register_scene(0, "main", [&](World& world) {
     auto& a = world.create("a");
-    record(a, j, "a");
+    auto& ra = record(a, j, "a");
+    ra.set_enabled(false);
+    ra.set_enabled(true);  // still held back
     record(world.create("b", {.parent = &a}), j, "b");
     j.push_back("built");
   });

@@ -55,6 +55,29 @@ TEST(TagIndex, UnchangedSceneReturnsTheCachedList) {
   EXPECT_EQ(again.size(), 4u);
 }
 
+TEST(TagIndex, FollowsManyMixedChangesExactly) {
+  World w;
+  std::vector<SceneObject*> objs;
+  auto& group = w.create("group");
+  for (int i = 0; i < 40; ++i)
+    objs.push_back(&w.create("o" + std::to_string(i), {.parent = i % 3 ? &group : nullptr, .tag = "box"}));
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % 40; };
+  for (int round = 0; round < 200; ++round) {
+    SceneObject& o = *objs[next()];
+    switch (round % 5) {
+      case 0: o.set_active(!o.active_self()); break;
+      case 1: o.set_tag(o.tag() == "box" ? "gem" : "box"); break;
+      case 2: group.set_active(!group.active_self()); break;
+      default: o.set_active(!o.active_self()); o.set_active(!o.active_self()); break;
+    }
+    std::vector<std::string> expect;
+    for (auto* x : objs)
+      if (x->tag() == "box" && x->active_in_hierarchy()) expect.push_back(x->name());
+    ASSERT_EQ(names(w.find_all_with_tag("box")), expect) << "round " << round;
+  }
+}
+
 TEST(NameIndex, FindByNameAndPath) {
   World w;
   auto& canvas = w.create("Canvas_AD");

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/testing/fake_downloader.h"
 #include "engine/world.h"
 
@@ -99,6 +101,20 @@ TEST_F(TimingTest, UnlistedDelayedNameIsLoggedNotScheduled) {
   EXPECT_TRUE(w.log().contains("lists no method 'nosuch'"));
   run(2);
   EXPECT_TRUE(t.calls.empty());
+}
+
+TEST_F(TimingTest, BadDelaysCountAsZero) {
+  t.invoke("logo", std::nanf(""));
+  t.invoke("banner", -3);
+  EXPECT_TRUE(w.log().contains("delay is not a number"));
+  run(1);
+  EXPECT_THAT(t.calls, ElementsAre("logo", "banner"));
+  t.start([](Timed& self) -> engine::Routine {
+    co_await engine::seconds(std::nanf(""));
+    self.steps.push_back("resumed");
+  }(t));
+  run(1);
+  EXPECT_THAT(t.steps, ElementsAre("resumed"));
 }
 
 TEST_F(TimingTest, DelayedCallsFireWhileInactiveButNotAfterDestroy) {

@@ -105,7 +105,7 @@ std::string png_bytes(int w, int h, const fs::path& dir) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class Downloads : public ::testing::Test {
+class CurlDownloads : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("cubepaint_dl_" + std::to_string(::getpid()));
@@ -140,7 +140,7 @@ class Downloads : public ::testing::Test {
   platform::CurlDownloader downloader_{log_};
 };
 
-TEST_F(Downloads, PictureArrivesAsATextureOfTheRightSizeAndColour) {
+TEST_F(CurlDownloads, PictureArrivesAsATextureOfTheRightSizeAndColour) {
   for (const char* path : {"/pic.png", "/to-pic"}) {
     SCOPED_TRACE(path);
     auto r = get(server_.url(path));
@@ -151,7 +151,7 @@ TEST_F(Downloads, PictureArrivesAsATextureOfTheRightSizeAndColour) {
   }
 }
 
-TEST_F(Downloads, FailuresEndAsFailedResultsWithTheUrlAndReasonLogged) {
+TEST_F(CurlDownloads, FailuresEndAsFailedResultsWithTheUrlAndReasonLogged) {
   struct Case {
     std::string url;
     std::string reason;
@@ -175,13 +175,13 @@ TEST_F(Downloads, FailuresEndAsFailedResultsWithTheUrlAndReasonLogged) {
   }
 }
 
-TEST_F(Downloads, PlainFilePathIsReadDirectly) {
+TEST_F(CurlDownloads, PlainFilePathIsReadDirectly) {
   auto r = get((dir_ / "pic.png").string());
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.texture->width(), 7);
 }
 
-TEST(DownloadsShutdown, DestroyingWithTransfersInFlightJoinsAndDropsTheCallbacks) {
+TEST(CurlDownloadsShutdown, DestroyingWithTransfersInFlightJoinsAndDropsTheCallbacks) {
   // A server that accepts and never answers.
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};

@@ -61,6 +61,23 @@ TEST_F(DesktopHostTest, RewardVideoOutcomes) {
   }
 }
 
+TEST_F(DesktopHostTest, EscapeClosesTheVideoAndThenThePage) {
+  make();
+  call("more");
+  call("showVideo");
+  world.step(0.1f);
+  world.input().press_key(27);
+  world.step(0.1f);
+  world.input().release_key(27);
+  world.step(0.1f);
+  EXPECT_EQ(host->overlay("HostVideo"), nullptr);
+  EXPECT_NE(host->overlay("HostPage"), nullptr);  // one overlay per press
+  EXPECT_EQ(messages, (std::vector<std::string>{"onVideoShow", "onVideoClose"}));
+  world.input().press_key(27);
+  world.step(0.1f);
+  EXPECT_EQ(host->overlay("HostPage"), nullptr);
+}
+
 TEST_F(DesktopHostTest, FullScreenVideoAndInterstitialCloseWithoutMessages) {
   make();
   call("FullScreenVideo");

@@ -32,7 +32,7 @@ void write_wav(const std::string& path, float seconds) {
   for (int i = 0; i < n; ++i) u16(uint16_t((i / 25) % 2 ? 12000 : -12000));
 }
 
-class Audio : public ::testing::Test {
+class SdlAudio : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("cubepaint_audio_" + std::to_string(::getpid()));
@@ -50,7 +50,7 @@ class Audio : public ::testing::Test {
   engine::Log log_;
 };
 
-TEST_F(Audio, DummyDriverPlaysAndStops) {
+TEST_F(SdlAudio, DummyDriverPlaysAndStops) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   platform::MixerAudio audio(log_);
   ASSERT_TRUE(audio.is_open());
@@ -70,7 +70,7 @@ TEST_F(Audio, DummyDriverPlaysAndStops) {
   EXPECT_TRUE(player->playing());
 }
 
-TEST_F(Audio, PlayersHaveTheirOwnChannels) {
+TEST_F(SdlAudio, PlayersHaveTheirOwnChannels) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   platform::MixerAudio audio(log_);
   auto clip = audio.load_clip(wav_);
@@ -84,7 +84,7 @@ TEST_F(Audio, PlayersHaveTheirOwnChannels) {
   EXPECT_TRUE(b->playing());
 }
 
-TEST_F(Audio, DiskDriverReceivesTheSound) {
+TEST_F(SdlAudio, DiskDriverReceivesTheSound) {
   std::string out = (dir_ / "out.raw").string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
@@ -109,7 +109,7 @@ TEST_F(Audio, DiskDriverReceivesTheSound) {
   EXPECT_GT(loud, 1000u) << "the square wave reached the output file (" << bytes.size() << " bytes)";
 }
 
-TEST_F(Audio, UnreadableClipIsNullWithALogLine) {
+TEST_F(SdlAudio, UnreadableClipIsNullWithALogLine) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   platform::MixerAudio audio(log_);
   std::ofstream(dir_ / "bad.wav") << "not a sound";

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Pictures : public ::testing::Test {
+class SdlPictures : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("cubepaint_images_" + std::to_string(::getpid()) + "_" +
@@ -65,7 +65,7 @@ class Pictures : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(Pictures, DecodeTable) {
+TEST_F(SdlPictures, DecodeTable) {
   std::string valid = png("valid.png", 5, 3);
   std::string whole = read(valid);
   struct Case {
@@ -94,7 +94,7 @@ TEST_F(Pictures, DecodeTable) {
   }
 }
 
-TEST_F(Pictures, PixelsArriveTopRowFirstAndReadUpFromTheBottom) {
+TEST_F(SdlPictures, PixelsArriveTopRowFirstAndReadUpFromTheBottom) {
   auto r = platform::decode_image_file(png("p.png", 4, 3));
   ASSERT_TRUE(r.texture) << r.error;
   const auto& t = *r.texture;
@@ -106,7 +106,7 @@ TEST_F(Pictures, PixelsArriveTopRowFirstAndReadUpFromTheBottom) {
   EXPECT_EQ(t.pixel(3, 1), (engine::Color{0, 1, 0, 1}));
 }
 
-TEST_F(Pictures, JpegDecodesAndOversizedJpegIsRefusedFromItsHeader) {
+TEST_F(SdlPictures, JpegDecodesAndOversizedJpegIsRefusedFromItsHeader) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(s, nullptr);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
@@ -129,7 +129,7 @@ TEST_F(Pictures, JpegDecodesAndOversizedJpegIsRefusedFromItsHeader) {
   EXPECT_NE(big.error.find("5000 x 6000"), std::string::npos) << big.error;
 }
 
-TEST_F(Pictures, SpriteFolderLoadsEveryPictureInNameOrderAndLogsTheBadOnes) {
+TEST_F(SdlPictures, SpriteFolderLoadsEveryPictureInNameOrderAndLogsTheBadOnes) {
   fs::create_directories(dir_ / "resources" / "chinese" / "ui");
   auto in = [&](const std::string& n) { return "resources/chinese/ui/" + n; };
   png(in("b_button.png"), 2, 2);
@@ -152,7 +152,7 @@ TEST_F(Pictures, SpriteFolderLoadsEveryPictureInNameOrderAndLogsTheBadOnes) {
   EXPECT_EQ(resources.streaming_assets_path(), (dir_ / "streaming").string());
 }
 
-TEST_F(Pictures, LoadTextureIsRelativeToTheAssetsFolderAndLogsFailures) {
+TEST_F(SdlPictures, LoadTextureIsRelativeToTheAssetsFolderAndLogsFailures) {
   png("level.png", 6, 4);
   engine::Log log;
   platform::ResourcesConfig config;

@@ -8,7 +8,7 @@
 
 namespace {
 
-class WindowInput : public ::testing::Test {
+class SdlWindowInput : public ::testing::Test {
  protected:
   void SetUp() override {
     window_ = std::make_unique<platform::SdlWindow>(log_, platform::WindowConfig{400, 300, true, "input"});
@@ -34,7 +34,7 @@ class WindowInput : public ::testing::Test {
   std::unique_ptr<platform::SdlWindow> window_;
 };
 
-TEST_F(WindowInput, MouseFeedsThePrimaryPointerWithYUp) {
+TEST_F(SdlWindowInput, MouseFeedsThePrimaryPointerWithYUp) {
   push(mouse_button(SDL_MOUSEBUTTONDOWN, 10, 20));
   ASSERT_TRUE(window_->pump(world_));
   EXPECT_TRUE(world_.input().pointer_down());
@@ -52,7 +52,7 @@ TEST_F(WindowInput, MouseFeedsThePrimaryPointerWithYUp) {
   EXPECT_EQ(world_.input().pointer_position(), (engine::Vec2{50, 300}));
 }
 
-TEST_F(WindowInput, FirstFingerDrivesThePointer) {
+TEST_F(SdlWindowInput, FirstFingerDrivesThePointer) {
   SDL_Event down{};
   down.type = SDL_FINGERDOWN;
   down.tfinger.fingerId = 7;
@@ -73,7 +73,7 @@ TEST_F(WindowInput, FirstFingerDrivesThePointer) {
   EXPECT_TRUE(world_.input().pointer_held());
 }
 
-TEST_F(WindowInput, KeysArriveAsLowerCaseAsciiAndEscapeAs27) {
+TEST_F(SdlWindowInput, KeysArriveAsLowerCaseAsciiAndEscapeAs27) {
   struct Case {
     SDL_Keycode sym;
     int code;
@@ -89,7 +89,7 @@ TEST_F(WindowInput, KeysArriveAsLowerCaseAsciiAndEscapeAs27) {
   }
 }
 
-TEST_F(WindowInput, ResizeUpdatesTheScreenAndCloseEndsTheRun) {
+TEST_F(SdlWindowInput, ResizeUpdatesTheScreenAndCloseEndsTheRun) {
   SDL_Event resize{};
   resize.type = SDL_WINDOWEVENT;
   resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;

@@ -31,7 +31,7 @@ ProgramRun cubepaint(const std::string& args, const std::string& env = "") {
   return r;
 }
 
-class Program : public ::testing::Test {
+class CubepaintProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("cubepaint_program_" + std::to_string(::getpid()));
@@ -41,7 +41,7 @@ class Program : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(Program, HelpPrintsUsageAndBadOptionsExitWithTwo) {
+TEST_F(CubepaintProgram, HelpPrintsUsageAndBadOptionsExitWithTwo) {
   ProgramRun help = cubepaint("--help");
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.output.find("usage: cubepaint"), std::string::npos);
@@ -52,7 +52,7 @@ TEST_F(Program, HelpPrintsUsageAndBadOptionsExitWithTwo) {
   }
 }
 
-TEST_F(Program, HeadlessShowcaseWritesAScreenshotOfTheLastFrame) {
+TEST_F(CubepaintProgram, HeadlessShowcaseWritesAScreenshotOfTheLastFrame) {
   std::string shot = (dir_ / "shot.png").string();
   ProgramRun r = cubepaint("--scene showcase --headless --frames 2 --size 320x180 --screenshot " + shot);
   ASSERT_EQ(r.exit_code, 0) << r.output;
@@ -73,7 +73,7 @@ TEST_F(Program, HeadlessShowcaseWritesAScreenshotOfTheLastFrame) {
   EXPECT_TRUE(r.output.find("screenshot written: " + shot) != std::string::npos) << r.output;
 }
 
-TEST_F(Program, WithoutGlTheProgramRunsWithRenderingOffAndSaysSoOnce) {
+TEST_F(CubepaintProgram, WithoutGlTheProgramRunsWithRenderingOffAndSaysSoOnce) {
   std::string shot = (dir_ / "none.png").string();
   ProgramRun r = cubepaint("--scene showcase --headless --frames 3 --screenshot " + shot,
                     "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json");

@@ -18,7 +18,7 @@ using engine::Color;
 
 constexpr int kWidth = 640, kHeight = 360;
 
-class OffscreenRender : public ::testing::Test {
+class SdlOffscreenRender : public ::testing::Test {
  protected:
   void SetUp() override {
     window_ = std::make_unique<platform::SdlWindow>(log_, platform::WindowConfig{kWidth, kHeight, true, "test"});
@@ -71,7 +71,7 @@ bool near(Color a, Color b, float tolerance = 0.02f) {
 
 const Color kBackground{0.2f, 0.4f, 0.6f, 1};
 
-TEST_F(OffscreenRender, RedCubeFillsTheCentreShadedAndTheCornersShowTheBackground) {
+TEST_F(SdlOffscreenRender, RedCubeFillsTheCentreShadedAndTheCornersShowTheBackground) {
   camera(kBackground);
   cube({0, 0, 3}, {1, 0, 0, 1});
   auto f = frame();
@@ -84,7 +84,7 @@ TEST_F(OffscreenRender, RedCubeFillsTheCentreShadedAndTheCornersShowTheBackgroun
     EXPECT_TRUE(near(f->pixel(x, y), kBackground)) << "corner " << x << "," << y;
 }
 
-TEST_F(OffscreenRender, FlatCubeShowsItsExactColourAndInactiveOnesAreNotDrawn) {
+TEST_F(SdlOffscreenRender, FlatCubeShowsItsExactColourAndInactiveOnesAreNotDrawn) {
   camera(kBackground);
   auto& flat = cube({0, 0, 3}, {0, 1, 0, 1}, false);
   EXPECT_TRUE(near(frame()->pixel(kWidth / 2, kHeight / 2), {0, 1, 0, 1}));
@@ -92,7 +92,37 @@ TEST_F(OffscreenRender, FlatCubeShowsItsExactColourAndInactiveOnesAreNotDrawn) {
   EXPECT_TRUE(near(frame()->pixel(kWidth / 2, kHeight / 2), kBackground));
 }
 
-TEST_F(OffscreenRender, HalfTransparentCubeBlendsWithTheBackground) {
+TEST_F(SdlOffscreenRender, NearFacesHideWhatIsInsideOrBehindThem) {
+  camera(kBackground);
+  cube({0, 0, 3}, {0, 0, 1, 1}, false);
+  cube({0, 0, 3}, {1, 0, 0, 1}, false).set_local_scale({0.5f, 0.5f, 0.5f});  // inside the blue one
+  auto& ball = world_->create("ball", {.position = {0, 0, 6}});               // behind it
+  ball.add<engine::MeshRenderer>([](engine::MeshRenderer& m) {
+    m.mesh = engine::MeshKind::sphere;
+    m.color = {1, 1, 0, 1};
+    m.lit = false;
+  });
+  EXPECT_TRUE(near(frame()->pixel(kWidth / 2, kHeight / 2), {0, 0, 1, 1}));
+}
+
+TEST_F(SdlOffscreenRender, EveryClosedMeshKindShowsItsOuterSide) {
+  camera(kBackground);
+  for (auto kind : {engine::MeshKind::cube, engine::MeshKind::gem, engine::MeshKind::sphere, engine::MeshKind::cylinder}) {
+    world_ = std::make_unique<engine::World>(world_->services());
+    resize(kWidth, kHeight);
+    camera(kBackground);
+    auto& outer = world_->create("outer", {.position = {0, 0, 3}});
+    outer.add<engine::MeshRenderer>([&](engine::MeshRenderer& m) {
+      m.mesh = kind;
+      m.color = {0, 0, 1, 1};
+      m.lit = false;
+    });
+    cube({0, 0, 3}, {1, 0, 0, 1}, false).set_local_scale({0.1f, 0.1f, 0.1f});
+    EXPECT_TRUE(near(frame()->pixel(kWidth / 2, kHeight / 2), {0, 0, 1, 1})) << int(kind);
+  }
+}
+
+TEST_F(SdlOffscreenRender, HalfTransparentCubeBlendsWithTheBackground) {
   camera({0, 0, 0, 1});
   cube({0, 0, 3}, {1, 1, 1, 0.5f}, false);
   Color c = frame()->pixel(kWidth / 2, kHeight / 2);
@@ -100,7 +130,7 @@ TEST_F(OffscreenRender, HalfTransparentCubeBlendsWithTheBackground) {
   EXPECT_NEAR(c.g, 0.5f, 0.03f);
 }
 
-TEST_F(OffscreenRender, LabelChangesThePixelsOfItsCubeFace) {
+TEST_F(SdlOffscreenRender, LabelChangesThePixelsOfItsCubeFace) {
   if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
   camera(kBackground);
   auto& c = cube({0, 0, 3}, {1, 1, 1, 1}, false);
@@ -128,7 +158,7 @@ TEST_F(OffscreenRender, LabelChangesThePixelsOfItsCubeFace) {
   (void)text;
 }
 
-TEST_F(OffscreenRender, CornerImageStaysInItsCornerAtTwoWindowSizes) {
+TEST_F(SdlOffscreenRender, CornerImageStaysInItsCornerAtTwoWindowSizes) {
   camera(kBackground);
   auto& canvas = world_->create("canvas");
   canvas.add<engine::RectElement>([](engine::RectElement& r) {
@@ -158,7 +188,57 @@ TEST_F(OffscreenRender, CornerImageStaysInItsCornerAtTwoWindowSizes) {
   }
 }
 
-TEST_F(OffscreenRender, DrawCallsDoNotGrowWithTheNumberOfCubes) {
+engine::SceneObject& full_canvas(engine::World& w) {
+  auto& canvas = w.create("canvas");
+  canvas.add<engine::RectElement>([](engine::RectElement& r) {
+    r.anchor_min = {0, 0};
+    r.anchor_max = {1, 1};
+    r.size = {0, 0};
+  });
+  canvas.add<engine::Canvas>([](engine::Canvas& c) { c.reference_resolution = {640, 360}; });
+  return canvas;
+}
+
+engine::SceneObject& ui_box(engine::World& w, engine::SceneObject& parent, engine::Vec3 at, engine::Vec2 size) {
+  auto& o = w.create("box", {.parent = &parent, .position = at});
+  o.add<engine::RectElement>([&](engine::RectElement& r) {
+    r.anchor_min = r.anchor_max = {0, 0};
+    r.pivot = {0, 0};
+    r.size = size;
+  });
+  return o;
+}
+
+TEST_F(SdlOffscreenRender, PlainRectanglesAndTextsShareOneDraw) {
+  auto& canvas = full_canvas(*world_);
+  for (int i = 0; i < 10; ++i) {
+    auto& b = ui_box(*world_, canvas, {float(i) * 60, 10, 0}, {50, 50});
+    b.add<engine::Image>([](engine::Image& img) { img.color = {1, 0, 1, 1}; });
+    auto& t = ui_box(*world_, b, {0, 0, 0}, {50, 50});
+    t.add<engine::Text>([&](engine::Text& tx) { tx.text = std::to_string(i); });
+  }
+  auto f = frame();
+  EXPECT_EQ(renderer_->draw_calls(), 1);
+  EXPECT_TRUE(near(f->pixel(2, 12), {1, 0, 1, 1}));
+}
+
+TEST_F(SdlOffscreenRender, ScrollContentClipsItsChildren) {
+  camera(kBackground);
+  auto& canvas = full_canvas(*world_);
+  auto& strip = ui_box(*world_, canvas, {100, 100, 0}, {100, 100});
+  strip.add<engine::ScrollContent>([](engine::ScrollContent& s) {
+    s.layout = engine::ScrollContent::Layout::row;
+    s.cell = {300, 80};
+    s.padding = 0;
+  });
+  auto& wide = ui_box(*world_, strip, {}, {300, 80});
+  wide.add<engine::Image>([](engine::Image& img) { img.color = {1, 1, 1, 1}; });
+  auto f = frame();
+  EXPECT_TRUE(near(f->pixel(150, 140), {1, 1, 1, 1}));
+  EXPECT_TRUE(near(f->pixel(250, 140), kBackground)) << "cut at the container's right edge";
+}
+
+TEST_F(SdlOffscreenRender, DrawCallsDoNotGrowWithTheNumberOfCubes) {
   camera(kBackground);
   auto grid = [&](int n) {
     for (int i = 0; i < n; ++i) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(Font, TheFoundFontProvidesTheChineseGlyphsOfTheGame) {
+TEST(SdlFont, TheFoundFontProvidesTheChineseGlyphsOfTheGame) {
   std::string path = platform::find_cjk_font();
   ASSERT_FALSE(path.empty()) << "install fonts-wqy-microhei";
   ASSERT_EQ(TTF_Init(), 0);
@@ -21,7 +21,7 @@ TEST(Font, TheFoundFontProvidesTheChineseGlyphsOfTheGame) {
   TTF_Quit();
 }
 
-TEST(Font, ResourcesOfferTheFontAndFallBackWhenTheNamedOneIsMissing) {
+TEST(SdlFont, ResourcesOfferTheFontAndFallBackWhenTheNamedOneIsMissing) {
   engine::Log log;
   platform::ResourcesConfig config;
   config.assets_root = "assets";
@@ -32,7 +32,7 @@ TEST(Font, ResourcesOfferTheFontAndFallBackWhenTheNamedOneIsMissing) {
   EXPECT_EQ(resources.default_font()->path, platform::find_cjk_font());
 }
 
-TEST(Font, AtlasLaysOutWrapsAndAlignsText) {
+TEST(SdlFont, AtlasLaysOutWrapsAndAlignsText) {
   engine::Log log;
   platform::GlyphAtlas atlas(log, 512);
   std::string font = platform::find_cjk_font();
@@ -49,7 +49,7 @@ TEST(Font, AtlasLaysOutWrapsAndAlignsText) {
   EXPECT_TRUE(log.contains("font '/nonexistent.ttf' can't be opened"));
 }
 
-TEST(Utf8, CodePointTable) {
+TEST(SdlUtf8, CodePointTable) {
   struct Case {
     std::string text;
     std::u32string expected;
