@@ -10,9 +10,11 @@
 #include "ads/loadingEnable.h"
 #include "ads/myadmanager.h"
 #include "ads/showinertad.h"
-#include "app/ui_parts.h"
+#include "engine/ui_parts.h"
 #include "engine/object.h"
 #include "engine/ui.h"
+
+namespace ui = engine::ui;
 
 namespace app {
 

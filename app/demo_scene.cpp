@@ -4,10 +4,12 @@
 #include "ads/Demo.h"
 #include "app/ad_objects.h"
 #include "app/scenes.h"
-#include "app/ui_parts.h"
+#include "engine/ui_parts.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+
+namespace ui = engine::ui;
 
 namespace app {
 

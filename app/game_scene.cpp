@@ -7,7 +7,7 @@
 #include "app/ad_objects.h"
 #include "app/level_catalogue.h"
 #include "app/scenes.h"
-#include "app/ui_parts.h"
+#include "engine/ui_parts.h"
 #include "audio/SoundManager.h"
 #include "engine/object.h"
 #include "engine/physics.h"
@@ -21,6 +21,8 @@
 #include "game/chooseClr.h"
 #include "game/gamemanager.h"
 #include "game/uimanager.h"
+
+namespace ui = engine::ui;
 
 namespace app {
 

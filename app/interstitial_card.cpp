@@ -4,7 +4,9 @@
 
 #include "engine/object.h"
 #include "engine/ui.h"
-#include "app/ui_parts.h"
+#include "engine/ui_parts.h"
+
+namespace ui = engine::ui;
 
 namespace app {
 

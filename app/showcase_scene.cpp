@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/scenes.h"
-#include "app/ui_parts.h"
+#include "engine/ui_parts.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+
+namespace ui = engine::ui;
 
 namespace app {
 namespace {

@@ -8,10 +8,12 @@
 #include "ads/Demo.h"
 #include "app/ad_objects.h"
 #include "app/scenes.h"
-#include "app/ui_parts.h"
+#include "engine/ui_parts.h"
 #include "engine/testing/memory_settings.h"
 #include "engine/testing/recording_host.h"
 #include "engine/world.h"
+
+namespace ui = engine::ui;
 
 namespace app {
 namespace {

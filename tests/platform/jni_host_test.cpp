@@ -149,7 +149,9 @@ TEST_F(JniHostTest, RepliesFromAnotherJavaThreadArriveOnTheMainThreadAtTheNextSt
   auto& receiver = world.create("ADManager").add<Receiver>();
   control.reply_to("showVideo", "ADManager", "onVideoComplete", "reward");
   control.reply_to("FullScreenVideo", "ADManager", "onVideoComplete", std::nullopt);
+  // Each reply comes from its own Java thread; waiting for the first makes the order defined.
   host.call_static(kHost, "showVideo", {});
+  control.join_replies();
   host.call_static(kHost, "FullScreenVideo", {});
   control.join_replies();
   EXPECT_TRUE(receiver.got.empty());
