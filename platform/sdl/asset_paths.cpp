@@ -13,12 +13,16 @@ std::string find_assets_root() {
   }
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    fs::path dir = exe.parent_path();
-    for (const fs::path& candidate : {dir / ".." / ".." / "assets", dir / "assets"}) {
-      if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+    // Next to the program, or in a folder above it (a build tree such as build/release/app).
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+      if (fs::is_directory(dir / "assets" / "levels", ec)) return fs::weakly_canonical(dir / "assets", ec).string();
+      if (dir == dir.root_path()) break;
     }
   }
   if (fs::is_directory("assets", ec)) return fs::absolute("assets", ec).string();
+#ifdef CUBEPAINT_SOURCE_ASSETS
+  if (fs::is_directory(CUBEPAINT_SOURCE_ASSETS, ec)) return CUBEPAINT_SOURCE_ASSETS;
+#endif
   return {};
 }
 

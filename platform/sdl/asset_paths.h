@@ -4,8 +4,9 @@
 
 namespace platform {
 
-// The assets folder: $CUBEPAINT_ASSETS when set, else <executable dir>/../../assets (a build
-// tree inside the repo), else <executable dir>/assets, else ./assets. Empty when none exists.
+// The assets folder: $CUBEPAINT_ASSETS when set, else the first "assets" folder (holding levels/)
+// in the executable's folder or one above it (a build tree inside the repo), else ./assets, else
+// the source tree's assets the program was built from. Empty when none exists.
 std::string find_assets_root();
 
 // The first font file that covers Chinese among the known system locations (WenQuanYi Micro
