@@ -13,7 +13,8 @@ void SoundManager::on_create() {
     return;
   }
   instance = this;
-  if (object().parent() == nullptr) world().keep_across_scenes(object());
+  // A nested manager is lifted to a root (the engine logs it) so that it still outlives the scene.
+  world().keep_across_scenes(object());
   for (auto& s : sounds) {
     s.audio = world().audio().create_player();
     s.audio->set_clip(s.clip);

@@ -49,6 +49,18 @@ TEST_F(AdTest, FailingQueryKeepsConfiguredAdTypeAndIsReported) {
   EXPECT_EQ(ADManager::_instance.get(), &m);
 }
 
+TEST_F(AdTest, AfterAFailingQueryTheFirstFrameUsesTheConfiguredAdType) {
+  host->failing.insert("getGGtype");
+  auto& m = add_manager([](ADManager& a) {
+    a.Locale_area = gnhw::EN;
+    a.ggtype = 2;
+  });
+  world().step(0.1f);
+  EXPECT_EQ(log().count("===Start=="), 1u);
+  EXPECT_EQ(m.insertTimeLimit, 20);
+  EXPECT_EQ(calls("showBanner"), 1u);
+}
+
 TEST_F(AdTest, SecondManagerDestroysItselfAfterQuerying) {
   auto& first = add_manager();
   run(0.1);

@@ -61,6 +61,26 @@ TEST(SoundManager, SecondManagerRemovesItself) {
   EXPECT_TRUE(t.audio->players[0]->playing());
 }
 
+TEST(SoundManager, NestedManagerStillOutlivesASceneLoad) {
+  Sounds t;
+  t.world.register_scene(0, "first", [](engine::World&) {});
+  t.world.register_scene(1, "second", [](engine::World&) {});
+  t.world.load_scene(0);
+  engine::ObjectDesc d;
+  d.parent = &t.world.create("Holder");
+  auto& m = t.world.create("Nested", d).add<audio::SoundManager>([&](audio::SoundManager& s) {
+    audio::Sounds tap;
+    tap.name = "tap";
+    s.sounds.push_back(tap);
+  });
+  t.world.load_scene(1);
+  t.world.step(0.016f);
+  EXPECT_EQ(t.world.find("Holder"), nullptr);
+  ASSERT_EQ(audio::SoundManager::instance.get(), &m);
+  m.Play("tap");
+  EXPECT_EQ(t.audio->players[0]->plays, 1);
+}
+
 TEST(SoundManager, FreshWorldSeesNoInstance) {
   { Sounds t; t.make({}); }
   EXPECT_FALSE(audio::SoundManager::instance);
