@@ -118,14 +118,14 @@ class ADManager : public engine::ComponentOf<ADManager> {
   // Action run when the host asks for the exit callback.
   void reigstExitCb(Action ecb);
 
-  // --- host callbacks
-  void onVideoShow();
-  void onVideoComplete();
-  void onVideoClose();
-  void onVideoFailed();
-  void onRetrurnBtnStr(const engine::MethodArg& str);
-  void enterVivoGameCenterSucccess();
-  void corvexExitGame();
+  // --- host callbacks (the only methods a host message may reach)
+  void onVideoShow();       // a reward video started: notifies the stored receiver, start toast
+  void onVideoComplete();   // watched to the end: runs the reward (action, else receiver), toast
+  void onVideoClose();      // closed early: notifies every stored receiver, early-close toast
+  void onVideoFailed();     // no video: notifies every stored receiver, failure toast
+  void onRetrurnBtnStr(const engine::MethodArg& str);  // self-ad descriptor to the latest requester
+  void enterVivoGameCenterSucccess();  // runs the stored game-centre success action
+  void corvexExitGame();    // logs and runs the registered exit action, if any
 
  private:
   void call_host(std::string_view method, std::span<const engine::HostArg> args = {});

@@ -20,23 +20,24 @@ class Demo : public engine::ComponentOf<Demo> {
 
   void hide();  // hides `menu`
   void show();  // shows `menu`
-  void showInsert();
-  void showInsertid(const std::string& id);
-  void showInsertSize();
-  void showInsertVideo();
-  void showVideo();
-  void showBanner();
-  void hideBanner();
-  void showNative();
-  void hidNative();
-  void showNativeImg();
-  void nativeImageBtnClicked();
-  void onEvent();
-  void slts();
-  void more();
-  void yszc();
-  void exitgame();
-  void enterGameCenter();
+  // Button operations; each makes one ad manager request (nothing without an ad manager).
+  void showInsert();                          // showInsertIdIndex(1)
+  void showInsertid(const std::string& id);   // showInsertId(id)
+  void showInsertSize();                      // showInsertCloseSize(50)
+  void showInsertVideo();                     // showFullScreenVideo()
+  void showVideo();                           // reward video; the reward adds 1 to "gooditme"
+  void showBanner();                          // showBanner()
+  void hideBanner();                          // hideBanner()
+  void showNative();                          // showNative(30, 10, 40)
+  void hidNative();                           // hideNative()
+  void showNativeImg();                       // shows `nativeImg`; no request
+  void nativeImageBtnClicked();               // nativeImageBtnClicked()
+  void onEvent();                             // onEvent("enterGame")
+  void slts();                                // showslts(16, none)
+  void more();                                // more()
+  void yszc();                                // yizc()
+  void exitgame();                            // exitGame()
+  void enterGameCenter();                     // enterVivoGameCenter; success only logs
 
  private:
   void reward();

@@ -277,6 +277,7 @@ void build_game_scene(engine::World& world, const Options& options) {
     s.cell = {200, 236};
     s.spacing = {26, 26};
     s.padding = 16;
+    s.center = true;
   });
 
   auto& ui_switch = canvas.add<game::uimanager>([&](game::uimanager& u) { u.lvlpanel = &panel; });

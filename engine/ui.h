@@ -133,6 +133,7 @@ class ScrollContent : public ComponentOf<ScrollContent> {
   float padding = 10;
   int columns = 0;       // grid: columns; 0 = as many as fit the width
   bool clip = true;
+  bool center = false;   // content narrower than the view is centred horizontally
   Vec2 scroll;           // current offset, canvas units, clamped to the content
 
   void on_frame() override;  // lays out and applies the drag

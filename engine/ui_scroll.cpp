@@ -79,6 +79,7 @@ void ScrollContent::layout_children() {
     scroll = {0, clamp_offset(scroll.y, content.y, view.y)};
   }
   int cols = layout == Layout::grid ? grid_columns(*this, view) : 1;
+  float inset = center ? std::max(0.0f, (view.x - content.x) / 2) : 0.0f;
   for (size_t i = 0; i < children.size(); ++i) {
     int col = 0, row = 0;
     switch (layout) {
@@ -92,7 +93,7 @@ void ScrollContent::layout_children() {
     r.pivot = {0, 1};
     r.size = cell;
     Vec3 old = r.object().local_position();
-    Vec3 slot{padding + col * (cell.x + spacing.x) - scroll.x,
+    Vec3 slot{inset + padding + col * (cell.x + spacing.x) - scroll.x,
               -(padding + row * (cell.y + spacing.y)) + scroll.y, old.z};
     if (slot != old) r.object().set_local_position(slot);
   }

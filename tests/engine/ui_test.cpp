@@ -328,6 +328,20 @@ TEST_F(ScrollWorld, GridSlotsFillRowsLeftToRightThenDown) {
   EXPECT_EQ(list->scroll.y, 0);
 }
 
+TEST_F(ScrollWorld, CentredGridSharesTheSpareWidthOnBothSides) {
+  make_list(ScrollContent::Layout::grid, 3);
+  list->columns = 3;  // content 20 + 3 * 100 + 2 * 10 = 340 of a 500-wide view: 80 spare each side
+  list->center = true;
+  world.step(0.02f);
+  EXPECT_TRUE(same_rect(slot(0), {100 + 80 + 10, 340, 100, 100}));
+  EXPECT_TRUE(same_rect(slot(2), {100 + 80 + 230, 340, 100, 100}));
+  // A row wider than its view gets no inset: the content starts at the left edge.
+  make_list(ScrollContent::Layout::row, 6);
+  list->center = true;
+  world.step(0.02f);
+  EXPECT_TRUE(same_rect(slot(0), {110, 340, 100, 100}));
+}
+
 TEST_F(ScrollWorld, RowAndColumnSlotsAndClipping) {
   make_list(ScrollContent::Layout::row, 6);
   EXPECT_TRUE(same_rect(slot(0), {110, 340, 100, 100}));
