@@ -1,17 +1,11 @@
 #pragma once
 // The ad layer's objects in the assembled scenes: the kept "ADManager" object with its canvas, and
 // the ad components placed on the game scene's panels.
+#include "app/game_parts.h"
 #include "app/options.h"
 #include "engine/world.h"
 
 namespace app {
-
-// Objects of the game scene that the ad layer decorates (set by the game scene builder).
-struct GameSceneParts {
-  engine::SceneObject* canvas = nullptr;        // the root "Canvas" of the game UI
-  engine::SceneObject* levels_panel = nullptr;  // "LevelsPanel"
-  engine::SceneObject* hud = nullptr;           // in-level top bar (back button, colour display)
-};
 
 // Creates the "ADManager" object (kept across scenes) with "Canvas_AD", the logo cover "Image",
 // "ADTest" with "bannerTest" and the test placeholders. Call first in every scene builder: the
@@ -19,7 +13,8 @@ struct GameSceneParts {
 void build_ad_manager(engine::World& world, const Options& options);
 
 // Adds the game scene's ad components (myadmanager, InertEnable / showinertad on panels,
-// ADGGType, loadingEnable cover, platform buttons and the game-centre dialog).
-void build_game_ad_objects(engine::World& world, const Options& options, const GameSceneParts& parts);
+// ADGGType, loadingEnable cover) and the screens that exist for the ad layer (the pause panel
+// with the reward button, the platform buttons and the game-centre dialog).
+void build_game_ad_objects(engine::World& world, const Options& options, GameSceneParts& parts);
 
 }  // namespace app

@@ -18,6 +18,9 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   MeshKind mesh = MeshKind::cube;
   Color color{1, 1, 1, 1};  // the material colour
   bool lit = true;          // shaded by the scene light; false draws the flat colour
+  // Emphasis drawn over the material colour, 0 (none) to 1, without changing `color`: the game
+  // marks what the player should look at (the cubes of the selected number) with it.
+  float highlight = 0;
 };
 
 // Text drawn in the object's local x-y plane, centred on its position, readable when viewed

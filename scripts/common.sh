@@ -40,8 +40,11 @@ need_packages() {
     apt-get install -y -o DPkg::Lock::Timeout=120 --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build BUILD_DIR [cmake -D options...]: configures and builds every target on
-# all cores. The top-level CMakeLists.txt puts ccache in front of the compiler when present.
+# Parallel jobs for builds and test runs: all cores unless CUBEPAINT_JOBS says otherwise.
+CUBEPAINT_JOBS="${CUBEPAINT_JOBS:-$(nproc)}"
+
+# configure_and_build BUILD_DIR [cmake -D options...]: configures and builds every target with
+# CUBEPAINT_JOBS jobs. The top-level CMakeLists.txt puts ccache in front of the compiler when present.
 configure_and_build() {
   local dir="$1"; shift
   # Lets fresh clones in other folders reuse the cache.
@@ -49,5 +52,5 @@ configure_and_build() {
   log_step "configuring $dir"
   cmake -S "$CUBEPAINT_ROOT" -B "$dir" "$@"
   log_step "building $dir"
-  cmake --build "$dir" -j"$(nproc)"
+  cmake --build "$dir" -j"$CUBEPAINT_JOBS"
 }

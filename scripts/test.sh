@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything with ASan+UBSan in build/test and runs every test. Exit status is ctest's.
+# Arguments go to ctest (e.g. -R Pen to run the tests whose names match).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$CUBEPAINT_ROOT"
@@ -19,6 +20,6 @@ configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DCUBEPAINT_SANITIZE=ON 
 
 log_step "running tests"
 status=0
-ctest --test-dir build/test --output-on-failure -j"$(nproc)" --timeout 300 </dev/null || status=$?
+ctest --test-dir build/test --output-on-failure -j"$CUBEPAINT_JOBS" --timeout 300 "$@" </dev/null || status=$?
 log_step "scripts/test.sh finished in $((SECONDS - started)) s, status $status"
 exit "$status"

@@ -11,8 +11,8 @@
 namespace platform {
 namespace {
 
-// Per-instance data of a mesh: world matrix, colour, lit flag.
-constexpr int kMeshInstanceFloats = 21;
+// Per-instance data of a mesh: world matrix, colour, lit flag, highlight.
+constexpr int kMeshInstanceFloats = 22;
 // Per-glyph data of a label: the label's world matrix, glyph rectangle (local), uv box, colour.
 constexpr int kGlyphInstanceFloats = 28;
 // Labels are rasterised at this pixel size and scaled to their world size.
@@ -24,11 +24,13 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in mat4 i_model;
 layout(location = 6) in vec4 i_color;
 layout(location = 7) in float i_lit;
+layout(location = 8) in float i_highlight;
 uniform mat4 u_view_proj;
 out vec3 v_normal;
 out vec3 v_world;
 out vec4 v_color;
 out float v_lit;
+out float v_highlight;
 void main() {
   vec4 w = i_model * vec4(a_pos, 1.0);
   gl_Position = u_view_proj * w;
@@ -36,6 +38,7 @@ void main() {
   v_normal = mat3(i_model) * a_normal;
   v_color = i_color;
   v_lit = i_lit;
+  v_highlight = i_highlight;
 })";
 
 // Directional light plus ambient; normals are turned toward the eye so winding doesn't matter.
@@ -44,15 +47,19 @@ in vec3 v_normal;
 in vec3 v_world;
 in vec4 v_color;
 in float v_lit;
+in float v_highlight;
 uniform vec3 u_to_light;
 uniform vec3 u_eye;
 out vec4 o_color;
+// The highlight: a warm amber laid over the material colour, strongest on top faces.
+const vec3 kHighlight = vec3(1.0, 0.78, 0.32);
 void main() {
-  if (v_lit < 0.5) { o_color = v_color; return; }
+  if (v_lit < 0.5) { o_color = vec4(mix(v_color.rgb, kHighlight, 0.55 * v_highlight), v_color.a); return; }
   vec3 n = normalize(v_normal);
   if (dot(n, u_eye - v_world) < 0.0) n = -n;
   float diffuse = max(dot(n, u_to_light), 0.0);
-  o_color = vec4(v_color.rgb * (0.5 + 0.55 * diffuse), v_color.a);
+  vec3 base = mix(v_color.rgb, kHighlight, 0.55 * v_highlight);
+  o_color = vec4(base * (0.5 + 0.55 * diffuse), v_color.a);
 })";
 
 const char* kLabelVertex = R"(#version 330 core
@@ -125,6 +132,7 @@ ScenePass::ScenePass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atl
     mat4_attribute(gl_, 2, mesh_stride, 0);
     instance_attribute(gl_, 6, 4, mesh_stride, 16 * sizeof(float));
     instance_attribute(gl_, 7, 1, mesh_stride, 20 * sizeof(float));
+    instance_attribute(gl_, 8, 1, mesh_stride, 21 * sizeof(float));
   }
 
   const float corners[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
@@ -205,7 +213,7 @@ int ScenePass::draw_meshes(engine::World& world) {
     auto& out = (r.color.a < 1 ? blended_ : opaque_)[kind];
     const auto& m = c->object().world_matrix().m;
     out.insert(out.end(), m.begin(), m.end());
-    out.insert(out.end(), {r.color.r, r.color.g, r.color.b, r.color.a, r.lit ? 1.0f : 0.0f});
+    out.insert(out.end(), {r.color.r, r.color.g, r.color.b, r.color.a, r.lit ? 1.0f : 0.0f, r.highlight});
   }
   int calls = 0;
   for (int k = 0; k < kMeshKindCount; ++k) {

@@ -1,0 +1,163 @@
+// The desktop host's overlays: banner strip, interstitial card, videos, native card, pages and
+// toasts, as engine UI objects under the host's kept canvases, timed in real time.
+#include <algorithm>
+
+#include "engine/object.h"
+#include "engine/ui.h"
+#include "engine/ui_parts.h"
+#include "platform/desktop_host/desktop_host.h"
+#include "platform/desktop_host/host_style.h"
+#include "platform/desktop_host/overlay_timer.h"
+
+namespace platform {
+
+using engine::Color;
+
+void DesktopHost::show_banner() {
+  if (overlay("HostBanner")) return;
+  auto& w = world_;
+  auto& banner = engine::ui::box(w, root(0), "HostBanner", {0, 0}, {1, 0}, {0, 90});
+  banner.get<engine::RectElement>()->pivot = {0.5f, 0};
+  engine::ui::image(banner, {0.99f, 0.93f, 0.72f, 0.97f});
+  auto& tag = engine::ui::box(w, banner, "Tag", {0, 1}, {0, 1}, {44, 22}, {26, -13});
+  engine::ui::image(tag, {0, 0, 0, 0.45f}, false);
+  engine::ui::label(w, tag, "Ad", 16, kWhite);
+  auto& icon = engine::ui::box(w, banner, "Icon", {0, 0.5f}, {0, 0.5f}, {64, 64}, {90, 0});
+  engine::ui::image(icon, {0.42f, 0.66f, 0.32f, 1}, false);
+  auto& title = engine::ui::box(w, banner, "Title", {0, 0.5f}, {1, 0.5f}, {-400, 60}, {40, 0});
+  engine::ui::label(w, title, "Tile Tide - a calm matching puzzle. Free to play!", 28, kInk);
+  engine::ui::button(w, banner, "Get", "Get", {1, 0.5f}, {130, 56}, {-90, 0}, kTeal,
+                  [this] { show_toast("Tile Tide is a made-up game: nothing to install"); });
+}
+
+void DesktopHost::show_card() {
+  if (overlay("HostInterstitial")) {
+    world_.log().write("desktop host: interstitial not shown, one is up");
+    return;
+  }
+  auto& w = world_;
+  auto& page = engine::ui::fill(w, root(), "HostInterstitial");
+  engine::ui::image(page, kDim);
+  auto& card = engine::ui::box(w, page, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {720, 480});
+  engine::ui::image(card, {0.99f, 0.98f, 0.95f, 1});
+  auto& art = engine::ui::box(w, card, "Art", {0, 1}, {1, 1}, {-40, 250}, {0, -145});
+  engine::ui::image(art, {0.62f, 0.78f, 0.93f, 1});
+  for (int i = 0; i < 5; ++i) {
+    auto& tile = engine::ui::box(w, art, "Tile", {0.5f, 0.5f}, {0.5f, 0.5f}, {80, 80}, {float(i - 2) * 100, 0});
+    static const Color tiles[] = {{0.9f, 0.4f, 0.4f, 1}, {0.96f, 0.75f, 0.3f, 1}, {0.4f, 0.7f, 0.45f, 1},
+                                  {0.35f, 0.55f, 0.85f, 1}, {0.65f, 0.45f, 0.8f, 1}};
+    engine::ui::image(tile, tiles[i], false);
+  }
+  engine::ui::label(w, engine::ui::box(w, card, "Title", {0, 0}, {1, 0}, {-40, 60}, {0, 170}), "Tile Tide", 44, kInk);
+  engine::ui::label(w, engine::ui::box(w, card, "Pitch", {0, 0}, {1, 0}, {-40, 40}, {0, 120}),
+                 "A calm matching puzzle for rainy afternoons.", 24, {0.3f, 0.35f, 0.4f, 1});
+  engine::ObjectRef self = &page;
+  auto close = [this, self] {
+    if (auto* p = self.get()) world_.destroy(*p);
+  };
+  engine::ui::button(w, card, "Close", "X", {1, 1}, {52, 52}, {-36, -36}, {0.15f, 0.15f, 0.18f, 0.85f}, close);
+  auto& countdown = engine::ui::box(w, page, "Countdown", {1, 0}, {1, 0}, {260, 40}, {-150, 40});
+  auto& text = engine::ui::label(w, countdown, "", 22, {1, 1, 1, 0.85f});
+  page.add<OverlayTimer>([&](OverlayTimer& t) {
+    t.remaining = config_.card_seconds > 0 ? config_.card_seconds : 3;
+    t.countdown = &text;
+    t.countdown_prefix = "Closes in ";
+    t.on_escape = close;
+  });
+}
+
+void DesktopHost::show_video(bool reward) {
+  if (reward && config_.no_fill) {
+    send("onVideoFailed");
+    return;
+  }
+  if (overlay("HostVideo")) {
+    world_.log().write("desktop host: video not shown, one is playing");
+    if (reward) send("onVideoFailed");
+    return;
+  }
+  auto& w = world_;
+  auto& page = engine::ui::fill(w, root(), "HostVideo");
+  engine::ui::image(page, {0.02f, 0.02f, 0.03f, 1});
+  auto& screen = engine::ui::box(w, page, "Screen", {0.5f, 0.5f}, {0.5f, 0.5f}, {880, 420}, {0, 30});
+  engine::ui::image(screen, {0.2f, 0.36f, 0.52f, 1}, false);
+  engine::ui::image(engine::ui::box(w, screen, "Hill", {0, 0}, {1, 0}, {0, 120}, {0, 60}), {0.3f, 0.6f, 0.35f, 1}, false);
+  engine::ui::image(engine::ui::box(w, screen, "Sun", {1, 1}, {1, 1}, {90, 90}, {-110, -90}), {1, 0.85f, 0.4f, 1}, false);
+  engine::ui::label(w, engine::ui::box(w, screen, "Title", {0, 0.5f}, {1, 0.5f}, {0, 80}, {0, 60}),
+                 reward ? "Sky Garden - watch to the end for your reward" : "Sky Garden - video ad", 34, kWhite);
+  auto& countdown = engine::ui::box(w, page, "Countdown", {0.5f, 0}, {0.5f, 0}, {500, 40}, {0, 70});
+  auto& text = engine::ui::label(w, countdown, "", 24, {1, 1, 1, 0.85f});
+  engine::ObjectRef self = &page;
+  auto close = [this, self, reward] {
+    auto* p = self.get();
+    if (!p || p->destroy_pending()) return;
+    world_.destroy(*p);
+    if (reward) send("onVideoClose");
+  };
+  engine::ui::button(w, page, "Close", reward ? "Close (no reward)" : "Skip", {1, 1}, {240, 56}, {-140, -50},
+                  {0.3f, 0.3f, 0.34f, 0.9f}, close);
+  page.add<OverlayTimer>([&](OverlayTimer& t) {
+    t.remaining = config_.video_seconds > 0 ? config_.video_seconds : 5;
+    t.countdown = &text;
+    t.countdown_prefix = "Video ends in ";
+    if (reward) t.done = [this] { send("onVideoComplete"); };
+    t.on_escape = close;
+  });
+  if (reward) send("onVideoShow");
+}
+
+void DesktopHost::close_video() {
+  if (auto* v = overlay("HostVideo"))
+    if (auto* b = v->find("Close"))
+      if (auto* button = b->get<engine::Button>()) button->click();
+}
+
+void DesktopHost::show_native(int32_t x, int32_t y, int32_t size) {
+  // x, y: the card's bottom-left corner and size: its height, all in percent of the screen.
+  auto& w = world_;
+  const float fx = std::clamp(float(x), 0.0f, 100.0f) / 100, fy = std::clamp(float(y), 0.0f, 100.0f) / 100;
+  const float height = std::clamp(float(size), 5.0f, 100.0f) / 100 * 720;
+  if (auto* old = overlay("HostNative")) w.destroy(*old);
+  auto& card = engine::ui::box(w, root(0), "HostNative", {fx, fy}, {fx, fy}, {height * 2.4f, height});
+  card.get<engine::RectElement>()->pivot = {0, 0};
+  engine::ui::image(card, {1, 1, 1, 0.97f});
+  const int font = int(std::clamp(height / 4.5f, 12.0f, 40.0f));
+  engine::ui::image(engine::ui::box(w, card, "Art", {0, 0}, {0.38f, 1}, {-12, -12}, {6, 0}), {0.96f, 0.75f, 0.3f, 1}, false);
+  engine::ui::label(w, engine::ui::box(w, card, "Title", {0.38f, 0.5f}, {1, 1}, {-12, 0}), "Tile Tide", font, kInk);
+  engine::ui::label(w, engine::ui::box(w, card, "Tag", {0.38f, 0}, {1, 0.5f}, {-12, 0}), "Ad · free puzzle", font * 3 / 4,
+                 {0.4f, 0.42f, 0.45f, 1});
+}
+
+void DesktopHost::show_page(const std::string& title, const std::string& body) {
+  auto& w = world_;
+  auto& page = replace_overlay("HostPage");
+  engine::ui::image(page, kDim);
+  auto& card = engine::ui::box(w, page, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 420});
+  engine::ui::image(card, {0.98f, 0.97f, 0.95f, 1});
+  engine::ui::label(w, engine::ui::box(w, card, "Title", {0, 1}, {1, 1}, {-40, 70}, {0, -60}), title, 40, kInk);
+  engine::ui::label(w, engine::ui::box(w, card, "Body", {0, 0.5f}, {1, 0.5f}, {-60, 160}, {0, 10}), body, 26,
+                 {0.3f, 0.33f, 0.38f, 1});
+  engine::ObjectRef self = &page;
+  auto close = [this, self] {
+    if (auto* p = self.get()) world_.destroy(*p);
+  };
+  engine::ui::button(w, card, "Close", "Close", {0.5f, 0}, {200, 60}, {0, 60}, kTeal, close);
+  page.add<OverlayTimer>([&](OverlayTimer& t) {
+    t.remaining = config_.page_seconds > 0 ? config_.page_seconds : 8;
+    t.on_escape = close;
+  });
+}
+
+void DesktopHost::show_toast(const std::string& text) {
+  auto& w = world_;
+  if (auto* old = overlay("HostToast")) w.destroy(*old);
+  auto& toast = engine::ui::box(w, root(), "HostToast", {0.5f, 0}, {0.5f, 0}, {640, 64}, {0, 170});
+  engine::ui::image(toast, {0.1f, 0.1f, 0.12f, 0.85f}, false);
+  engine::ui::label(w, toast, text, 26, kWhite);
+  toast.add<OverlayTimer>([&](OverlayTimer& t) {
+    t.remaining = config_.toast_seconds > 0 ? config_.toast_seconds : 2;
+    t.fade = 0.5f;
+  });
+}
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#pragma once
+// Colours of the desktop host's overlays (a phone SDK's look, not the game's).
+#include "engine/math.h"
+
+namespace platform {
+
+inline constexpr engine::Color kInk{0.13f, 0.16f, 0.22f, 1};
+inline constexpr engine::Color kWhite{1, 1, 1, 1};
+inline constexpr engine::Color kTeal{0.16f, 0.62f, 0.56f, 1};
+inline constexpr engine::Color kDim{0.04f, 0.05f, 0.08f, 0.86f};
+
+}  // namespace platform
