@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/sdl/asset_paths.h"
+#include "platform/sdl/grid_cells.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window.h"
 
@@ -65,19 +67,22 @@ void build_grid(engine::World& world, int n) {
   }
 }
 
-void BM_RenderLabelledGrid(benchmark::State& state) {
+void render_grid(benchmark::State& state, platform::RendererOptions options, const char* shot_name) {
   engine::Log log;
   platform::SdlWindow window(log, {1280, 720, true, "bench"});
   if (!window.has_gl()) {
     state.SkipWithError("no OpenGL context");
     return;
   }
-  auto renderer = platform::GlRenderer::create(log, &platform::SdlWindow::gl_proc);
+  auto renderer = platform::GlRenderer::create(log, &platform::SdlWindow::gl_proc, options);
   auto world = make_world();
   build_grid(*world, int(state.range(0)));
   world->step(1.0f / 60);
   renderer->draw(*world);  // glyphs and shaders warm
   renderer->finish();
+  // CUBEPAINT_BENCH_SHOT=folder keeps a picture of each grid size, to look at what was timed.
+  if (const char* shots = std::getenv("CUBEPAINT_BENCH_SHOT"))
+    renderer->save_png(std::string(shots) + "/" + shot_name + "_" + std::to_string(state.range(0)) + ".png");
   for (auto _ : state) {
     world->step(1.0f / 60);
     renderer->draw(*world);
@@ -85,8 +90,44 @@ void BM_RenderLabelledGrid(benchmark::State& state) {
   }
   state.counters["cubes"] = double(state.range(0) * state.range(0));
   state.counters["draw_calls"] = renderer->draw_calls();
+  state.counters["triangles"] = renderer->stats().scene.triangles;
 }
-BENCHMARK(BM_RenderLabelledGrid)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderLabelledGrid(benchmark::State& state) { render_grid(state, {}, "grid"); }
+BENCHMARK(BM_RenderLabelledGrid)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The same frame with every cube, gem and label instanced: what the grid surface saves.
+void BM_RenderLabelledGridInstanced(benchmark::State& state) { render_grid(state, {.grid = false}, "instanced"); }
+BENCHMARK(BM_RenderLabelledGridInstanced)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The grid's share of a frame's CPU time: sorting 16,384 cubes, their labels and gems into cells.
+class FixedSlots : public platform::LabelSlots {
+ public:
+  int layer_of(const std::string& text, float) override { return int(std::hash<std::string>()(text) % 16); }
+  bool shows(int layer, const std::string& text, float size) const override {
+    return layer == const_cast<FixedSlots*>(this)->layer_of(text, size);
+  }
+  engine::Rect ink(int) const override { return {-0.1f, -0.1f, 0.2f, 0.2f}; }
+};
+
+void BM_GatherGridCells(benchmark::State& state) {
+  auto world = make_world();
+  build_grid(*world, int(state.range(0)));
+  world->step(1.0f / 60);
+  platform::GridCells cells;
+  FixedSlots slots;
+  std::vector<const engine::MeshRenderer*> meshes;
+  std::vector<const engine::Label3D*> labels;
+  for (auto _ : state) {
+    meshes.clear();
+    labels.clear();
+    cells.gather(*world, slots, meshes, labels);
+    cells.take_dirty();
+  }
+  state.counters["grid_cubes"] = cells.cubes();
+  state.counters["left"] = double(meshes.size() + labels.size());
+}
+BENCHMARK(BM_GatherGridCells)->Arg(128)->Unit(benchmark::kMillisecond);
 
 // From nothing to the first finished frame: window, GL context, renderer, scene, first draw.
 void BM_StartToFirstFrame(benchmark::State& state) {
