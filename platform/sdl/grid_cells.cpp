@@ -20,6 +20,9 @@ constexpr float kOnLattice = 1e-3f;
 constexpr long kCellsPerCube = 8;
 constexpr long kSpareCells = 4096;
 constexpr int kMaxSide = 4096;
+// Gems or labels sharing a placement before it is theirs: a lone gem near the grid (the pen's
+// marker) does not set the form the painted ones will have.
+constexpr size_t kMinShared = 8;
 // Frames before the lattice is placed again after a placement that found none or the same one,
 // and after one that moved it.
 constexpr int kPlacementCooldown = 60;
@@ -128,6 +131,7 @@ int GridCells::cell_of(float x, float z) const {
 
 void GridCells::place_lattice(engine::World& world) {
   relocate_ = false;
+  cooldown_ = 0;
   scratch_.clear();
   for (engine::Component* c : world.components_of(typeid(engine::MeshRenderer))) {
     if (!c->active_and_enabled()) continue;
@@ -168,7 +172,9 @@ void GridCells::place_lattice(engine::World& world) {
   bool unchanged = found && valid_ && same(next.origin, form_.origin) && same(next.pitch.x, form_.pitch.x) &&
                    same(next.pitch.y, form_.pitch.y) && next.columns == form_.columns && next.rows == form_.rows &&
                    same(next.cube_scale, form_.cube_scale);
-  // Placing again costs a sort of every cube: not every frame while a grid is in motion.
+  // Placing again costs a sort of every cube: not every frame for the same cubes (a grid in
+  // motion, or cubes that make no lattice); a new set of cubes is looked at at once.
+  placed_candidates_ = int(scratch_.size());
   cooldown_ = found && !unchanged ? kMovingCooldown : kPlacementCooldown;
   if (unchanged) return;
   valid_ = found;
@@ -194,10 +200,12 @@ void GridCells::gather(engine::World& world, LabelSlots& slots, std::vector<cons
                        std::vector<const engine::Label3D*>& labels) {
   if (cooldown_ > 0) --cooldown_;
   const size_t first_mesh = meshes.size(), first_label = labels.size();
-  // A grid that appears (a level starts) is drawn as a grid in its first frame: the lattice and
-  // forms found in a first pass are used by a second one.
-  for (int pass = 0; pass < 2; ++pass) {
-    if (relocate_ && cooldown_ == 0) place_lattice(world);
+  // A grid that appears (a level starts) is drawn as a grid in its first frame: a pass finds the
+  // lattice is to be placed, the next places it and takes up the gems' and labels' forms, the
+  // last sorts with them.
+  for (int pass = 0; pass < 3; ++pass) {
+    if (relocate_ && (cooldown_ == 0 || urgent_)) place_lattice(world);
+    urgent_ = false;
     meshes.resize(first_mesh);
     labels.resize(first_label);
     if (!sort(world, slots, meshes, labels)) break;
@@ -351,30 +359,34 @@ bool GridCells::sort(engine::World& world, LabelSlots& slots, std::vector<const 
 
   // Forms seen for the first time (or no longer shared by most) are taken up at once.
   bool taken_up = false;
-  if (!gem_keys.empty()) {
-    auto key = most_common(gem_keys).first;
-    form_.gems = taken_up = true;
+  if (gem_keys.size() >= kMinShared) {
+    auto [key, count] = most_common(gem_keys);
+    form_.gems = taken_up = count >= kMinShared;
     form_.gem_scale = {key[0], key[1], key[2]};
     form_.gem_dy = key[3];
   } else if (form_.gems && gem_misses > claimed_gems_) {
     form_.gems = false;
   }
-  if (!label_keys.empty()) {
-    auto key = most_common(label_keys).first;
-    form_.labels = taken_up = true;
+  if (label_keys.size() >= kMinShared) {
+    auto [key, count] = most_common(label_keys);
+    form_.labels = count >= kMinShared;
+    taken_up = taken_up || form_.labels;
     form_.label_axes = {key[0], key[1]};
     form_.label_dy = key[2];
   } else if (form_.labels && label_misses > claimed_labels_) {
     form_.labels = false;
   }
-  if (valid_ && claimed_cubes_ == 0) relocate_ = true;
+  // The grid went, or other cubes came: placed again at once.
+  if ((valid_ && claimed_cubes_ == 0) || (candidates >= config_.min_cubes && candidates != placed_candidates_))
+    relocate_ = urgent_ = true;
+  // Cubes off the lattice, or a grid that lost its outer cubes and would be drawn over a smaller
+  // area: placed again once the cooldown allows.
   if (valid_ && misses > claimed_cubes_ / 4) relocate_ = true;
-  // A grid that lost its outer cubes is drawn over a smaller area once placed again.
   if (valid_ && claimed_cubes_ > 0 &&
       (used_lo_ != std::make_pair(0, 0) || used_hi_ != std::make_pair(form_.columns - 1, form_.rows - 1)))
     relocate_ = true;
   if (!valid_ && candidates >= config_.min_cubes) relocate_ = true;
-  return taken_up || (relocate_ && cooldown_ == 0);
+  return taken_up || (relocate_ && (cooldown_ == 0 || urgent_));
 }
 
 std::pair<int, int> GridCells::take_dirty() {

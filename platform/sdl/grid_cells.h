@@ -99,7 +99,9 @@ class GridCells {
   engine::Vec2 inverse_pitch_{1, 1};
   uint64_t form_version_ = 0;
   bool relocate_ = true;   // place the lattice again at the next gathering
-  int cooldown_ = 0;       // frames before the lattice may be placed again
+  bool urgent_ = false;    // ... without waiting for the cooldown
+  int cooldown_ = 0;       // gatherings before the lattice may be placed again
+  int placed_candidates_ = -1;  // cubes looked at by the last placement
   std::vector<uint32_t> words_, next_;
   std::vector<const engine::SceneObject*> owners_;  // this frame's cube of each cell
   int dirty_first_ = 0, dirty_last_ = 0;

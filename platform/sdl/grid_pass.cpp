@@ -175,7 +175,12 @@ void main() {
         if (all(greaterThanEqual(uv, ink.xy)) && all(lessThanEqual(uv, ink.zw))) {
           // The point on the label's plane moves by tl * (dd - d * dd.y / d.y) a pixel.
           vec3 px = tl * (d_dx - d * (d_dx.y * inv.y)), py = tl * (d_dy - d * (d_dy.y * inv.y));
-          float coverage = textureGrad(u_labels, vec3(uv, float(layer)), px.xz * per_uv, py.xz * per_uv).r;
+          // Mipmapped by the mean of the two footprints, not the larger: a label seen at a slant stays
+          // as crisp as a face-on one, at the cost of a little shimmer along the slant.
+          vec2 gx = px.xz * per_uv, gy = py.xz * per_uv;
+          float lx = dot(gx, gx), ly = dot(gy, gy);
+          float narrow = sqrt(sqrt(min(lx, ly) / max(max(lx, ly), 1e-30)));
+          float coverage = textureGrad(u_labels, vec3(uv, float(layer)), gx * narrow, gy * narrow).r;
           float a = coverage * float(c.z >> 24) / 255.0;
           if (a >= 0.01) color = mix(color, unpack_rgb(c.z), a);
         }
