@@ -34,9 +34,11 @@ void build_grid(engine::World& world, int n) {
   float half = float(n) * 0.5f;
   auto& cam = world.create("camera", {.position = {0, half * 1.6f, -half * 1.1f}, .rotation = engine::Quat::euler({55, 0, 0})});
   cam.add<engine::Camera>();
+  // As a level builds it: the cubes under one grid object.
+  auto& grid = world.create("grid");
   for (int z = 0; z < n; ++z)
     for (int x = 0; x < n; ++x) {
-      auto& cube = world.create("cube", {.position = {float(x) - half, 0, float(z) - half}});
+      auto& cube = world.create("cube", {.parent = &grid, .position = {float(x) - half, 0, float(z) - half}});
       cube.add<engine::MeshRenderer>([&](engine::MeshRenderer& m) { m.color = {0.5f + 0.5f * float(x % 2), 0.7f, 0.8f, 1}; });
       auto& label = world.create("label", {.parent = &cube, .position = {0, 0.502f, 0}, .rotation = engine::Quat::euler({90, 0, 0})});
       label.add<engine::Label3D>([&](engine::Label3D& l) { l.text = labels[(x + z) % 10]; });

@@ -28,6 +28,7 @@ void World::Internals::log_error(const SceneObject* obj, const Component* c, std
 }
 
 void World::Internals::attached(Component& c) {
+  ++world.structure_version_;
   SceneObject& o = *c.object_;
   if (o.template_) return;
   index_component(c);
@@ -59,6 +60,7 @@ void World::Internals::deactivate(Component& c) {
 }
 
 void World::Internals::set_active_in_hierarchy(SceneObject& root, bool active) {
+  ++world.structure_version_;
   // Flags of the whole subtree first, so hooks see a consistent hierarchy; hooks after.
   std::vector<SceneObject*> changed;
   std::vector<SceneObject*> stack{&root};

@@ -24,6 +24,7 @@ SceneObject& World::Internals::new_object(std::string name, SceneObject* parent,
   void* storage = &chunks[index / kChunkObjects][index % kChunkObjects];
   slot.obj = new (storage) SceneObject(world);  // the constructor is private to the world
   SceneObject& obj = *slot.obj;
+  ++world.structure_version_;
   obj.id_ = {index, slot.generation};
   obj.serial_ = next_serial++;
   obj.name_ = std::move(name);
@@ -36,6 +37,7 @@ SceneObject& World::Internals::new_object(std::string name, SceneObject* parent,
 }
 
 void World::Internals::free_object(SceneObject& obj) {
+  ++world.structure_version_;
   Slot& slot = slots[obj.id_.index];
   if (++slot.generation == 0) slot.generation = 1;
   free_slots.push_back(obj.id_.index);

@@ -55,6 +55,23 @@ uint32_t byte(float v) { return v > 0 ? v < 1 ? uint32_t(v * 255 + 0.5f) : 255u 
 uint32_t rgb(engine::Color c) { return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16; }
 uint32_t rgba(engine::Color c) { return rgb(c) | byte(c.a) << 24; }
 
+void put_cube(uint32_t* w, const engine::MeshRenderer& r) {
+  w[0] |= rgb(r.color) | (kCellCube | (r.lit ? kCellCubeLit : 0u)) << 24;
+  w[1] |= byte(r.highlight) << 24;
+}
+
+void put_gem(uint32_t* w, const engine::MeshRenderer& r) {
+  w[0] |= (kCellGem | (r.lit ? kCellGemLit : 0u)) << 24;
+  w[1] |= rgb(r.color);
+  w[3] |= byte(r.highlight) << 16;
+}
+
+void put_label(uint32_t* w, const engine::Label3D& l, int layer) {
+  w[0] |= kCellLabel << 24;
+  w[2] = rgba(l.color);
+  w[3] |= uint32_t(layer);
+}
+
 // The value most of `keys` share (exactly), and how many share it.
 template <size_t N>
 std::pair<std::array<float, N>, size_t> most_common(std::vector<std::array<float, N>>& keys) {
@@ -200,15 +217,14 @@ void GridCells::gather(engine::World& world, LabelSlots& slots, std::vector<cons
                        std::vector<const engine::Label3D*>& labels) {
   if (cooldown_ > 0) --cooldown_;
   const size_t first_mesh = meshes.size(), first_label = labels.size();
-  // A grid that appears (a level starts) is drawn as a grid in its first frame: a pass finds the
-  // lattice is to be placed, the next places it and takes up the gems' and labels' forms, the
-  // last sorts with them.
-  for (int pass = 0; pass < 3; ++pass) {
-    if (relocate_ && (cooldown_ == 0 || urgent_)) place_lattice(world);
-    urgent_ = false;
-    meshes.resize(first_mesh);
-    labels.resize(first_label);
-    if (!sort(world, slots, meshes, labels)) break;
+  if (unmoved(world) && repeat(slots)) {
+    meshes.insert(meshes.end(), left_meshes_.begin(), left_meshes_.end());
+    labels.insert(labels.end(), left_labels_.begin(), left_labels_.end());
+  } else {
+    sort_all(world, slots, meshes, labels);
+    left_meshes_.assign(meshes.begin() + long(first_mesh), meshes.end());
+    left_labels_.assign(labels.begin() + long(first_label), labels.end());
+    note_roots(world);
   }
   if (!valid_) return;
   // Rows whose words changed are uploaded; the rest stay on the GPU as they are.
@@ -228,9 +244,72 @@ void GridCells::gather(engine::World& world, LabelSlots& slots, std::vector<cons
   }
 }
 
+bool GridCells::unmoved(const engine::World& world) const {
+  if (!valid_ || relocate_ || world.structure_version() != structure_version_) return false;
+  for (const auto& [root, version] : roots_)
+    if (root->placement_version() != version) return false;
+  return true;
+}
+
+void GridCells::note_roots(const engine::World& world) {
+  structure_version_ = world.structure_version();
+  roots_.clear();
+  const engine::SceneObject* last = nullptr;
+  std::vector<const engine::SceneObject*> roots;
+  for (const Claim& claim : claims_) {
+    const engine::SceneObject* root = &claim.component->object();
+    while (root->parent()) root = root->parent();
+    if (root != last) roots.push_back(root);
+    last = root;
+  }
+  std::sort(roots.begin(), roots.end());
+  roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+  for (const engine::SceneObject* root : roots) roots_.push_back({root, root->placement_version()});
+}
+
+bool GridCells::repeat(LabelSlots& slots) {
+  std::fill(next_.begin(), next_.end(), 0u);
+  for (Claim& claim : claims_) {
+    uint32_t* w = &next_[size_t(claim.cell) * kWordsPerCell];
+    if (claim.kind == Claim::kLabel) {
+      const auto& l = *static_cast<const engine::Label3D*>(claim.component);
+      if (l.text.empty() || !(l.size > 0)) return false;
+      int layer = int(words_[size_t(claim.cell) * kWordsPerCell + 3] & 0xffffu);
+      if (!slots.shows(layer, l.text, l.size)) {
+        layer = slots.layer_of(l.text, l.size);
+        if (layer < 0 || layer > 0xffff || !fits(slots.ink(layer))) return false;
+      }
+      put_label(w, l, layer);
+      continue;
+    }
+    const auto& r = *static_cast<const engine::MeshRenderer*>(claim.component);
+    const auto kind = claim.kind == Claim::kCube ? engine::MeshKind::cube : engine::MeshKind::gem;
+    if (r.mesh != kind || !(r.color.a >= 1)) return false;
+    if (kind == engine::MeshKind::cube) put_cube(w, r);
+    else put_gem(w, r);
+  }
+  return true;
+}
+
+void GridCells::sort_all(engine::World& world, LabelSlots& slots, std::vector<const engine::MeshRenderer*>& meshes,
+                         std::vector<const engine::Label3D*>& labels) {
+  const size_t first_mesh = meshes.size(), first_label = labels.size();
+  // A grid that appears (a level starts) is drawn as a grid in its first frame: a pass finds the
+  // lattice is to be placed, the next places it and takes up the gems' and labels' forms, the
+  // last sorts with them.
+  for (int pass = 0; pass < 3; ++pass) {
+    if (relocate_ && (cooldown_ == 0 || urgent_)) place_lattice(world);
+    urgent_ = false;
+    meshes.resize(first_mesh);
+    labels.resize(first_label);
+    if (!sort(world, slots, meshes, labels)) break;
+  }
+}
+
 bool GridCells::sort(engine::World& world, LabelSlots& slots, std::vector<const engine::MeshRenderer*>& meshes,
                      std::vector<const engine::Label3D*>& labels) {
   claimed_cubes_ = claimed_gems_ = claimed_labels_ = 0;
+  claims_.clear();
   used_lo_ = {form_.columns, form_.rows};
   used_hi_ = {-1, -1};
   if (valid_) {
@@ -269,8 +348,8 @@ bool GridCells::sort(engine::World& world, LabelSlots& slots, std::vector<const 
     uint32_t* w = cell >= 0 ? &next_[size_t(cell) * kWordsPerCell] : nullptr;
     if (cube && same(scale, form_.cube_scale) && same(m.m[13], form_.origin.y)) {
       if (w && !(w[0] >> 24 & kCellCube)) {
-        w[0] |= rgb(r->color) | (kCellCube | (r->lit ? kCellCubeLit : 0u)) << 24;
-        w[1] |= byte(r->highlight) << 24;
+        put_cube(w, *r);
+        claims_.push_back({c, uint32_t(cell), Claim::kCube});
         owners_[size_t(cell)] = &c->object();
         ++claimed_cubes_;
         int col = cell % form_.columns, row = cell / form_.columns;
@@ -284,9 +363,8 @@ bool GridCells::sort(engine::World& world, LabelSlots& slots, std::vector<const 
       bool inside = scale.x <= form_.pitch.x && scale.z <= form_.pitch.y;
       float dy = m.m[13] - form_.origin.y;
       if (form_.gems && same(scale, form_.gem_scale) && same(dy, form_.gem_dy) && !(w[0] >> 24 & kCellGem)) {
-        w[0] |= (kCellGem | (r->lit ? kCellGemLit : 0u)) << 24;
-        w[1] |= rgb(r->color);
-        w[3] |= byte(r->highlight) << 16;
+        put_gem(w, *r);
+        claims_.push_back({c, uint32_t(cell), Claim::kGem});
         ++claimed_gems_;
         continue;
       }
@@ -351,9 +429,8 @@ bool GridCells::sort(engine::World& world, LabelSlots& slots, std::vector<const 
       labels.push_back(l);
       continue;
     }
-    w[0] |= kCellLabel << 24;
-    w[2] = rgba(l->color);
-    w[3] |= uint32_t(layer);
+    put_label(w, *l, layer);
+    claims_.push_back({c, uint32_t(cell), Claim::kLabel});
     ++claimed_labels_;
   }
 

@@ -87,6 +87,21 @@ class GridCells {
     engine::Vec3 scale, at;
   };
   int cell_of(float x, float z) const;
+  struct Claim {
+    enum Kind : uint8_t { kCube, kGem, kLabel };
+    const engine::Component* component;
+    uint32_t cell;
+    Kind kind;
+  };
+  // Whether nothing was created, freed, shown, hidden or moved under the grid since the last
+  // full sort: then only the components' own fields can have changed.
+  bool unmoved(const engine::World& world) const;
+  void note_roots(const engine::World& world);
+  // Writes the cells again from last frame's claims; false when one no longer fits its cell.
+  bool repeat(LabelSlots& slots);
+  // Sorts every mesh and label of the world, placing the lattice first when due.
+  void sort_all(engine::World& world, LabelSlots& slots, std::vector<const engine::MeshRenderer*>& meshes,
+                std::vector<const engine::Label3D*>& labels);
   // One sorting pass; true when it found the lattice or a form to take up, so a second pays.
   bool sort(engine::World& world, LabelSlots& slots, std::vector<const engine::MeshRenderer*>& meshes,
             std::vector<const engine::Label3D*>& labels);
@@ -108,6 +123,13 @@ class GridCells {
   int claimed_cubes_ = 0, claimed_gems_ = 0, claimed_labels_ = 0;
   std::pair<int, int> used_lo_, used_hi_;  // columns and rows of this frame's cubes
   std::vector<Cube> scratch_;
+  // What the last full sort found: claimed components, the rest, and the roots of the claimed
+  // objects with their placement versions.
+  std::vector<Claim> claims_;
+  std::vector<const engine::MeshRenderer*> left_meshes_;
+  std::vector<const engine::Label3D*> left_labels_;
+  std::vector<std::pair<const engine::SceneObject*, uint64_t>> roots_;
+  uint64_t structure_version_ = 0;
   std::vector<std::pair<const engine::Component*, const engine::SceneObject*>> active_;
 };
 
