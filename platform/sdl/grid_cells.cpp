@@ -86,27 +86,45 @@ std::pair<std::array<float, N>, size_t> most_common(std::vector<std::array<float
   return best;
 }
 
-// Lattice along one axis from the positions of the cubes: the smallest step between distinct
-// positions, evened out over the whole span. False when the positions are not on one lattice
-// with room for a cube of `size` per step.
+// Lattice along one axis from the positions of the cubes: the most common step between distinct
+// positions, then the longest chain of positions a whole number of steps apart, evened out
+// between its ends; a few cubes off the lattice (one being dragged, a stray box) neither set the
+// step nor shift the lattice. False when the positions are not on one lattice with room for a
+// cube of `size` per step.
 bool axis_lattice(std::vector<float>& at, float size, float& first, float& pitch, int& count) {
   std::sort(at.begin(), at.end());
-  float step = 0;
-  for (size_t i = 1; i < at.size(); ++i) {
-    float d = at[i] - at[i - 1];
-    if (d > kOnLattice * size && (step == 0 || d < step)) step = d;
-  }
-  first = at.front();
-  float span = at.back() - first;
-  if (step == 0) {  // one line of cubes
+  const float tolerance = kOnLattice * size;
+  std::vector<float> distinct;
+  for (float v : at)
+    if (distinct.empty() || v - distinct.back() > tolerance) distinct.push_back(v);
+  if (distinct.size() == 1) {  // one line of cubes
+    first = distinct[0];
     pitch = size;
     count = 1;
     return pitch > 0;
   }
-  float steps = std::round(span / step);
-  if (!(steps >= 1 && steps < kMaxSide)) return false;
-  pitch = span / steps;
-  count = int(steps) + 1;
+  // Steps equal but for rounding count as one.
+  std::vector<std::array<float, 1>> steps;
+  for (size_t i = 1; i < distinct.size(); ++i)
+    steps.push_back({std::round((distinct[i] - distinct[i - 1]) / tolerance) * tolerance});
+  const float step = most_common(steps).first[0];
+  if (!(step >= size * (1 - 1e-5f)) || !std::isfinite(step)) return false;
+  size_t best_count = 0;
+  float best_first = 0, best_last = 0;
+  for (size_t start = 0; start < std::min<size_t>(3, distinct.size()); ++start) {
+    float last = distinct[start];
+    size_t members = 1;
+    for (size_t i = start + 1; i < distinct.size(); ++i) {
+      float d = distinct[i] - last, m = std::round(d / step);
+      if (m >= 1 && std::fabs(d - m * step) <= tolerance) last = distinct[i], ++members;
+    }
+    if (members > best_count) best_count = members, best_first = distinct[start], best_last = last;
+  }
+  float span = std::round((best_last - best_first) / step);
+  if (!(span >= 0 && span < kMaxSide)) return false;
+  first = best_first;
+  pitch = span > 0 ? (best_last - best_first) / span : step;
+  count = int(span) + 1;
   return pitch >= size * (1 - 1e-5f);
 }
 
