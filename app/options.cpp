@@ -45,6 +45,8 @@ std::string usage() {
       "  --screenshot PATH     write a PNG of the last frame before exit\n"
       "  --font PATH           UI font (default: the system's WenQuanYi Micro Hei)\n"
       "  --data-dir DIR        where the settings database lives\n"
+      "  --max-fps N           frames a second at most, 0 for as many as it can draw\n"
+      "                        (default: the display's rate)\n"
       "game\n"
       "  --levels DIR          play the PNG pictures of DIR instead of the built-in levels\n"
       "  --scene NAME          game (default), demo (ad test panel) or showcase\n"
@@ -59,6 +61,10 @@ std::string usage() {
       "  --level N             first level for --autoplay (default 1)\n"
       "  --log FILE            every log line as 'T<TAB>line'\n"
       "  --host-log FILE       every host call, query, message and SDK request as JSON lines\n"
+      "  --frame-log FILE      one line per drawn frame (milliseconds, draw calls, triangles,\n"
+      "                        cubes), start-up to the first frame and peak memory at the end\n"
+      "  --camera-height H     the main camera H units above the picture's centre, at its own\n"
+      "                        angle, not following the pen (for benchmarks of a whole picture)\n"
       "host\n"
       "  --region EN|CN|APP    target region of the build (default EN)\n"
       "  --ggtype N|fail       the host's ad type answer, or a failing query (default 1)\n"
@@ -83,6 +89,12 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
       {"--font", [&](const std::string& v) { o.font = v; return !v.empty(); }},
       {"--data-dir", [&](const std::string& v) { o.data_dir = v; return !v.empty(); }},
+      {"--max-fps", [&](const std::string& v) { int n; return to_int(v, n) && n >= 0 && n <= 10000 && (o.max_fps = n, true); }},
+      {"--frame-log", [&](const std::string& v) { o.frame_log = v; return !v.empty(); }},
+      {"--camera-height", [&](const std::string& v) {
+         double h;
+         return to_double(v, h) && h > 0 && h < 1e6 && (o.camera_height = float(h), true);
+       }},
       {"--levels", [&](const std::string& v) { o.levels_dir = v; return !v.empty(); }},
       {"--scene", [&](const std::string& v) { o.scene = v; return v == "game" || v == "demo" || v == "showcase"; }},
       {"--simulate", [&](const std::string& v) { double s; return to_double(v, s) && s >= 0 && (o.simulate = s, true); }},

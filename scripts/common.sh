@@ -12,7 +12,7 @@ BUILD_PACKAGES=(
   fonts-wqy-microhei
 )
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest openjdk-17-jdk-headless python3)
-BENCH_PACKAGES=(libbenchmark-dev)
+BENCH_PACKAGES=(libbenchmark-dev python3)
 
 log_step() { printf '\n== %s\n' "$*" >&2; }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/image_decode.h"
 
@@ -45,7 +46,8 @@ TEST_F(CubepaintProgram, HelpPrintsUsageAndBadOptionsExitWithTwo) {
   ProgramRun help = cubepaint("--help");
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.output.find("usage: cubepaint"), std::string::npos);
-  for (const char* bad : {"--bogus", "--size 12", "--frames", "--scene nowhere"}) {
+  for (const char* bad : {"--bogus", "--size 12", "--frames", "--scene nowhere", "--max-fps -1", "--max-fps fast",
+                          "--camera-height 0", "--camera-height high", "--frame-log"}) {
     ProgramRun r = cubepaint(bad);
     EXPECT_EQ(r.exit_code, 2) << bad;
     EXPECT_NE(r.output.find("cubepaint: "), std::string::npos) << bad;
@@ -71,6 +73,39 @@ TEST_F(CubepaintProgram, HeadlessShowcaseWritesAScreenshotOfTheLastFrame) {
     }
   EXPECT_GT(drawn, total * 6 / 10);
   EXPECT_TRUE(r.output.find("screenshot written: " + shot) != std::string::npos) << r.output;
+}
+
+TEST_F(CubepaintProgram, AnUncappedRunWritesAFrameLogAndASimulatedOneDoesNot) {
+  std::string log = (dir_ / "frames.tsv").string();
+  ProgramRun r = cubepaint("--scene showcase --headless --size 320x180 --max-fps 0 --frames 5 --frame-log " + log);
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  if (r.output.find("rendering off") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
+  std::ifstream in(log);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, "frame\tms\tdraw_calls\ttriangles\tgrid_cubes\tinstanced_meshes\tinstanced_glyphs");
+  int frames = 0;
+  std::vector<std::string> closing;
+  while (std::getline(in, line)) {
+    if (line.rfind("# ", 0) == 0) {
+      closing.push_back(line.substr(2, line.find('\t') - 2));
+      continue;
+    }
+    int number = -1, calls = -1;
+    double ms = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d\t%lf\t%d", &number, &ms, &calls), 3) << line;
+    EXPECT_EQ(number, frames++);
+    EXPECT_GT(ms, 0);
+    EXPECT_GT(calls, 0);
+  }
+  EXPECT_EQ(frames, 5);
+  EXPECT_EQ(closing, (std::vector<std::string>{"first_frame_ms", "peak_rss_mib"}));
+
+  fs::remove(log);
+  ProgramRun sim = cubepaint("--scene showcase --headless --size 320x180 --simulate 0.1 --frame-log " + log);
+  EXPECT_EQ(sim.exit_code, 0) << sim.output;
+  EXPECT_FALSE(fs::exists(log));
+  EXPECT_NE(sim.output.find("a simulated run has no wall-clock figures"), std::string::npos) << sim.output;
 }
 
 TEST_F(CubepaintProgram, WithoutGlTheProgramRunsWithRenderingOffAndSaysSoOnce) {
