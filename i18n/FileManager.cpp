@@ -14,6 +14,7 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "i18n/LanguageManager.h"
+#include "i18n/subtree.h"
 
 namespace i18n {
 
@@ -29,11 +30,6 @@ constexpr const char* kLineEnd = "\n";
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char* kPrefix = "{\"1.0\",\"\",\"";
 constexpr const char* kSuffix = "\"},";
-
-void list_subtree(engine::SceneObject& root, std::vector<engine::SceneObject*>& out) {
-  out.push_back(&root);
-  for (size_t i = 0; i < root.child_count(); ++i) list_subtree(*root.child(i), out);
-}
 
 std::string why(int error) { return std::strerror(error); }
 

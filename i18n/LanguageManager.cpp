@@ -9,6 +9,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "i18n/LanguageConfig.h"
+#include "i18n/subtree.h"
 
 namespace i18n {
 
@@ -33,12 +34,6 @@ std::string sprite_swap_key(const engine::Sprite& s) {
     h = float(s.texture->height());
   }
   return s.name + "_" + general(w) + "_" + general(h);
-}
-
-// `root` and every descendant, inactive ones included, each parent before its children.
-void list_subtree(engine::SceneObject& root, std::vector<engine::SceneObject*>& out) {
-  out.push_back(&root);
-  for (size_t i = 0; i < root.child_count(); ++i) list_subtree(*root.child(i), out);
 }
 
 }  // namespace
