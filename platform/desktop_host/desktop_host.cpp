@@ -9,6 +9,7 @@
 #include "platform/desktop_host/overlay_escape.h"
 #include "engine/ui_parts.h"
 #include "platform/desktop_host/overlay_timer.h"
+#include "platform/desktop_host/self_ads.h"
 
 namespace platform {
 
@@ -82,10 +83,10 @@ void DesktopHost::call_static(std::string_view class_name, std::string_view meth
   } else if (method == "hideNative") {
     if (auto* n = overlay("HostNative")) world_.destroy(*n);
   } else if (method == "showNativeImage_self" || method == "showNativeImage_selfId") {
-    send("onRetrurnBtnStr",
-         config_.self_ad.empty() ? engine::MethodArg(std::nullopt) : engine::MethodArg(config_.self_ad));
+    send("onRetrurnBtnStr", next_self_ad());
   } else if (method == "nativeImageBtnClicked_self") {
-    show_toast("Opening the advertised game (desktop: nothing to open)");
+    show_toast("Opening " + (advertised_.empty() ? std::string("the advertised game") : advertised_) +
+               " (desktop: nothing to install)");
   } else if (method == "enterVivoGameCenter") {
     show_page("Game centre", "Welcome to the game centre.\nYour visit today has been recorded.");
     send("enterVivoGameCenterSucccess");
@@ -109,6 +110,15 @@ void DesktopHost::call_static(std::string_view class_name, std::string_view meth
     }
   }
   // "onEvent": events are only logged (by the host log).
+}
+
+engine::MethodArg DesktopHost::next_self_ad() {
+  if (config_.no_fill) return std::nullopt;
+  const size_t n = self_ads_sent_++;
+  if (!config_.self_ads.empty()) return config_.self_ads[n % config_.self_ads.size()];
+  SelfAd ad = shipped_self_ad(n, world_.resources().streaming_assets_path());
+  advertised_ = ad.game;
+  return ad.descriptor;
 }
 
 void DesktopHost::send(std::string method, engine::MethodArg arg) {
