@@ -30,6 +30,7 @@ void build_level_panel(engine::World& w, GameSceneParts& parts) {
     resume.add<engine::Button>();
   }
   auto& levels = ui::box(w, panel, "Levels", {0, 0}, {1, 1}, {-60, -150}, {0, -65});
+  ui::image(levels, {0, 0, 0, 0});  // invisible, so a drag that starts between two buttons scrolls too
   levels.add<engine::ScrollContent>([](engine::ScrollContent& s) {
     s.layout = engine::ScrollContent::Layout::grid;
     s.cell = {200, 236};

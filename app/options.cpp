@@ -63,7 +63,7 @@ std::string usage() {
       "  --region EN|CN|APP    target region of the build (default EN)\n"
       "  --ggtype N|fail       the host's ad type answer, or a failing query (default 1)\n"
       "  --language N          the host's language answer (1 Chinese, 2 English; default 2)\n"
-      "  --no-fill             reward videos fail to load\n"
+      "  --no-fill             reward videos fail to load; no self-ad is offered\n"
       "  --date YYYY-MM-DD     the local date the game sees\n"
       "developer\n"
       "  --export-texts [FILE] write the interface's texts as language-table rows to FILE and exit\n"

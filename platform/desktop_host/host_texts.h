@@ -35,8 +35,8 @@ inline constexpr HostText video_ends_in{"Video ends in {}", "视频剩余 {} 秒
 inline constexpr HostText native_title{"Tile Tide", "Tile Tide"};
 inline constexpr HostText native_tag{"Ad · free puzzle", "广告 · 免费益智"};
 // self-ad click, pages
-inline constexpr HostText opening_game{"Opening the advertised game (desktop: nothing to open)",
-                                       "正在打开推广的游戏（桌面版无可打开）"};
+inline constexpr HostText opening_game{"Opening {} (desktop: nothing to install)", "正在打开{}（桌面版无需安装）"};
+inline constexpr HostText advertised_game{"the advertised game", "推广的游戏"};
 inline constexpr HostText game_centre{"Game centre", "游戏中心"};
 inline constexpr HostText game_centre_body{"Welcome to the game centre.\nYour visit today has been recorded.",
                                            "欢迎来到游戏中心。\n今天的访问已记录。"};

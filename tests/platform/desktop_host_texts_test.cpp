@@ -56,7 +56,7 @@ TEST(DesktopHostTexts, OverlaysInTheLanguageOfTheBuild) {
          return std::vector<std::string>{say(age_rating, zh), say(age_rating_body, zh, "12"), say(close, zh)};
        }},
       {"HostToast", [](DesktopHost& h) { call(h, "nativeImageBtnClicked_self"); },
-       [](bool zh) { return std::vector<std::string>{say(opening_game, zh)}; }},
+       [](bool zh) { return std::vector<std::string>{say(opening_game, zh, say(advertised_game, zh))}; }},
   };
   for (bool domestic : {false, true}) {
     for (const OverlayCase& c : cases) {
@@ -78,7 +78,7 @@ TEST(DesktopHostTexts, EveryTextHasBothLanguagesAndTheChineseOneIsChinese) {
   using namespace host_text;
   const HostText all[] = {ad_tag,         banner_pitch, get,        made_up_game,    card_title, card_pitch,
                           closes_in,      reward_video_title,       video_title,     close_no_reward, skip,
-                          video_ends_in,  native_title, native_tag, opening_game,    game_centre, game_centre_body,
+                          video_ends_in,  native_title, native_tag, opening_game,    advertised_game, game_centre, game_centre_body,
                           privacy,        privacy_body, more_games, more_games_body, age_rating, age_rating_body,
                           close};
   for (const HostText& t : all) {
