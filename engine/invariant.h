@@ -9,7 +9,7 @@ namespace engine::detail {
 }  // namespace engine::detail
 
 #ifdef NDEBUG
-#define ENGINE_INVARIANT(condition, rule) ((void)0)
+#define ENGINE_INVARIANT(condition, rule) ((void)sizeof(!(condition)))  // names the condition, runs nothing
 #else
 #define ENGINE_INVARIANT(condition, rule) \
   ((condition) ? (void)0 : ::engine::detail::invariant_failed(rule, __FILE__, __LINE__))

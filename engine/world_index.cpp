@@ -159,8 +159,25 @@ void World::Internals::Indexes::each_held(const std::function<void(const SceneOb
 }
 
 void World::Internals::Colliders::let_go(const Dying& dying) {
-  for (Component* c : dying.components)
-    if (auto* box = dynamic_cast<BoxCollider*>(c)) physics.remove(*box);
+  // A plain BoxCollider left the index in its own hooks, which nothing overrides; a type derived
+  // from it may override them, so it is removed here. A sweep frees many components of few
+  // types: what a type is, is asked once.
+  enum Kind { other, plain, derived };
+  std::array<std::pair<const std::type_info*, Kind>, 8> known{};
+  size_t next = 0;
+  for (Component* c : dying.components) {
+    const std::type_info* type = &typeid(*c);
+    auto hit = std::find_if(known.begin(), known.end(), [&](auto& k) { return k.first == type; });
+    Kind kind;
+    if (hit != known.end()) {
+      kind = hit->second;
+    } else {
+      kind = *type == typeid(BoxCollider) ? plain : dynamic_cast<BoxCollider*>(c) ? derived : other;
+      known[next] = {type, kind};
+      next = (next + 1) % known.size();
+    }
+    if (kind == derived) physics.remove(static_cast<BoxCollider&>(*c));
+  }
 }
 
 // --- World lookups

@@ -199,7 +199,8 @@ struct World::Internals {
   };
 
   // --- the physics index's pointers to colliders. Colliders leave it through their own
-  // hooks; this part makes sure of it for every collider that dies, whatever its hooks did.
+  // hooks; this part makes sure of it for every collider that dies, whatever a derived type's
+  // hooks did.
   struct Colliders final : WorldPart {
     Colliders(std::vector<WorldPart*>& parts, Physics& p) : WorldPart(parts), physics(p) {}
     void let_go(const Dying& dying) override;
