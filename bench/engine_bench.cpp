@@ -22,6 +22,13 @@ engine::SceneObject& cube_template(engine::World& w) {
   return t;
 }
 
+// kSide x kSide copies of `cube` under `grid`.
+void fill_grid(engine::World& w, const engine::SceneObject& cube, engine::SceneObject& grid) {
+  for (int z = 0; z < kSide; ++z)
+    for (int x = 0; x < kSide; ++x)
+      w.instantiate(cube, {.parent = &grid, .position = engine::Vec3{float(x), 0, float(z)}});
+}
+
 void BM_InstantiateCubeGrid(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -29,9 +36,7 @@ void BM_InstantiateCubeGrid(benchmark::State& state) {
     auto& t = cube_template(*w);
     auto& grid = w->create("grid");
     state.ResumeTiming();
-    for (int z = 0; z < kSide; ++z)
-      for (int x = 0; x < kSide; ++x)
-        w->instantiate(t, {.parent = &grid, .position = engine::Vec3{float(x), 0, float(z)}});
+    fill_grid(*w, t, grid);
     state.PauseTiming();
     w.reset();
     state.ResumeTiming();
@@ -47,9 +52,7 @@ void BM_SweepCubeGrid(benchmark::State& state) {
     auto w = std::make_unique<engine::World>();
     auto& t = cube_template(*w);
     auto& grid = w->create("grid");
-    for (int z = 0; z < kSide; ++z)
-      for (int x = 0; x < kSide; ++x)
-        w->instantiate(t, {.parent = &grid, .position = engine::Vec3{float(x), 0, float(z)}});
+    fill_grid(*w, t, grid);
     w->step(0.016f);
     state.ResumeTiming();
     w->destroy(grid);

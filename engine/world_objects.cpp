@@ -147,7 +147,7 @@ std::vector<SceneObject*> World::Internals::reparented(SceneObject& obj) {
     stack.pop_back();
     if (o->destroy_requested_) continue;  // it and its subtree still die
     ENGINE_INVARIANT(o->destroy_pending_ && !o->destroy_hooks_done_,
-                     "an object under a dying one whose hooks have not run is marked");
+                     "what a moved-out object carries is marked and not swept yet");
     o->destroy_pending_ = false;
     --marked;
     index.touch_tag(*o);
