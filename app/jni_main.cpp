@@ -82,6 +82,12 @@ struct Game {
       world.log().write(std::string("JNI: messages could not be stopped: ") + e.what());
     }
   }
+  void queue_pointer(PointerEvent e) {
+    std::lock_guard lock(pointer_mutex);
+    // Moves between two frames come down to the last: a host that sends many stays bounded.
+    if (e.action == 1 && !pointer_events.empty() && pointer_events.back().action == 1) pointer_events.back() = e;
+    else pointer_events.push_back(e);
+  }
   void apply_pointer_events() {
     std::vector<PointerEvent> events;
     {
@@ -245,8 +251,7 @@ void JNICALL pointer(JNIEnv* env, jclass, jlong handle, jint action, jfloat x, j
     if (!std::isfinite(x) || !std::isfinite(y))
       throw BadArgument("pointer position (" + std::to_string(x) + ", " + std::to_string(y) + ") is not finite");
     std::shared_ptr<Game> game = games().get(handle);
-    std::lock_guard lock(game->pointer_mutex);
-    game->pointer_events.push_back({action, x, y});
+    game->queue_pointer({action, x, y});
     return 0;
   });
 }
