@@ -37,6 +37,7 @@ std::shared_ptr<engine::HostBridge> desktop_host(const Options& options, engine:
   if (!host.ggtype_fails) host.ggtype = error == std::errc() ? ggtype : 1;
   host.language = options.language;
   host.no_fill = options.no_fill;
+  host.domestic = options.region != "EN";  // CN and APP builds carry a domestic ad SDK
   host.self_ad = desktop_self_ad(streaming_assets);
   host.quit = std::move(quit);
   return std::make_shared<platform::DesktopHost>(world, host);
