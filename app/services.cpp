@@ -15,17 +15,11 @@
 
 namespace app {
 
-engine::Services make_services(const Options& options, engine::World& world, std::function<void()> quit) {
-  engine::Services s;
-  // One host log for the program: the host bridge and the SDK stand-ins write to it.
-  auto host_log = make_host_log(options, world);
-  s.settings = platform::open_settings(options.data_dir, world.log());
-  platform::ResourcesConfig resources;
-  resources.font_path = options.font;
-  s.resources = std::make_shared<platform::SdlResources>(world.log(), resources);
-  s.audio = std::make_shared<platform::MixerAudio>(world.log());
-  s.downloader = std::make_shared<platform::CurlDownloader>(world.log());
-  // --- host bridge (desktop host) goes here
+namespace {
+
+// The host a desktop player gets, answering as the options say.
+std::shared_ptr<engine::HostBridge> desktop_host(const Options& options, engine::World& world,
+                                                 std::function<void()> quit) {
   platform::DesktopHostConfig host;
   host.ggtype_fails = options.ggtype == "fail";
   int32_t ggtype = 1;
@@ -37,7 +31,31 @@ engine::Services make_services(const Options& options, engine::World& world, std
   host.no_fill = options.no_fill;
   host.domestic = options.region != "EN";  // CN and APP builds carry a domestic ad SDK
   host.quit = std::move(quit);
-  s.host = std::make_shared<LoggingHost>(std::make_shared<platform::DesktopHost>(world, host), host_log);
+  return std::make_shared<platform::DesktopHost>(world, host);
+}
+
+}  // namespace
+
+bool open_logs(const Options& options, engine::World& world) {
+  world.log().set_echo(!(options.simulate && !options.log_file.empty()));
+  return options.log_file.empty() || world.log().mirror_to_file(options.log_file);
+}
+
+engine::Services make_services(const Options& options, engine::World& world, std::function<void()> quit,
+                               HostFactory make_host) {
+  engine::Services s;
+  // One host log for the program: the host bridge and the SDK stand-ins write to it.
+  auto host_log = make_host_log(options, world);
+  s.settings = platform::open_settings(options.data_dir, world.log());
+  platform::ResourcesConfig resources;
+  resources.font_path = options.font;
+  s.resources = std::make_shared<platform::SdlResources>(world.log(), resources);
+  s.audio = std::make_shared<platform::MixerAudio>(world.log());
+  s.downloader = std::make_shared<platform::CurlDownloader>(world.log());
+  // --- host bridge (the desktop host unless one is given) goes here
+  std::shared_ptr<engine::HostBridge> host =
+      make_host ? make_host(world) : desktop_host(options, world, std::move(quit));
+  s.host = std::make_shared<LoggingHost>(std::move(host), host_log);
   // --- interstitial SDK (interstitial card) goes here
   s.interstitial = std::make_shared<InterstitialCard>(world, host_log);
   // --- today's date (--date) goes here
