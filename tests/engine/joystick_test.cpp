@@ -90,15 +90,21 @@ TEST_F(JoystickWorld, ReleaseReadsZeroAndCentresTheKnob) {
 }
 
 TEST_F(JoystickWorld, OnlyAPressOnTheBaseTakesThePointer) {
-  // Pressed beside the base and dragged onto it: the stick stays released.
-  world.input().press(centre() + Vec2{3 * radius(), 0});
+  // Another image of the same canvas beside the stick.
+  auto& other = ui::box(world, *stick->object().parent(), "Other", {0, 0}, {0, 0}, {100, 100}, {500, 200});
+  ui::image(other, {1, 0, 0, 1});
   world.step(kDt);
-  world.input().move(centre() + Vec2{0.5f * radius(), 0});
-  world.step(kDt);
-  EXPECT_FALSE(stick->held());
-  EXPECT_EQ(value(), (Vec2{0, 0}));
-  world.input().release();
-  world.step(kDt);
+  // Pressed on empty screen or on the other image, then dragged onto the stick: it stays released.
+  for (Vec2 at : {centre() + Vec2{radius() * 6, radius() * 3}, centre() + Vec2{300, 0}}) {
+    world.input().press(at);
+    world.step(kDt);
+    world.input().move(centre() + Vec2{0.5f * radius(), 0});
+    world.step(kDt);
+    EXPECT_FALSE(stick->held());
+    EXPECT_EQ(value(), (Vec2{0, 0}));
+    world.input().release();
+    world.step(kDt);
+  }
   // Pressed under the knob it follows the pointer, even far past the base.
   drag({0.1f, 0}, {0, 4});
   EXPECT_TRUE(near2(value(), {0, 1}, 1e-4f));
