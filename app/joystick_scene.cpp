@@ -116,7 +116,8 @@ void build_joystick_scene(engine::World& world, const Options& options) {
   const float e = kHalf + kWall;
   camera.add([&](ArenaCamera& a) {
     a.pitch = 58;
-    a.keep_clear = stick.object().rect();
+    // By component: the object's rect() is set only once the element's on_create has run.
+    a.keep_clear = stick.object().get<engine::RectElement>();
     for (float x : {-e, e})
       for (float z : {-e, e})
         for (float y : {0.0f, kWallHeight}) a.bounds.push_back({x, y, z});

@@ -60,9 +60,11 @@ TEST(JoystickScene, TheWholeArenaIsInViewAndClearOfTheStickAtEveryWindowSize) {
       engine::Vec3 s = camera->world_to_screen(p);
       EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.x <= float(w) && s.y >= 0 && s.y <= float(h))
           << w << "x" << h << " corner " << p.x << "," << p.y << "," << p.z;
-      // Beside the stick: right of it in a wide window, above it in a tall one.
-      if (w >= h) EXPECT_GT(s.x, stick.x + stick.width) << w << "x" << h;
-      else EXPECT_GT(s.y, stick.y + stick.height) << w << "x" << h;
+      // Beside the stick with the margin between: right of it in a wide window, above it in a
+      // tall one.
+      const float gap = framing->margin * float(std::min(w, h)) - 0.5f;
+      if (w >= h) EXPECT_GT(s.x, stick.x + stick.width + gap) << w << "x" << h;
+      else EXPECT_GT(s.y, stick.y + stick.height + gap) << w << "x" << h;
     }
     // Not a speck either: the arena spans a good part of the window's shorter side.
     engine::Vec3 left = camera->world_to_screen(framing->bounds.front());
