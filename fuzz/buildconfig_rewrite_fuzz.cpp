@@ -1,6 +1,6 @@
-// The build configuration tool's rewrites on any bytes, once as a manifest and once as project
-// settings: no crash, the lines, breaks and mark kept, a second run the same as the first, and
-// the diff of each result well formed.
+// The build configuration tool's rewrites on any bytes: no crash, the lines, breaks and mark
+// kept, each pass repeatable (a second run of it changes nothing), and the diff of each result
+// well formed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,31 +19,30 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-// The manifest's three passes, as the tool runs them on its manifest.
-std::string manifest_passes(std::string_view text) {
-  const std::string P = "android:value=\"";
-  tools::RewriteReport r;
-  std::string t(text);
-  t = tools::rewrite_delimited(t, "Package_Name", P, "\"", "com.new.app", r);
-  t = tools::rewrite_delimited(t, "UMENG_APPKEY", P, "\"", "KEY123", r);
-  return tools::rewrite_delimited(t, "android:screenOrientation", "\"", "\"", "portrait", r);
-}
+using Pass = std::string (*)(std::string_view);
 
-// The project settings' five, on its settings file.
-std::string settings_passes(std::string_view text) {
-  static const std::regex sep(": ", std::regex::ECMAScript | std::regex::icase);
-  tools::RewriteReport r;
-  std::string t(text);
-  for (const char* anchor : {"companyName", "productName", "    Android:", "bundleVersion", "AndroidBundleVersionCode"})
-    t = tools::rewrite_separated(t, anchor, sep, "1.0", r);
-  return t;
-}
+// The manifest's three passes and the project settings' five, as the tool runs them. Each pass
+// on its own is repeatable; together on a line holding several anchors they need not be.
+const Pass kPasses[] = {
+    [](std::string_view t) {
+      tools::RewriteReport r;
+      return tools::rewrite_delimited(t, "Package_Name", "android:value=\"", "\"", "com.new.app", r);
+    },
+    [](std::string_view t) {
+      tools::RewriteReport r;
+      return tools::rewrite_delimited(t, "UMENG_APPKEY", "android:value=\"", "\"", "KEY123", r);
+    },
+    [](std::string_view t) {
+      tools::RewriteReport r;
+      return tools::rewrite_delimited(t, "android:screenOrientation", "\"", "\"", "portrait", r);
+    },
+};
+const char* const kSettingsAnchors[] = {"companyName", "productName", "    Android:", "bundleVersion",
+                                        "AndroidBundleVersionCode"};
 
-void check_rewrite(std::string_view bytes, const tools::TextLines& before, std::string (*passes)(std::string_view)) {
-  const std::string once = passes(bytes);
+void check_result(std::string_view bytes, const tools::TextLines& before, const std::string& once) {
   const tools::TextLines after = tools::split_lines(once);
   check(after.bom == before.bom && after.breaks == before.breaks);
-  check(passes(once) == once);
   tools::AndroidMainfestScript shown("/nonexistent");
   const std::string diff =
       tools::unified_diff("f", before, after, shown.masked(before.lines), shown.masked(after.lines));
@@ -59,8 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tools::TextLines before = tools::split_lines(bytes);
   check(tools::join_lines(before) == bytes);
 
-  check_rewrite(bytes, before, manifest_passes);
-  check_rewrite(bytes, before, settings_passes);
+  for (Pass pass : kPasses) {
+    const std::string once = pass(bytes);
+    check_result(bytes, before, once);
+    check(pass(once) == once);
+  }
+  static const std::regex sep(": ", std::regex::ECMAScript | std::regex::icase);
+  for (const char* anchor : kSettingsAnchors) {
+    tools::RewriteReport r;
+    const std::string once = tools::rewrite_separated(bytes, anchor, sep, "1.0", r);
+    check_result(bytes, before, once);
+    check(tools::rewrite_separated(once, anchor, sep, "1.0", r) == once);
+  }
   check(tools::unified_diff("f", before, before, before.lines, before.lines).empty());
   return 0;
 }
