@@ -32,6 +32,8 @@ struct Options {
   int language = 2;                      // the host's answer to getLanguageType
   bool no_fill = false;                  // reward videos fail to load
   std::string date;                      // YYYY-MM-DD the game sees as today
+  // developer commands
+  std::optional<std::string> export_texts;  // write the UI's texts to this file ("" = default) and exit
   bool help = false;
 };
 

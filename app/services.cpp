@@ -47,6 +47,7 @@ engine::Services make_services(const Options& options, engine::World& world, std
   if (!host.ggtype_fails) host.ggtype = error == std::errc() ? ggtype : 1;
   host.language = options.language;
   host.no_fill = options.no_fill;
+  host.domestic = options.region != "EN";  // CN and APP builds carry a domestic ad SDK
   host.self_ad = desktop_self_ad(s.resources->streaming_assets_path());
   host.quit = std::move(quit);
   s.host = std::make_shared<LoggingHost>(std::make_shared<platform::DesktopHost>(world, host), host_log);

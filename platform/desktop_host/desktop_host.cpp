@@ -85,20 +85,19 @@ void DesktopHost::call_static(std::string_view class_name, std::string_view meth
     send("onRetrurnBtnStr",
          config_.self_ad.empty() ? engine::MethodArg(std::nullopt) : engine::MethodArg(config_.self_ad));
   } else if (method == "nativeImageBtnClicked_self") {
-    show_toast("Opening the advertised game (desktop: nothing to open)");
+    show_toast(say(host_text::opening_game));
   } else if (method == "enterVivoGameCenter") {
-    show_page("Game centre", "Welcome to the game centre.\nYour visit today has been recorded.");
+    show_page(say(host_text::game_centre), say(host_text::game_centre_body));
     send("enterVivoGameCenterSucccess");
   } else if (method == "yszc") {
-    show_page("Privacy policy",
-              "cubepaint keeps your progress on this computer only.\nNo personal data is collected or sent.");
+    show_page(say(host_text::privacy), say(host_text::privacy_body));
   } else if (method == "more") {
-    show_page("More games", "Sky Garden  -  grow a floating island\nTile Tide  -  a calm matching puzzle");
+    show_page(say(host_text::more_games), say(host_text::more_games_body));
   } else if (method == "slts") {
-    std::string body = "Suitable for players aged " + std::to_string(int_at(args, 0)) + " and over.";
+    std::string body = say(host_text::age_rating_body, std::to_string(int_at(args, 0)));
     if (auto& content = std::get<std::optional<std::string>>(args[1]); content && !content->empty())
       body += "\n" + *content;
-    show_page("Age rating", body);
+    show_page(say(host_text::age_rating), body);
   } else if (method == "androidToast") {
     show_toast(text_at(args, 0));
   } else if (method == "exitGame") {

@@ -15,6 +15,7 @@
 #include "engine/ref.h"
 #include "engine/services.h"
 #include "engine/world.h"
+#include "platform/desktop_host/host_texts.h"
 
 namespace platform {
 
@@ -31,6 +32,7 @@ struct DesktopHostConfig {
   std::string self_ad{};              // descriptor answered to native-image requests; "" = none
   int sort_order = 0;                 // banner canvas; 0 = 1000 (above every game canvas); the other overlays +1
   std::function<void()> quit{};       // ends the program ("exitGame")
+  bool domestic = false;              // a domestic build (regions CN, APP): the overlays speak Chinese
 };
 
 class DesktopHost : public engine::HostBridge {
@@ -60,6 +62,10 @@ class DesktopHost : public engine::HostBridge {
   void show_native(int32_t x, int32_t y, int32_t size);
   void show_page(const std::string& title, const std::string& body);
   void show_toast(const std::string& text);
+  // `text` in the host's language.
+  std::string say(const HostText& text, std::string_view number = {}) const {
+    return platform::say(text, config_.domestic, number);
+  }
 
   engine::World& world_;
   DesktopHostConfig config_;
