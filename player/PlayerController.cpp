@@ -8,7 +8,7 @@
 
 namespace player {
 
-bool PlayerController::canMove = false;
+engine::RunStatic<bool> PlayerController::canMove{false};
 
 namespace {
 
@@ -29,7 +29,7 @@ engine::Vec2 PlayerController::stick() const {
 
 void PlayerController::on_start() {
   world().time().target_frame_rate = 60;
-  canMove = true;
+  canMove.set(world(), true);
 }
 
 void PlayerController::on_frame() {
@@ -47,7 +47,7 @@ void PlayerController::on_physics_step() {
   engine::SceneObject& o = object();
   engine::Vec3 p = o.position();
   o.set_position({clamp_to(p.x, maxX), p.y, clamp_to(p.z, maxZ)});
-  if (!canMove) return;
+  if (!canMove.get(world())) return;
   if (move) {
     Move();
   } else if (engine::RigidBody* body = thisRigidbody.get()) {

@@ -5,6 +5,7 @@
 #include "engine/component.h"
 #include "engine/physics.h"
 #include "engine/ref.h"
+#include "engine/run_static.h"
 #include "engine/ui_joystick.h"
 
 namespace player {
@@ -17,8 +18,9 @@ class PlayerController : public engine::ComponentOf<PlayerController> {
   float maxX = 0;
   float maxZ = 0;
   bool move = false;  // the stick is off centre (updated every frame)
-  // While false, physics steps leave every controller's velocity alone. Set by any start.
-  static bool canMove;
+  // While false, physics steps leave every controller's velocity alone. Set by any start; a new
+  // run (world) starts with it false.
+  static engine::RunStatic<bool> canMove;
 
   // Aims the whole app at 60 frames per second and lets controllers move.
   void on_start() override;

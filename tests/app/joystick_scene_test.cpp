@@ -23,7 +23,6 @@ constexpr float kDt = 1.0f / 60;
 struct Arena {
   engine::World world;
   explicit Arena(int w = 1280, int h = 720, std::string region = "EN") {
-    player::PlayerController::canMove = false;
     world.screen().width = w;
     world.screen().height = h;
     app::Options o;
@@ -32,7 +31,6 @@ struct Arena {
     world.load_scene(app::kJoystickScene);
     world.step(kDt);
   }
-  ~Arena() { player::PlayerController::canMove = false; }
   engine::SceneObject& player() { return *world.find("Player"); }
   std::string readout() { return world.find("Canvas/Readout/Label")->get<engine::Text>()->text; }
   void frames(float seconds) {

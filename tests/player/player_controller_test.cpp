@@ -35,7 +35,6 @@ struct Player : ::testing::Test {
   engine::Joystick* stick = nullptr;
 
   void SetUp() override {
-    PlayerController::canMove = false;
     auto& canvas = engine::ui::canvas(world, "Canvas", 0);
     stick = &engine::ui::joystick(world, canvas, "Stick", {0, 0}, {200, 200}, 200, 80, {}, {});
     obj = &world.create("Player", {.position = {0, 0.5f, 0}});
@@ -48,7 +47,6 @@ struct Player : ::testing::Test {
     body = &obj->add<engine::RigidBody>();
     pc->thisRigidbody = body;
   }
-  void TearDown() override { PlayerController::canMove = false; }
   void frames(int n) {
     for (int i = 0; i < n; ++i) world.step(kStep);
   }
@@ -61,10 +59,11 @@ struct Player : ::testing::Test {
 };
 
 TEST_F(Player, StartAimsAtSixtyFramesAndLetsControllersMove) {
+  EXPECT_FALSE(PlayerController::canMove.get(world));
   world.time().target_frame_rate = -1;
   frames(1);
   EXPECT_EQ(world.time().target_frame_rate, 60);
-  EXPECT_TRUE(PlayerController::canMove);
+  EXPECT_TRUE(PlayerController::canMove.get(world));
 }
 
 TEST_F(Player, FullStickWithSpeed100AndStepsOf0_02GivesTwoUnitsPerSecond) {
@@ -151,7 +150,7 @@ TEST_F(Player, WithCanMoveFalseThePositionIsClampedButTheVelocityLeftAlone) {
   } cases[] = {{true, {0, 0, 0}}, {false, {0, 0, 0.5f}}};
   frames(1);
   for (const Case& c : cases) {
-    PlayerController::canMove = false;
+    PlayerController::canMove.set(world, false);
     if (c.stick) hold({engine::kKeyRight});
     frames(1);  // sets `move` from the stick
     obj->set_position({9, 0.5f, 0});
