@@ -21,8 +21,9 @@ void check(bool ok) {
 
 using Pass = std::string (*)(std::string_view);
 
-// The manifest's three passes and the project settings' five, as the tool runs them. Each pass
-// on its own is repeatable; together on a line holding several anchors they need not be.
+// The manifest's three passes, and below the project settings' five anchors, as the tool runs
+// them. Each pass on its own is repeatable; together, on a line holding several anchors, they
+// need not be.
 const Pass kPasses[] = {
     [](std::string_view t) {
       tools::RewriteReport r;
