@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "app/scenes.h"
+
 namespace app {
 namespace {
 
@@ -49,14 +51,14 @@ std::string usage() {
       "                        (default: the display's rate)\n"
       "game\n"
       "  --levels DIR          play the PNG pictures of DIR instead of the built-in levels\n"
-      "  --scene NAME          game (default), demo (ad test panel) or showcase\n"
+      "  --scene NAME          game (default), demo (ad test panel), showcase or joystick\n"
       "  --dev                 developer keys: A resets all progress, N skips to the next level\n"
       "scenario runner\n"
       "  --simulate SECONDS    run that much real time as fast as possible, then exit\n"
       "  --dt D                frame length while simulating (default 1/60 s)\n"
       "  --script FILE         timed commands: 'T down X Y', 'T move X Y', 'T up', 'T key NAME',\n"
       "                        'T click PATH', 'T level N', 'T timescale S', 'T screenshot FILE',\n"
-      "                        'T host METHOD [ARG]'\n"
+      "                        'T host METHOD [ARG]', 'T hold KEY', 'T release KEY'\n"
       "  --autoplay            play levels through the pointer until they are won\n"
       "  --level N             first level for --autoplay (default 1)\n"
       "  --log FILE            every log line as 'T<TAB>line'\n"
@@ -69,9 +71,14 @@ std::string usage() {
       "  --region EN|CN|APP    target region of the build (default EN)\n"
       "  --ggtype N|fail       the host's ad type answer, or a failing query (default 1)\n"
       "  --language N          the host's language answer (1 Chinese, 2 English; default 2)\n"
-      "  --no-fill             reward videos fail to load\n"
+      "  --no-fill             reward videos fail to load; no self-ad is offered\n"
       "  --date YYYY-MM-DD     the local date the game sees\n"
-      "  --help                this text\n";
+      "developer\n"
+      "  --export-texts [FILE] write the interface's texts as language-table rows to FILE and exit\n"
+      "                        (default: languageconfig.txt in the data folder)\n"
+      "  --help                this text\n"
+      "\n"
+      "The Android build configuration tool is its own program: cubepaint-buildconfig --help\n";
 }
 
 ParseResult parse_options(const std::vector<std::string>& args) {
@@ -96,7 +103,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          return to_double(v, h) && h > 0 && h < 1e6 && (o.camera_height = float(h), true);
        }},
       {"--levels", [&](const std::string& v) { o.levels_dir = v; return !v.empty(); }},
-      {"--scene", [&](const std::string& v) { o.scene = v; return v == "game" || v == "demo" || v == "showcase"; }},
+      {"--scene", [&](const std::string& v) { o.scene = v; return scene_index(v) >= 0; }},
       {"--simulate", [&](const std::string& v) { double s; return to_double(v, s) && s >= 0 && (o.simulate = s, true); }},
       {"--dt", [&](const std::string& v) { return to_double(v, o.dt) && o.dt > 0 && o.dt <= 1; }},
       {"--script", [&](const std::string& v) { o.script = v; return !v.empty(); }},
@@ -108,6 +115,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--language", [&](const std::string& v) { return to_int(v, o.language); }},
       {"--date", [&](const std::string& v) { o.date = v; return valid_date(v); }},
   };
+  // Options whose value may be left out: the next argument is theirs unless it is an option.
+  const std::map<std::string, std::optional<std::string>*> optional_value = {
+      {"--export-texts", &o.export_texts},
+  };
   const std::map<std::string, bool*> flags = {
       {"--headless", &o.headless}, {"--dev", &o.dev},         {"--autoplay", &o.autoplay},
       {"--no-fill", &o.no_fill},   {"--help", &o.help},       {"-h", &o.help},
@@ -116,6 +127,9 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (auto f = flags.find(a); f != flags.end()) {
       *f->second = true;
+    } else if (auto ov = optional_value.find(a); ov != optional_value.end()) {
+      bool has_value = i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-';
+      *ov->second = has_value ? args[++i] : std::string();
     } else if (auto s = with_value.find(a); s != with_value.end()) {
       if (i + 1 >= args.size()) {
         r.error = a + " needs a value";

@@ -18,7 +18,7 @@ struct Options {
   // game
   std::string levels_dir;                // play this folder of pictures instead of assets/levels
   bool dev = false;                      // developer shortcuts (A: reset progress, N: next level)
-  std::string scene = "game";            // "game", "demo" (ad test panel), "showcase"
+  std::string scene = "game";            // "game", "demo" (ad test panel), "showcase", "joystick"
   // scenario runner
   std::optional<double> simulate;        // real seconds to simulate as fast as possible
   double dt = 1.0 / 60.0;                // frame length when simulating
@@ -33,8 +33,10 @@ struct Options {
   std::string region = "EN";             // EN, CN, APP
   std::string ggtype = "1";              // the host's answer to getGGtype, or "fail"
   int language = 2;                      // the host's answer to getLanguageType
-  bool no_fill = false;                  // reward videos fail to load
+  bool no_fill = false;                  // reward videos fail to load; no self-ad
   std::string date;                      // YYYY-MM-DD the game sees as today
+  // developer commands
+  std::optional<std::string> export_texts;  // write the UI's texts to this file ("" = default) and exit
   bool help = false;
 };
 

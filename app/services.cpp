@@ -1,7 +1,6 @@
 #include "app/services.h"
 
 #include <charconv>
-#include <filesystem>
 #include <cstdio>
 
 #include "app/host_log.h"
@@ -18,26 +17,9 @@ namespace app {
 
 namespace {
 
-// The self-ad the desktop host answers native-image requests with: a caption and a picture of ours,
-// by its full path so it is found whatever the working folder.
-std::string desktop_self_ad(const std::string& streaming_assets) {
-  std::string assets = std::filesystem::path(streaming_assets).parent_path().string();
-  return "clickBnText,Play;logo,;img," + assets + "/levels/12_rainbow.png;icon,;";
-}
-
-}  // namespace
-
-engine::Services make_services(const Options& options, engine::World& world, std::function<void()> quit) {
-  engine::Services s;
-  // One host log for the program: the host bridge and the SDK stand-ins write to it.
-  auto host_log = make_host_log(options, world);
-  s.settings = platform::open_settings(options.data_dir, world.log());
-  platform::ResourcesConfig resources;
-  resources.font_path = options.font;
-  s.resources = std::make_shared<platform::SdlResources>(world.log(), resources);
-  s.audio = std::make_shared<platform::MixerAudio>(world.log());
-  s.downloader = std::make_shared<platform::CurlDownloader>(world.log());
-  // --- host bridge (desktop host) goes here
+// The host a desktop player gets, answering as the options say.
+std::shared_ptr<engine::HostBridge> desktop_host(const Options& options, engine::World& world,
+                                                 std::function<void()> quit) {
   platform::DesktopHostConfig host;
   host.ggtype_fails = options.ggtype == "fail";
   int32_t ggtype = 1;
@@ -47,9 +29,33 @@ engine::Services make_services(const Options& options, engine::World& world, std
   if (!host.ggtype_fails) host.ggtype = error == std::errc() ? ggtype : 1;
   host.language = options.language;
   host.no_fill = options.no_fill;
-  host.self_ad = desktop_self_ad(s.resources->streaming_assets_path());
+  host.domestic = options.region != "EN";  // CN and APP builds carry a domestic ad SDK
   host.quit = std::move(quit);
-  s.host = std::make_shared<LoggingHost>(std::make_shared<platform::DesktopHost>(world, host), host_log);
+  return std::make_shared<platform::DesktopHost>(world, host);
+}
+
+}  // namespace
+
+bool open_logs(const Options& options, engine::World& world) {
+  world.log().set_echo(!(options.simulate && !options.log_file.empty()));
+  return options.log_file.empty() || world.log().mirror_to_file(options.log_file);
+}
+
+engine::Services make_services(const Options& options, engine::World& world, std::function<void()> quit,
+                               HostFactory make_host) {
+  engine::Services s;
+  // One host log for the program: the host bridge and the SDK stand-ins write to it.
+  auto host_log = make_host_log(options, world);
+  s.settings = platform::open_settings(options.data_dir, world.log());
+  platform::ResourcesConfig resources;
+  resources.font_path = options.font;
+  s.resources = std::make_shared<platform::SdlResources>(world.log(), resources);
+  s.audio = std::make_shared<platform::MixerAudio>(world.log());
+  s.downloader = std::make_shared<platform::CurlDownloader>(world.log());
+  // --- host bridge (the desktop host unless one is given) goes here
+  std::shared_ptr<engine::HostBridge> host =
+      make_host ? make_host(world) : desktop_host(options, world, std::move(quit));
+  s.host = std::make_shared<LoggingHost>(std::move(host), host_log);
   // --- interstitial SDK (interstitial card) goes here
   s.interstitial = std::make_shared<InterstitialCard>(world, host_log);
   // --- today's date (--date) goes here

@@ -30,7 +30,7 @@ class Input {
   bool key_held(int code) const { return keys_held_.count(code) > 0; }
 
   // Feeding (backends, scripts, tests). Key codes: lower-case ASCII for letters and digits,
-  // 27 Escape, 13 Enter, 32 Space.
+  // 27 Escape, 13 Enter, 32 Space; the arrow keys are in engine/keys.h.
   void press(Vec2 position);
   void move(Vec2 position);
   void release();
@@ -71,7 +71,8 @@ struct DownloadResult {
   bool ok() const { return texture != nullptr; }
 };
 
-// Asynchronous fetch of a URL (http, https) or a file path into a texture.
+// Asynchronous fetch of a URL (http, https) or a file path into a texture. A backend logs each
+// failure once, naming the URL and the reason, so callers need not.
 class Downloader {
  public:
   virtual ~Downloader() = default;

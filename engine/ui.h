@@ -101,6 +101,8 @@ class Button : public ComponentOf<Button> {
   Color pressed_color{0.78f, 0.78f, 0.78f, 1};
   Color disabled_color{0.78f, 0.78f, 0.78f, 0.5f};
   std::shared_ptr<Sprite> highlighted_sprite, pressed_sprite, disabled_sprite;
+  // The Image that shows the state (tint or sprite); unset: the Image on the button's own object.
+  Ref<Image> target_image{};
   bool interactable = true;
   std::vector<ClickBinding> on_click;
 
@@ -111,8 +113,10 @@ class Button : public ComponentOf<Button> {
   void click();
 
   State state() const;
-  // Tint and sprite the renderer draws the button's Image with in its current state; the sprite
-  // is null when the Image's own sprite applies.
+  // The Image its state shows on: target_image, else the Image on its own object; may be null.
+  const Image* shown_image() const;
+  // Tint and sprite the renderer draws that Image with in its current state; the sprite is null
+  // when the Image's own sprite applies.
   Color current_tint() const;
   std::shared_ptr<Sprite> current_sprite() const;
 
@@ -152,7 +156,6 @@ struct UiEntry {
   const Image* image = nullptr;
   const RawImage* raw_image = nullptr;
   const Text* text = nullptr;
-  const Button* button = nullptr;
   Rect screen;           // its rectangle, screen pixels
   float scale = 1;       // screen pixels per canvas unit
   bool clipped = false;  // inside a clipping ScrollContent: only `clip` of it shows and takes the pointer
@@ -177,6 +180,9 @@ class Ui {
   const std::vector<UiEntry>& entries(World& world) const;
   // How often entries() was made again (for tests and benchmarks).
   uint64_t rebuilds() const { return model_.rebuilds; }
+  // Drops the model (the world's sweep calls it when objects die), and the objects it holds.
+  void let_go() const;
+  void each_held(const std::function<void(const SceneObject&)>& held) const;
 
  private:
   // What the entries were made from, to tell when they are stale.

@@ -100,7 +100,6 @@ void Ui::rebuild(World& world) const {
       e.image = o.get<Image>();
       e.raw_image = o.get<RawImage>();
       e.text = o.get<Text>();
-      e.button = o.get<Button>();
       if (e.rect) e.screen = e.rect->screen_rect();
       e.scale = scale;
       e.clipped = v.clipped;
@@ -126,6 +125,16 @@ void Ui::rebuild(World& world) const {
       }
     }
   }
+}
+
+void Ui::let_go() const {
+  uint64_t rebuilds = model_.rebuilds;
+  model_ = {};
+  model_.rebuilds = rebuilds;
+}
+
+void Ui::each_held(const std::function<void(const SceneObject&)>& held) const {
+  for (const UiEntry& e : model_.entries) held(*e.object);
 }
 
 const std::vector<UiEntry>& Ui::entries(World& world) const {
