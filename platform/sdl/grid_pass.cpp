@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/sdl/gem_shape.h"
 #include "platform/sdl/gl_program.h"
+#include "platform/sdl/shading.h"
 #include "platform/sdl/meshes.h"
 
 namespace platform {
 namespace {
 
 using engine::Vec3;
-
-constexpr int kMaxGemPlanes = 32;
 
 const char* kGridVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
@@ -48,7 +48,6 @@ uniform sampler2DArray u_labels;
 uniform sampler2D u_label_info;
 out vec4 o_color;
 
-const vec3 kHighlight = vec3(1.0, 0.78, 0.32);
 const float kFar = 3.0e38;
 
 vec3 unpack_rgb(uint w) { return vec3(float(w & 255u), float((w >> 8) & 255u), float((w >> 16) & 255u)) / 255.0; }
@@ -62,13 +61,6 @@ vec2 box_hit(vec3 o, vec3 inv, vec3 lo, vec3 hi, out vec3 n) {
   vec3 axis = t0 == near3.x ? vec3(1.0, 0.0, 0.0) : t0 == near3.y ? vec3(0.0, 1.0, 0.0) : vec3(0.0, 0.0, 1.0);
   n = -axis * sign(inv);
   return vec2(t0, t1);
-}
-
-vec3 shade(vec3 color, float highlight, bool lit, vec3 n, vec3 p) {
-  vec3 base = mix(color, kHighlight, 0.55 * highlight);
-  if (!lit) return base;
-  if (dot(n, u_eye - p) < 0.0) n = -n;
-  return base * (0.5 + 0.55 * max(dot(n, u_to_light), 0.0));
 }
 
 void main() {
@@ -117,7 +109,7 @@ void main() {
       if ((flags & 4u) != 0u) {
         vec3 gc = centre + u_gem_offset, nb;
         vec2 h = box_hit(u_eye, inv, gc + kGemMin * u_gem_scale, gc + kGemMax * u_gem_scale, nb);
-        float tg = h.x <= h.y && h.y >= 0.0 && h.x < best ? gem_hit(d, gc) : -1.0;
+        float tg = h.x <= h.y && h.y >= 0.0 && h.x < best ? gem_hit(u_eye, d, gc, u_gem_scale) : -1.0;
         if (tg >= 0.0 && tg < best) {
           best = tg;
           gem_centre = gc;
@@ -192,81 +184,9 @@ void main() {
 
 }  // namespace
 
-// The gem test as straight-line GLSL with the facets as literals: a loop over an array would be
-// indexed lane by lane by the software rasteriser, several times slower. Distances are kept as
-// fractions (no division per facet) and every facet is a few selects, with no branch.
-std::string GridPass::gem_function() const {
-  auto f = [](float v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.9g", double(v));
-    std::string t = b;
-    return t.find_first_of(".e") == std::string::npos ? t + ".0" : t;
-  };
-  auto v3 = [&](Vec3 v) { return "vec3(" + f(v.x) + ", " + f(v.y) + ", " + f(v.z) + ")"; };
-  std::string out = "const vec3 kGemMin = " + v3(gem_min_) + ";\n";
-  out += "const vec3 kGemMax = " + v3(gem_max_) + ";\n";
-  out += R"(// Entry distance of the ray into the gem centred at `c`; -1: a miss.
-float gem_hit(vec3 d, vec3 c) {
-  vec3 o = (u_eye - c) / u_gem_scale, ld = d / u_gem_scale;
-  // Entry: the latest entering facet; exit: the earliest leaving one.
-  float t0 = -kFar, t1 = kFar, den, dist, t;
-  bool outside = false;
-)";
-  for (int k = 0; k < gem_plane_count_; ++k) {
-    const float* p = &gem_planes_[k * 4];
-    std::string nx = f(p[0]), ny = f(p[1]), nz = f(p[2]);
-    out += "  den = " + nx + " * ld.x + " + ny + " * ld.y + " + nz + " * ld.z;\n";
-    out += "  dist = " + nx + " * o.x + " + ny + " * o.y + " + nz + " * o.z - " + f(p[3]) + ";\n";
-    out += "  t = -dist / den;\n";
-    out += "  t0 = den < 0.0 ? max(t0, t) : t0;\n";
-    out += "  t1 = den > 0.0 ? min(t1, t) : t1;\n";
-    out += "  outside = outside || (den == 0.0 && dist > 0.0);\n";
-  }
-  out += R"(  return outside || t0 < 0.0 || t0 > t1 ? -1.0 : t0;
-}
-
-// Normal of the gem facet a point `p` (gem mesh units) lies on: the plane it is farthest out of.
-vec3 gem_normal(vec3 p) {
-  float best = -kFar, e;
-  vec3 n = vec3(0.0, 1.0, 0.0);
-)";
-  for (int k = 0; k < gem_plane_count_; ++k) {
-    const float* p = &gem_planes_[k * 4];
-    std::string nx = f(p[0]), ny = f(p[1]), nz = f(p[2]);
-    out += "  e = " + nx + " * p.x + " + ny + " * p.y + " + nz + " * p.z - " + f(p[3]) + ";\n";
-    out += "  n = e > best ? vec3(" + nx + ", " + ny + ", " + nz + ") : n; best = max(best, e);\n";
-  }
-  out += R"(  return n;
-}
-)";
-  return out;
-}
-
 GridPass::GridPass(const GlFunctions& gl) : gl_(gl) {
-  // The gem's facets, from the same mesh the instanced gems draw (it is convex).
-  std::vector<MeshVertex> gem = build_mesh(engine::MeshKind::gem);
-  gem_min_ = gem_max_ = gem.empty() ? Vec3{} : gem[0].position;
-  for (size_t i = 0; i + 2 < gem.size(); i += 3) {
-    Vec3 a = gem[i].position, b = gem[i + 1].position, c = gem[i + 2].position;
-    Vec3 n = engine::normalized(engine::cross(b - a, c - a));
-    float dist = engine::dot(n, a);
-    bool known = false;
-    for (int k = 0; k < gem_plane_count_ && !known; ++k) {
-      const float* p = &gem_planes_[k * 4];
-      known = std::fabs(p[0] - n.x) + std::fabs(p[1] - n.y) + std::fabs(p[2] - n.z) + std::fabs(p[3] - dist) < 1e-5f;
-    }
-    if (!known && gem_plane_count_ < kMaxGemPlanes) {
-      float* p = &gem_planes_[gem_plane_count_++ * 4];
-      p[0] = n.x, p[1] = n.y, p[2] = n.z, p[3] = dist;
-    }
-  }
-  for (const MeshVertex& v : gem) {
-    gem_min_ = {std::min(gem_min_.x, v.position.x), std::min(gem_min_.y, v.position.y), std::min(gem_min_.z, v.position.z)};
-    gem_max_ = {std::max(gem_max_.x, v.position.x), std::max(gem_max_.y, v.position.y), std::max(gem_max_.z, v.position.z)};
-  }
-
   std::string src = kGridFragment;
-  src.insert(src.find("vec3 shade("), gem_function());
+  src.insert(src.find("\nvoid main() {"), std::string(kShadingGlsl) + GemShape::get().glsl());
   program_ = build_program(gl_, kGridVertex, src.c_str(), error_);
   if (!program_) return;
   auto at = [&](const char* name) { return gl_.GetUniformLocation(program_, name); };
@@ -337,10 +257,10 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
   float lo_y = f.origin.y - half.y, hi_y = f.origin.y + half.y;
   float reach_x = half.x, reach_z = half.z;
   if (f.gems) {
-    lo_y = std::min(lo_y, f.origin.y + f.gem_dy + gem_min_.y * f.gem_scale.y);
-    hi_y = std::max(hi_y, f.origin.y + f.gem_dy + gem_max_.y * f.gem_scale.y);
-    reach_x = std::max(reach_x, std::max(-gem_min_.x, gem_max_.x) * f.gem_scale.x);
-    reach_z = std::max(reach_z, std::max(-gem_min_.z, gem_max_.z) * f.gem_scale.z);
+    lo_y = std::min(lo_y, f.origin.y + f.gem_dy + GemShape::get().min.y * f.gem_scale.y);
+    hi_y = std::max(hi_y, f.origin.y + f.gem_dy + GemShape::get().max.y * f.gem_scale.y);
+    reach_x = std::max(reach_x, std::max(-GemShape::get().min.x, GemShape::get().max.x) * f.gem_scale.x);
+    reach_z = std::max(reach_z, std::max(-GemShape::get().min.z, GemShape::get().max.z) * f.gem_scale.z);
   }
   if (f.labels) hi_y = std::max(hi_y, f.origin.y + f.label_dy);
   const float pad = 1e-4f * std::max(f.pitch.x, f.pitch.y);

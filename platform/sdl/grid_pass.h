@@ -35,17 +35,12 @@ class GridPass {
     GLint label_y, label_axes, slot_size, cell_data, labels, label_info;
   };
   void upload(GridCells& cells);
-  // The GLSL gem test, from the facets of the mesh the instanced gems draw.
-  std::string gem_function() const;
 
   const GlFunctions& gl_;
   std::string error_;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, cell_texture_ = 0;
   Uniforms u_{};
   uint64_t form_version_ = ~0ull;
-  float gem_planes_[4 * 32] = {};
-  int gem_plane_count_ = 0;
-  engine::Vec3 gem_min_, gem_max_;
   int triangles_ = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/render.h"
 #include "platform/sdl/gl_program.h"
+#include "platform/sdl/shading.h"
 
 namespace platform {
 namespace {
@@ -42,24 +43,15 @@ void main() {
 })";
 
 // Directional light plus ambient; normals are turned toward the eye so winding doesn't matter.
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
 in vec3 v_normal;
 in vec3 v_world;
 in vec4 v_color;
 in float v_lit;
 in float v_highlight;
-uniform vec3 u_to_light;
-uniform vec3 u_eye;
 out vec4 o_color;
-// The highlight: a warm amber laid over the material colour, strongest on top faces.
-const vec3 kHighlight = vec3(1.0, 0.78, 0.32);
 void main() {
-  if (v_lit < 0.5) { o_color = vec4(mix(v_color.rgb, kHighlight, 0.55 * v_highlight), v_color.a); return; }
-  vec3 n = normalize(v_normal);
-  if (dot(n, u_eye - v_world) < 0.0) n = -n;
-  float diffuse = max(dot(n, u_to_light), 0.0);
-  vec3 base = mix(v_color.rgb, kHighlight, 0.55 * v_highlight);
-  o_color = vec4(base * (0.5 + 0.55 * diffuse), v_color.a);
+  o_color = vec4(shade(v_color.rgb, v_highlight, v_lit > 0.5, normalize(v_normal), v_world), v_color.a);
 })";
 
 const char* kLabelVertex = R"(#version 330 core
@@ -114,7 +106,9 @@ ScenePass::ScenePass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atl
       cells_({.min_cubes = options.grid_min_cubes}),
       sheet_(gl, atlas),
       grid_(gl) {
-  mesh_program_ = build_program(gl_, kMeshVertex, kMeshFragment, error_);
+  const std::string mesh_fragment =
+      std::string("#version 330 core\nuniform vec3 u_to_light;\nuniform vec3 u_eye;\n") + kShadingGlsl + kMeshFragment;
+  mesh_program_ = build_program(gl_, kMeshVertex, mesh_fragment.c_str(), error_);
   if (mesh_program_) label_program_ = build_program(gl_, kLabelVertex, kLabelFragment, error_);
   if (!label_program_) return;
   if (!grid_.ready(error_)) {
