@@ -1,5 +1,6 @@
 #include <ctime>
 
+#include "engine/testing/estimated_text.h"
 #include "engine/testing/fake_downloader.h"
 #include "engine/testing/memory_resources.h"
 #include "engine/testing/memory_settings.h"
@@ -32,6 +33,7 @@ void fill_default_services(Services& s) {
   if (!s.audio) s.audio = std::make_shared<RecordingAudio>();
   if (!s.resources) s.resources = std::make_shared<MemoryResources>();
   if (!s.interstitial) s.interstitial = std::make_shared<RecordingInterstitial>();
+  if (!s.text_measure) s.text_measure = std::make_shared<EstimatedTextMeasure>();
   if (!s.today) s.today = local_date;
 }
 

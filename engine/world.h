@@ -34,6 +34,7 @@ struct Services {
   std::shared_ptr<AudioDevice> audio{};
   std::shared_ptr<Resources> resources{};
   std::shared_ptr<InterstitialSdk> interstitial{};
+  std::shared_ptr<TextMeasure> text_measure{};  // default: an estimate from character counts
   std::function<Date()> today{};  // the device's local date; default: the system clock
 };
 
@@ -144,6 +145,7 @@ class World {
   AudioDevice& audio() { return *services_.audio; }
   Resources& resources() { return *services_.resources; }
   InterstitialSdk& interstitial() { return *services_.interstitial; }
+  TextMeasure& text_measure() { return *services_.text_measure; }
   Date today() const { return services_.today(); }
   const Services& services() const { return services_; }
 

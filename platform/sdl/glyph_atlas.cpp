@@ -28,7 +28,7 @@ GlyphAtlas::GlyphAtlas(engine::Log& log, int size)
   for (size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
   fill_white_block();
   ttf_ = TTF_Init() == 0;
-  if (!ttf_) log_.write(std::string("text off: SDL_ttf failed to start (") + TTF_GetError() + ")");
+  if (!ttf_) log_.write(std::string("text off: SDL_ttf failed to start (") + TTF_GetError() + ")", engine::Severity::warning);
   dirty_first_ = 0;
   dirty_last_ = size_;
 }
@@ -68,7 +68,7 @@ TTF_Font* GlyphAtlas::font(const std::string& path, int px) {
   if (failed_fonts_.count(path)) return nullptr;
   TTF_Font* f = TTF_OpenFont(path.c_str(), px);
   if (f == nullptr) {
-    log_.write("font '" + path + "' can't be opened (" + TTF_GetError() + "): its text is not drawn");
+    log_.write("font '" + path + "' can't be opened (" + TTF_GetError() + "): its text is not drawn", engine::Severity::warning);
     failed_fonts_[path] = true;
     return nullptr;
   }
