@@ -3,6 +3,7 @@
 // beside the grid (below it in a tall window). "Continue" shows only while a level is running,
 // and a finished picture carries a tick.
 #include <algorithm>
+#include <utility>
 
 #include "app/adaptive_layout.h"
 #include "app/game_parts.h"
@@ -146,7 +147,7 @@ class LevelPanelState : public engine::ComponentOf<LevelPanelState> {
   std::vector<std::string> files;  // catalogue order, as the game manager makes the buttons
 
   void on_enable() override {
-    ticks_for_ = size_t(-1);
+    ticks_for_ = {};
     update();
   }
   void on_frame() override { update(); }
@@ -157,14 +158,16 @@ class LevelPanelState : public engine::ComponentOf<LevelPanelState> {
     bool running = world().find_with_tag("spawn") && pen && !pen->winlvl;
     if (auto* r = resume.get(); r && r->active_self() != running) r->set_active(running);
     auto* gm = game::gamemanager::instance.get();
+    if (gm && &gm->world() != &world()) gm = nullptr;  // another world's (tests run several)
     auto* levels = gm ? gm->lvlcontent.get() : nullptr;
-    if (!levels || levels->child_count() == ticks_for_) return;
-    ticks_for_ = levels->child_count();
+    std::pair<engine::ObjectId, size_t> now{levels ? levels->id() : engine::ObjectId{}, levels ? levels->child_count() : 0};
+    if (!levels || now == ticks_for_) return;
+    ticks_for_ = now;
     for (size_t i = 0; i < levels->child_count() && i < files.size(); ++i)
       if (auto* done = levels->child(i)->find("Done"))
         done->set_active(world().settings().get(finished_key(files[i]), 0) == 1);
   }
-  size_t ticks_for_ = size_t(-1);
+  std::pair<engine::ObjectId, size_t> ticks_for_{};  // the buttons the ticks were set on
 };
 
 }  // namespace

@@ -58,7 +58,7 @@ class PaintHelps : public engine::ComponentOf<PaintHelps> {
     size_t gems = w.find_all_with_tag("mygem").size();
     auto* swatches = palette.get();
     State now{spawn ? spawn->id() : engine::ObjectId{}, cubes.size(), gems, pen ? pen->activeNumber : std::string(),
-              swatches ? swatches->child_count() : 0};
+              swatches ? swatches->child_count() : 0, pen && pen->winlvl};
     if (now == last_) return;
     // A new level: sort its cubes by label once. Later changes recount only what can have moved.
     if (now.builder != last_.builder || now.cubes != last_.cubes) gather(cubes);
@@ -70,7 +70,7 @@ class PaintHelps : public engine::ComponentOf<PaintHelps> {
     last_ = now;
     show_swatches(swatches, now.active);
     show_progress(now.cubes);
-    if (spawn && pen && pen->winlvl && gems == cubes.size() && cubes.size() >= 2 && marked_ != now.builder) {
+    if (spawn && now.won && gems == cubes.size() && cubes.size() >= 2 && marked_ != now.builder) {
       marked_ = now.builder;
       remember_finished(*spawn);
     }
@@ -82,6 +82,7 @@ class PaintHelps : public engine::ComponentOf<PaintHelps> {
     size_t cubes = 0, gems = 0;
     std::string active;
     size_t swatches = 0;
+    bool won = false;
     friend bool operator==(const State&, const State&) = default;
   };
   struct Cube {
@@ -161,7 +162,7 @@ class PaintHelps : public engine::ComponentOf<PaintHelps> {
       if (level.picture == sp->pixelTex) world().settings().set(finished_key(level.file), 1);
   }
 
-  State last_{{}, size_t(-1), 0, {}, 0};
+  State last_{{}, size_t(-1), 0, {}, 0, false};
   std::unordered_map<std::string, Label> labels_;
   engine::ObjectId marked_;
 };
