@@ -37,10 +37,6 @@ struct GameSceneParts {
   engine::SceneObject* progress = nullptr;      // the top bar's progress: "Fill" and "Label" children
   engine::SceneObject* pause_panel = nullptr;   // "PausePanel"
   engine::SceneObject* game_center_dialog = nullptr;  // "GameCenterDialog"
-  // Places kept for a sponsored card: parent a card under one and the screen makes room for it
-  // while the card is shown (an active child that is not hidden), and closes the gap otherwise.
-  engine::SceneObject* level_sponsor_slot = nullptr;  // "LevelsPanel/SponsorSlot"
-  engine::SceneObject* pause_sponsor_slot = nullptr;  // "PausePanel/Card/SponsorSlot"
 };
 
 // Constants of the game scene that more than one builder depends on.
@@ -52,6 +48,12 @@ inline constexpr float kPaletteBarPixels = 200;  // touches here pick colours an
 inline constexpr float kBannerUnits = 50;
 inline constexpr float kCornerAdUnits = 76;
 inline constexpr float kTopBarUnits = 88;         // one row of the top bars
+// The self-ad cards (selfad_cards.cpp): "SelfAd" under the level panel, in a band above the
+// banner, and under the pause dialog's "Card". The screens' layouts keep room for a card while
+// ads are on (so nothing jumps when one arrives) or one shows, this far from its neighbours.
+inline constexpr float kSponsorGap = 12;
+// The screen keeps room for the self-ad card `card` (a "SelfAd" object, or null).
+bool room_for_self_ad(const engine::SceneObject* card);
 // Canvas widths below this lay the bars out for a tall (portrait) window.
 inline constexpr float kNarrowUnits = 980;
 

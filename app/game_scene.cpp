@@ -7,6 +7,7 @@
 
 #include "app/ad_objects.h"
 #include "app/game_parts.h"
+#include "app/language_objects.h"
 #include "app/level_catalogue.h"
 #include "app/text_fit.h"
 #include "app/scenes.h"
@@ -20,6 +21,7 @@
 #include "game/Spawner.h"
 #include "game/gamemanager.h"
 #include "game/uimanager.h"
+#include "i18n/ItemTransalte.h"
 
 namespace ui = engine::ui;
 
@@ -61,6 +63,7 @@ void build_ground(engine::World& w) {
 
 void build_game_scene(engine::World& world, const Options& options) {
   build_ad_manager(world, options);
+  build_language_manager(world, options);
   auto& w = world;
   fs::path root = assets_root(w);
   auto alpha = label_list();
@@ -113,9 +116,12 @@ void build_game_scene(engine::World& world, const Options& options) {
 
   if (catalogue.empty()) {
     w.log().write("no usable level picture in '" + folder + "'", engine::Severity::warning);
-    ui::text(ui::box(w, *parts.levels_panel, "Empty", {0, 0.5f}, {1, 0.5f}, {-80, 120}),
-             "No pictures to paint in " + folder + "\nAdd PNG files there and start again.", 30,
+    auto& empty = ui::box(w, *parts.levels_panel, "Empty", {0, 0.5f}, {1, 0.5f}, {-80, 120});
+    ui::text(empty, "No pictures to paint in " + folder + "\nAdd PNG files there and start again.", 30,
              {0.5f, 0.25f, 0.2f, 1});
+    empty.add<i18n::ItemTransalte>([&](i18n::ItemTransalte& t) {
+      t.transstr = "没有可以涂色的图片：" + folder + "\n请在那里放入 PNG 图片后重新启动。";
+    });
   }
 
   auto& manager = w.create("GameManager");
@@ -137,7 +143,8 @@ void build_game_scene(engine::World& world, const Options& options) {
   });
 
   build_game_ad_objects(w, options, parts);
-  // Last, so it fits the texts after every layout of the frame has run.
+  build_language_objects(w, parts);
+  // Last, so it fits the texts after every layout and translation of the frame has run.
   parts.canvas->add<TextFit>();
 }
 

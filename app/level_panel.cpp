@@ -1,13 +1,15 @@
 // The level panel: the top row (more games, privacy, title, game centre, "Continue"), the grid of
-// level buttons that the game manager fills from the catalogue, and a place for a sponsored card
-// beside the grid (below it in a tall window). "Continue" shows only while a level is running,
-// and a finished picture carries a tick.
+// level buttons that the game manager fills from the catalogue, and a band above the banner for
+// the self-ad card. "Continue" shows only while a level is running, and a finished
+// picture carries a tick.
 #include <algorithm>
 #include <utility>
 
 #include "app/adaptive_layout.h"
 #include "app/game_parts.h"
 #include "app/scene_style.h"
+#include "app/ui_pictures.h"
+#include "app/ui_pictures.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "engine/world.h"
@@ -23,15 +25,10 @@ std::string finished_key(const std::string& level_file) { return "finished_" + l
 namespace {
 
 constexpr float kPad = 16, kGap = 12;
-constexpr float kSponsorWide = 300, kSponsorTall = 170;  // the slot beside / above the grid
+constexpr engine::Vec2 kResume{180, 57};  // "Continue": the picture button's own proportions
 constexpr engine::Vec2 kCard{200, 236};  // a level card as designed (the template's size)
 constexpr float kCardGap = 26;
 
-bool shows_a_card(const engine::SceneObject* slot) {
-  for (size_t i = 0; slot && i < slot->child_count(); ++i)
-    if (slot->child(i)->active_self()) return true;
-  return false;
-}
 
 // Cards a little smaller than designed when that makes the last row the view shows a partial one:
 // a row cut in half tells the player there is more below.
@@ -82,30 +79,36 @@ void place_scroll_bar(engine::SceneObject& bar, engine::SceneObject& levels, eng
 
 void arrange(engine::SceneObject& panel, engine::Vec2 units) {
   const bool narrow = units.x < kNarrowUnits;
-  auto* resume = panel.find("ResumeButton");
-  const bool resume_shown = resume && resume->active_self();
+  auto shown = [&](const char* name) {
+    auto* o = panel.find(name);
+    return o && o->active_self();
+  };
+  const bool resume_shown = shown("ResumeButton");
   auto put = [&](const char* name, const Placement& p) {
     if (auto* o = panel.find(name)) place(*o, p);
   };
   float top;  // where the content starts, down from the top edge
   if (!narrow) {
-    const float row = 44, side = kCornerAdUnits + 170 + kGap + 170;  // the right group, kept symmetric
+    // Left: more games, privacy; the middle: the title; right: game centre, Continue, the corner
+    // card. Under them the age rating (Chinese builds) and the subtitle.
+    const float row = kTopBarUnits / 2, side = kCornerAdUnits + kResume.x + kGap + 170;
     put("MoreGames", at({0, 1}, {150, 48}, {kPad + 75, -row}));
     put("Privacy", at({0, 1}, {150, 48}, {kPad + 150 + kGap + 75, -row}));
-    put("ResumeButton", at({1, 1}, {170, 48}, {-(kCornerAdUnits + 85), -row}));
-    put("GameCenter", at({1, 1}, {170, 48}, {-(resume_shown ? kCornerAdUnits + 170 + kGap + 85 : kCornerAdUnits + 85), -row}));
+    put("ResumeButton", at({1, 1}, kResume, {-(kCornerAdUnits + kResume.x / 2), -row}));
+    const float entry = resume_shown ? kCornerAdUnits + kResume.x + kGap + 85 : kCornerAdUnits + 85;
+    put("GameCenter", at({1, 1}, {170, 48}, {-entry, -row}));
     put("Title", at({0.5f, 1}, {std::max(units.x - 2 * side - 2 * kGap, 160.0f), 64}, {0, -row}));
-    put("Subtitle", {{0, 1}, {1, 1}, {-2 * kPad, 34}, {0, -(kTopBarUnits + 4 + 17)}});
+    const float second = -(kTopBarUnits + 4 + 17);
+    put("AgeRating", at({0, 1}, {150, 36}, {kPad + 75, second}));
+    put("Subtitle", at({0.5f, 1}, {units.x - 2 * (kPad + 150 + kGap), 34}, {0, second}));
     top = kTopBarUnits + 44;
   } else {
+    // Top row: more games, privacy, age rating, then the corner card; under them the title,
+    // subtitle, and game centre with Continue. Without the top row's buttons the title moves up.
     put("MoreGames", at({0, 1}, {140, 46}, {kPad + 70, -40}));
     put("Privacy", at({0, 1}, {140, 46}, {kPad + 140 + kGap + 70, -40}));
-    // Without the first row's buttons the title takes its place, beside the corner card.
-    auto shown = [&](const char* name) {
-      auto* o = panel.find(name);
-      return o && o->active_self();
-    };
-    const bool row = shown("MoreGames") || shown("Privacy");
+    put("AgeRating", at({0, 1}, {140, 46}, {kPad + 2 * (140 + kGap) + 70, -40}));
+    const bool row = shown("MoreGames") || shown("Privacy") || shown("AgeRating");
     const float title = row ? -(kTopBarUnits + 34) : -kTopBarUnits / 2;
     const float subtitle = std::min(title - 56, -(kTopBarUnits + 4 + 17));
     put("Title", {{0, 1}, {1, 1}, {-2 * (kPad + kCornerAdUnits), 64}, {0, title}});
@@ -113,30 +116,22 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
     const bool entry = shown("GameCenter");
     const float pair = resume_shown && entry ? 100 : 0, buttons = subtitle - 56;
     put("GameCenter", at({0.5f, 1}, {190, 50}, {-pair, buttons}));
-    put("ResumeButton", at({0.5f, 1}, {190, 50}, {pair, buttons}));
-    top = entry || resume_shown ? -buttons + 25 + 12 : -subtitle + 17 + 12;
+    put("ResumeButton", at({0.5f, 1}, {190, 60}, {pair, buttons}));
+    top = entry || resume_shown ? -buttons + 30 + 12 : -subtitle + 17 + 12;
   }
-  const float bottom = kBannerUnits + 8;
-  auto* slot = panel.find("SponsorSlot");
-  const bool sponsored = shows_a_card(slot);
-  float beside = 0, above = 0;
-  if (slot) {
-    if (narrow) {
-      above = sponsored ? kSponsorTall + kGap : 0;
-      place(*slot, {{0, 1}, {1, 1}, {-2 * kPad, kSponsorTall}, {0, -(top + kSponsorTall / 2)}});
-    } else {
-      beside = sponsored ? kSponsorWide + kGap : 0;
-      place(*slot, {{1, 0}, {1, 1}, {kSponsorWide, -(top + bottom)}, {-(kPad + kSponsorWide / 2), (bottom - top) / 2}});
-    }
+  // The self-ad card (selfad_cards.cpp) has a band of its own above the banner while it shows.
+  float bottom = kBannerUnits + 8;
+  if (auto* ad = panel.find("SelfAd"); ad && ad->rect()) {
+    place(*ad, at({0.5f, 0}, ad->rect()->size, {0, kBannerUnits + kSponsorGap}, {0.5f, 0}));
+    if (room_for_self_ad(ad)) bottom = kBannerUnits + kSponsorGap + ad->rect()->size.y + kSponsorGap;
   }
-  const float grid_top = top + above;
-  put("Levels", {{0, 0}, {1, 1}, {-(2 * kPad + beside), -(grid_top + bottom)}, {-beside / 2, (bottom - grid_top) / 2}});
+  put("Levels", {{0, 0}, {1, 1}, {-2 * kPad, -(top + bottom)}, {0, (bottom - top) / 2}});
   put("Empty", {{0, 0.5f}, {1, 0.5f}, {-80, 120}, {0, 0}});
   if (auto* levels = panel.find("Levels")) {
-    engine::Vec2 view{units.x - 2 * kPad - beside, units.y - grid_top - bottom};
+    engine::Vec2 view{units.x - 2 * kPad, units.y - top - bottom};
     size_cards(*levels, view);
     if (auto* bar = panel.find("ScrollBar"))
-      place_scroll_bar(*bar, *levels, view, {units.x / 2 - kPad - beside + 4, (bottom - grid_top) / 2});
+      place_scroll_bar(*bar, *levels, view, {units.x / 2 - kPad + 4, (bottom - top) / 2});
   }
 }
 
@@ -179,10 +174,22 @@ void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<std:
   // in the same frame.
   panel.add<LevelPanelState>();
   panel.add<AdaptiveLayout>([](AdaptiveLayout& l) { l.arrange = arrange; });
-  ui::text(ui::box(w, panel, "Title", {0.5f, 1}, {0.5f, 1}, {300, 64}), "cubepaint", 56, style::kInk);
+  auto& title = ui::box(w, panel, "Title", {0.5f, 1}, {0.5f, 1}, {300, 64});
+  if (auto logo = ui_picture(w, "title_logo")) {
+    auto& image = ui::image(title, style::kWhite, false);
+    image.sprite = logo;
+    image.preserve_aspect = true;
+  } else {
+    ui::text(title, "cubepaint", 56, style::kInk);
+  }
   ui::text(ui::box(w, panel, "Subtitle", {0, 1}, {1, 1}, {0, 34}), "Pick a picture and paint it by numbers", 26,
            style::kMuted);
-  auto& resume = style::labelled_button(w, panel, "ResumeButton", "Continue", {1, 1}, {170, 48}, {}, style::kTeal, 26);
+  auto& resume = ui::box(w, panel, "ResumeButton", {1, 1}, {1, 1}, {kResume.x, kResume.y});
+  if (!picture_button(w, resume, "btn_continue")) {
+    ui::image(resume, style::kTeal);
+    ui::text(ui::fill(w, resume, "Label"), "Continue", 26, style::kWhite);
+    resume.add<engine::Button>();
+  }
   resume.set_active(false);
   auto& levels = ui::box(w, panel, "Levels", {0, 0}, {1, 1}, {-32, -180});
   levels.add<engine::ScrollContent>([](engine::ScrollContent& s) {
@@ -196,14 +203,12 @@ void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<std:
   auto& bar = ui::box(w, panel, "ScrollBar", {0.5f, 0.5f}, {0.5f, 0.5f}, {6, 100});
   ui::image(bar, {0, 0, 0, 0.08f}, false);
   ui::image(ui::box(w, bar, "Thumb", {0.5f, 1}, {0.5f, 1}, {6, 40}), {0, 0, 0, 0.28f}, false);
-  auto& slot = ui::box(w, panel, "SponsorSlot", {1, 0}, {1, 1}, {kSponsorWide, 0});
   auto* state = panel.get<LevelPanelState>();
   state->resume = &resume;
   state->files = std::move(level_files);
   parts.levels_panel = &panel;
   parts.levels = &levels;
   parts.resume = &resume;
-  parts.level_sponsor_slot = &slot;
 }
 
 }  // namespace app

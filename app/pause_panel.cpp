@@ -1,6 +1,6 @@
 // The pause dialog (requests an interstitial each time it opens; the ad pacing runs on in real
-// time meanwhile) with a place for a sponsored card, and, on the level's top bar, the pause button
-// and the reward-video button, which hides itself while ads are off.
+// time meanwhile), and, on the level's top bar, the pause button and the reward-video button,
+// which hides itself while ads are off.
 #include <string>
 
 #include "ads/ADGGType.h"
@@ -9,6 +9,7 @@
 #include "app/adaptive_layout.h"
 #include "app/game_parts.h"
 #include "app/scene_style.h"
+#include "app/translations.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "game/uimanager.h"
@@ -19,16 +20,13 @@ namespace app {
 
 namespace {
 
-constexpr float kCardW = 520, kCardH = 300, kSlotH = 170;
+constexpr float kCardW = 520, kCardH = 300;
 
-// The card grows by the sponsored card's height while one is shown in its slot.
+// The dialog and the self-ad card hanging under it (selfad_cards.cpp) stay centred together.
 void arrange(engine::SceneObject& card, engine::Vec2) {
-  auto* slot = card.find("SponsorSlot");
-  bool sponsored = false;
-  for (size_t i = 0; slot && i < slot->child_count(); ++i) sponsored = sponsored || slot->child(i)->active_self();
-  const float extra = sponsored ? kSlotH + 16 : 0;
-  place(card, at({0.5f, 0.5f}, {kCardW, kCardH + extra}));
-  if (slot) place(*slot, at({0.5f, 1}, {kCardW - 40, kSlotH}, {0, -(150 + kSlotH / 2)}));
+  auto* ad = card.find("SelfAd");
+  const float below = room_for_self_ad(ad) ? ad->rect()->size.y + kSponsorGap : 0;
+  place(card, at({0.5f, 0.5f}, {kCardW, kCardH}, {0, below / 2}));
 }
 
 }  // namespace
@@ -40,21 +38,19 @@ void build_pause_panel(engine::World& w, GameSceneParts& parts) {
   ui::image(panel, style::kDim);
   auto& card = ui::box(w, panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {kCardW, kCardH});
   ui::image(card, style::kCard);
-  ui::text(ui::box(w, card, "Title", {0, 1}, {1, 1}, {-40, 64}, {0, -58}), "Paused", 48, style::kInk);
+  ui::text(ui::box(w, card, "Title", {0, 1}, {1, 1}, {-40, 64}, {0, -58}), "PAUSE", 48, style::kInk);
   auto& coins = ui::text(ui::box(w, card, "Coins", {0, 1}, {1, 1}, {-40, 36}, {0, -112}), "", 26, style::kMuted);
-  auto& slot = ui::box(w, card, "SponsorSlot", {0.5f, 1}, {0.5f, 1}, {kCardW - 40, kSlotH});
   // At once: a delayed request would wait for game time, which the pause stops.
   panel.add<ads::InertEnable>([](ads::InertEnable& e) { e.isdelay = false; });
   auto& levels = labelled_button(w, card, "Levels", "Levels", {0.5f, 0}, {210, 64}, {-120, 66}, style::kSlate, 28);
   auto& resume = labelled_button(w, card, "Resume", "Resume", {0.5f, 0}, {210, 64}, {120, 66}, style::kTeal, 28);
   card.add<AdaptiveLayout>([](AdaptiveLayout& l) { l.arrange = arrange; });
   parts.pause_panel = &panel;
-  parts.pause_sponsor_slot = &slot;
 
   engine::ObjectRef panel_ref = &panel;
   engine::Ref<engine::Text> coins_ref = &coins;
   auto show_coins = [coins_ref](engine::World& world) {
-    if (auto* t = coins_ref.get()) t->text = "Coins: " + std::to_string(world.settings().get("coin", 0));
+    if (auto* t = coins_ref.get()) t->text = in_language("Coins: ", "金币：") + std::to_string(world.settings().get("coin", 0));
   };
   auto close = [&w, panel_ref] {
     if (auto* p = panel_ref.get()) p->set_active(false);

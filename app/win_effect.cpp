@@ -7,6 +7,7 @@
 #include "app/adaptive_layout.h"
 #include "app/game_parts.h"
 #include "app/scene_style.h"
+#include "app/ui_pictures.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "engine/world.h"
@@ -83,7 +84,16 @@ void build_win_effect(engine::World& w, GameSceneParts& parts) {
   auto& effect = ui::fill(w, *parts.canvas, "WinEffect");
   auto& ribbon = ui::box(w, effect, "Banner", {0.5f, 1}, {0.5f, 1}, {kRibbonW, kRibbonH});
   ui::image(ribbon, {1, 0.82f, 0.4f, 0.95f}, false);
-  ui::text(ui::box(w, ribbon, "Label", {0, 0}, {1, 1}, {-40, -16}), "Well done!", 72, {0.45f, 0.2f, 0.1f, 1});
+  auto picture = ui_picture(w, "win_badge");
+  // The badge sits on the ribbon's left end; the words keep clear of it.
+  const float badge = picture ? 140 : 0;
+  ui::text(ui::box(w, ribbon, "Label", {0, 0}, {1, 1}, {-(40 + badge * 0.8f), -16}, {badge * 0.4f, 0}), "Well done!", 72,
+           {0.45f, 0.2f, 0.1f, 1});
+  if (picture) {
+    auto& image = ui::image(ui::box(w, ribbon, "Badge", {0, 0.5f}, {0, 0.5f}, {badge, badge}, {50, 6}), style::kWhite, false);
+    image.sprite = picture;
+    image.preserve_aspect = true;
+  }
   static const Color confetti[] = {{0.9f, 0.22f, 0.27f, 1}, {0.16f, 0.62f, 0.56f, 1}, {0.27f, 0.48f, 0.62f, 1},
                                    {0.96f, 0.64f, 0.38f, 1}, {0.45f, 0.04f, 0.72f, 1}, {0.96f, 0.8f, 0.3f, 1}};
   std::vector<WinShow::Bit> bits;

@@ -1,11 +1,13 @@
 // The layout table: seven window sizes by the game's screens (the level panel, a level just
 // started, the pause panel, the win, the game-centre dialog), each read from the scene dump with
-// the desktop host's banner and native card up: no two visible controls, captions or host ads
+// the desktop host's banner and native card and the self-ad cards up: no two visible controls, captions or host ads
 // overlap, every control lies inside the window, every text fits its box, and every cube of the
 // started level shows between the top bar and the palette bar.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "game/gamemanager.h"
 #include "game_app_fixture.h"
 #include "layout_checks.h"
+#include "platform/curl/curl_downloader.h"
 #include "platform/desktop_host/desktop_host.h"
 #include "platform/sdl/ttf_text_measure.h"
 
@@ -25,9 +28,12 @@ namespace {
 
 struct WindowSize {
   int width, height;
+  const char* region = "EN";  // CN: the Chinese build, its own elements and wider captions
 };
 
-std::string name_of(const WindowSize& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+std::string name_of(const WindowSize& s) {
+  return std::to_string(s.width) + "x" + std::to_string(s.height) + (std::string(s.region) == "EN" ? "" : s.region);
+}
 
 // The assembled game on the committed levels, with the desktop host's overlays (quick to close)
 // and texts measured with the real font.
@@ -38,14 +44,17 @@ struct LaidOutGame {
 
   explicit LaidOutGame(WindowSize size) {
     scene.options.levels_dir.clear();
+    scene.options.region = size.region;
     scene.committed_assets = true;
-    scene.before_build = [this, size](engine::World& world) {
+    const bool domestic = std::string(size.region) != "EN";
+    scene.before_build = [this, size, domestic](engine::World& world) {
       world.screen().width = size.width;
       world.screen().height = size.height;
       host = std::make_shared<platform::DesktopHost>(
-          world, platform::DesktopHostConfig{.card_seconds = 0.01f, .page_seconds = 0.01f});
+          world, platform::DesktopHostConfig{.card_seconds = 0.01f, .page_seconds = 0.01f, .domestic = domestic});
       auto font = world.resources().default_font();
       world.set_services({.host = host,
+                          .downloader = std::make_shared<platform::CurlDownloader>(world.log()),
                           .text_measure = std::make_shared<platform::TtfTextMeasure>(world.log(), font ? font->path : "")});
     };
     w = &scene.build();
@@ -53,6 +62,18 @@ struct LaidOutGame {
 
   // Lets the frame settle, with any interstitial card the host showed closed again.
   void settle(double seconds = 0.2) { scene.run(seconds, nullptr, 0.05f); }
+  // Runs frames until the self-ad card at `path` shows its pictures (they load on other threads).
+  bool self_ad_shown(const std::string& path) {
+    for (int i = 0; i < 400; ++i) {
+      auto* card = w->find(path);
+      auto* picture = card ? card->find("Picture") : nullptr;
+      auto* art = picture ? picture->get<engine::Image>() : nullptr;
+      if (art && art->sprite && picture->active_in_hierarchy()) return true;
+      scene.run(0.02, nullptr, 0.02f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
   void click(const std::string& path) {
     auto* o = w->find(path);
     ASSERT_NE(o, nullptr) << path;
@@ -96,11 +117,18 @@ class LayoutTable : public ::testing::TestWithParam<WindowSize> {};
 TEST_P(LayoutTable, EveryScreenHoldsTogether) {
   LaidOutGame g(GetParam());
   auto& w = *g.w;
-  g.settle(3);  // the loading cover is gone and the native card is up
+  // The loading cover (and in Chinese builds the logo and the health advice) is gone and the
+  // native card is up.
+  g.settle(std::string(GetParam().region) == "EN" ? 3 : 5);
+  EXPECT_TRUE(g.self_ad_shown("Canvas/LevelsPanel/SelfAd"));
   auto panel = g.dump();
   expect_laid_out(panel, "level panel");
   EXPECT_TRUE(has_item(panel, "DesktopHostAds/HostBanner") && has_item(panel, "DesktopHostAds/HostNative"))
       << "the host's ads take part in the check";
+  EXPECT_TRUE(has_item(panel, "Canvas/LevelsPanel/SelfAd/Picture/Info/Install")) << "and the self-ad card";
+  if (std::string(GetParam().region) != "EN") {
+    EXPECT_TRUE(has_item(panel, "Canvas/LevelsPanel/AgeRating")) << "the Chinese build's own button";
+  }
 
   g.click("Canvas/LevelsPanel/GameCenter");
   g.settle(0.1);
@@ -118,7 +146,10 @@ TEST_P(LayoutTable, EveryScreenHoldsTogether) {
 
   g.click("Canvas/HUD/PauseButton");
   g.settle(0.1);
-  expect_laid_out(g.dump(), "pause panel");
+  EXPECT_TRUE(g.self_ad_shown("Canvas/PausePanel/Card/SelfAd"));
+  auto pause = g.dump();
+  expect_laid_out(pause, "pause panel");
+  EXPECT_TRUE(has_item(pause, "Canvas/PausePanel/Card/SelfAd/Picture/Info/Install"));
   g.click("Canvas/PausePanel/Card/Resume");
 
   g.click("Canvas/HUD/BackButton");
@@ -140,7 +171,8 @@ TEST_P(LayoutTable, EveryScreenHoldsTogether) {
 INSTANTIATE_TEST_SUITE_P(SevenSizes, LayoutTable,
                          ::testing::Values(WindowSize{800, 600}, WindowSize{1024, 768}, WindowSize{1280, 720},
                                            WindowSize{1920, 1080}, WindowSize{2560, 1440}, WindowSize{720, 1280},
-                                           WindowSize{1080, 1920}),
+                                           WindowSize{1080, 1920}, WindowSize{800, 600, "CN"},
+                                           WindowSize{1280, 720, "CN"}, WindowSize{720, 1280, "CN"}),
                          [](const auto& info) { return name_of(info.param); });
 
 TEST(LayoutTableResize, ALevelStaysWholeAndTidyWhenTheWindowChangesWhilePlaying) {
