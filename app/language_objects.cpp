@@ -101,9 +101,6 @@ void build_language_objects(engine::World& w, GameSceneParts& parts) {
       w.log().write(std::string("language objects: no '") + title + "' to translate when shown");
     }
   }
-  // "Continue" first shows once a level runs; its caption is a text only without its picture.
-  if (engine::SceneObject* o = canvas.find("LevelsPanel/ResumeButton/Label"))
-    o->add<i18n::TranslateObject_enable>();
   if (engine::SceneObject* card = canvas.find("PausePanel/Card")) build_pause_tips(w, *card);
   auto& cover = build_health_cover(w, canvas);
   if (parts.levels_panel) build_age_rating(w, *parts.levels_panel, cover);

@@ -9,6 +9,7 @@
 
 #include "app/game_parts.h"
 #include "app/scene_style.h"
+#include "app/translations.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -153,7 +154,8 @@ class PaintHelps : public engine::ComponentOf<PaintHelps> {
     float share = cubes == 0 ? 0 : float(painted()) / float(cubes);
     if (auto* fill = p->find("Track/Fill"))
       if (auto* r = fill->rect(); r && r->anchor_max.x != share) r->anchor_max = {share, 1};
-    set_text(p->find("Label"), std::to_string(int(std::floor(share * 100))) + "% painted", style::kMuted);
+    const std::string percent = std::to_string(int(std::floor(share * 100))) + "%";
+    set_text(p->find("Label"), in_language(percent + " painted", "已涂 " + percent), style::kMuted);
   }
   void remember_finished(engine::SceneObject& spawn) {
     auto* sp = spawn.get<game::Spawner>();

@@ -5,6 +5,7 @@
 
 #include "app/adaptive_layout.h"
 #include "app/game_parts.h"
+#include "app/scene_style.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 
@@ -14,21 +15,35 @@ namespace app {
 
 namespace {
 
-void arrange(engine::SceneObject& bar, engine::Vec2) {
+constexpr float kArrow = 30;  // room for a "more this way" mark at each end of a long row
+
+void arrange(engine::SceneObject& bar, engine::Vec2 units) {
   auto* palette = bar.find("Palette");
   auto* r = bar.rect();
-  if (!palette || !r) return;
+  auto* s = palette ? palette->get<engine::ScrollContent>() : nullptr;
+  if (!palette || !r || !s) return;
   const float band = r->size.y;  // canvas units, kept at 200 pixels by PixelHeight
   const float room = std::max(band - kBannerUnits, 20.0f);
   const float cell = std::clamp(room - 10, 30.0f, 104.0f);
   const float pad = 3;
-  place(*palette, {{0, 0}, {1, 0}, {-24, cell + 2 * pad}, {0, kBannerUnits + room / 2}, {0.5f, 0.5f}});
-  if (auto* s = palette->get<engine::ScrollContent>()) {
-    engine::Vec2 want{cell, cell};
-    if (s->cell != want) s->cell = want;
-    s->spacing = {cell * 0.16f, 0};
-    s->padding = pad;
-  }
+  engine::Vec2 want{cell, cell};
+  if (s->cell != want) s->cell = want;
+  s->spacing = {cell * 0.16f, 0};
+  s->padding = pad;
+  // A row longer than the bar scrolls; marks at its ends show there is more to either side.
+  const float content = s->content_size().x, full = units.x - 24;
+  const bool long_row = content > full;
+  const float width = long_row ? full - 2 * kArrow : full, y = kBannerUnits + room / 2;
+  place(*palette, {{0, 0}, {1, 0}, {width - units.x, cell + 2 * pad}, {0, y}, {0.5f, 0.5f}});
+  const float hidden = content - width;
+  auto mark = [&](const char* name, bool on, float x) {
+    auto* m = bar.find(name);
+    if (!m) return;
+    if (m->active_self() != on) m->set_active(on);
+    if (on) place(*m, at({x < 0 ? 1.0f : 0.0f, 0}, {kArrow, cell}, {x, y}));
+  };
+  mark("MoreLeft", long_row && s->scroll.x > 1, 12 + kArrow / 2);
+  mark("MoreRight", long_row && s->scroll.x < hidden - 1, -(12 + kArrow / 2));
 }
 
 }  // namespace
@@ -49,6 +64,11 @@ void build_palette_bar(engine::World& w, GameSceneParts& parts) {
   });
   // Lets drags and the wheel between the swatches scroll the row.
   ui::image(palette, {1, 1, 1, 0});
+  for (const char* name : {"MoreLeft", "MoreRight"}) {
+    auto& more = ui::box(w, bar, name, {0, 0}, {0, 0}, {kArrow, 60});
+    ui::text(more, name[4] == 'L' ? "‹" : "›", 56, style::kMuted);
+    more.set_active(false);
+  }
   parts.palette_bar = &bar;
   parts.palette = &palette;
 }

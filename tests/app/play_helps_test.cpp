@@ -129,6 +129,24 @@ TEST(ViewZoom, StartsOnTheWholePictureAndZoomsOnlyBetweenCloseUpAndWhole) {
   EXPECT_NEAR(view->distance(), view->nearest(), 1e-3f);
 }
 
+TEST(ViewZoom, APictureWiderThan64StartsWhereItsLabelsAreLegibleAndZoomsOutToTheWhole) {
+  Game g("zoom_big");
+  g.add_level("wide.png", engine::Texture::solid("wide", 72, 30, kRed));
+  auto& w = g.start();
+  g.level(1);
+  auto* view = g.pen().object().find("Main Camera")->get<app::ViewZoom>();
+  EXPECT_LT(view->distance(), view->farthest() * 0.8f);
+  // A cube under the pen is drawn at least about 22 pixels wide (the screen's scale is 1 here).
+  auto* cam = w.main_camera();
+  engine::Vec3 p = g.pen().object().position();
+  float width = cam->world_to_screen({p.x + 0.5f, 0.5f, p.z}).x - cam->world_to_screen({p.x - 0.5f, 0.5f, p.z}).x;
+  EXPECT_GE(width, 21.0f);
+  w.input().move({640, 420});
+  w.input().add_scroll(-20);
+  g.run(1);
+  EXPECT_NEAR(view->distance(), view->farthest(), 1e-3f);
+}
+
 TEST(DragHint, ShowsOnTheFirstLevelUntilTheFirstCubeIsPaintedAndNeverAgain) {
   Game g("hint");
   g.add_level("a.png", halves(6, 4));
