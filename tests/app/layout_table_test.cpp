@@ -14,6 +14,7 @@
 #include "app/scene_dump.h"
 #include "app/script_driver.h"
 #include "engine/object.h"
+#include "engine/render.h"
 #include "engine/ui.h"
 #include "game/PenController.h"
 #include "game/boxgrid.h"
@@ -173,6 +174,35 @@ INSTANTIATE_TEST_SUITE_P(SevenSizes, LayoutTable,
                                            WindowSize{1920, 1080}, WindowSize{2560, 1440}, WindowSize{720, 1280},
                                            WindowSize{1080, 1920}, WindowSize{800, 600, "CN"},
                                            WindowSize{1280, 720, "CN"}, WindowSize{720, 1280, "CN"}),
+                         [](const auto& info) { return name_of(info.param); });
+
+// Every committed picture starts whole between the bars, in the three shapes of window.
+class LayoutFraming : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(LayoutFraming, EveryCommittedLevelStartsWholeInTheViewBand) {
+  const WindowSize size = GetParam();
+  LaidOutGame g(size);
+  auto& w = *g.w;
+  g.settle(0.1);
+  const size_t count = game::gamemanager::instance->lvlcontent->child_count();
+  ASSERT_GE(count, 16u);
+  for (size_t n = 1; n <= count; ++n) {
+    ASSERT_TRUE(app::press_level_button(w, int(n)));
+    g.settle(0.1);
+    engine::Rect top = w.find("Canvas/HUD")->rect()->screen_rect();
+    engine::Rect bottom = w.find("Canvas/PaletteBar")->rect()->screen_rect();
+    auto* cam = w.main_camera();
+    int outside = 0;
+    for (const auto& ref : w.find_all_with_tag("box")) {
+      engine::Vec3 p = cam->world_to_screen(ref->position());
+      outside += p.z <= 0 || p.x < 0 || p.x > float(size.width) || p.y > top.y || p.y < bottom.y + bottom.height;
+    }
+    EXPECT_EQ(outside, 0) << "level " << n << " at " << name_of(size);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeShapes, LayoutFraming,
+                         ::testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720}, WindowSize{720, 1280}),
                          [](const auto& info) { return name_of(info.param); });
 
 TEST(LayoutTableResize, ALevelStaysWholeAndTidyWhenTheWindowChangesWhilePlaying) {
