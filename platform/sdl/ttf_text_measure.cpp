@@ -3,9 +3,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <vector>
+#include <optional>
 
-#include "platform/sdl/glyph_atlas.h"
+#include "platform/sdl/line_break.h"
 
 namespace platform {
 
@@ -49,42 +49,15 @@ engine::TextExtent TtfTextMeasure::measure(const std::string& font_path, int px,
     if (TTF_GlyphMetrics32(f, Uint32(cp), &minx, &maxx, &miny, &maxy, &a) != 0) a = -1;
     return advances_[key] = a;
   };
-  // The same breaking as GlyphAtlas::layout, on advances only.
-  std::vector<std::vector<int>> lines(1);
-  std::vector<int> widths(1, 0);
-  int last_space = -1;
-  for (size_t i = 0; i < text.size();) {
-    char32_t cp = next_code_point(text, i);
-    if (cp == '\n') {
-      lines.emplace_back();
-      widths.push_back(0);
-      last_space = -1;
-      continue;
-    }
-    if (cp == '\r') continue;
+  struct Item {
+    int advance;
+  };
+  auto lines = break_lines<Item>(text, wrap_width, [&](char32_t cp) -> std::optional<Item> {
     int a = advance(cp);
-    if (a < 0) continue;
-    auto& line = lines.back();
-    if (wrap_width > 0 && !line.empty() && float(widths.back() + a) > wrap_width && cp != ' ') {
-      std::vector<int> moved;
-      if (last_space >= 0) {
-        moved.assign(line.begin() + last_space + 1, line.end());
-        line.resize(size_t(last_space));
-      }
-      int w = 0;
-      for (int x : line) w += x;
-      widths.back() = w;
-      lines.push_back(std::move(moved));
-      w = 0;
-      for (int x : lines.back()) w += x;
-      widths.push_back(w);
-      last_space = -1;
-    }
-    if (cp == ' ') last_space = int(lines.back().size());
-    lines.back().push_back(a);
-    widths.back() += a;
-  }
-  for (int w : widths) out.width = std::max(out.width, float(w));
+    if (a < 0) return std::nullopt;
+    return Item{a};
+  });
+  for (const auto& line : lines) out.width = std::max(out.width, float(line_width(line)));
   out.lines = int(lines.size());
   out.height = float(lines.size() - 1) * float(TTF_FontLineSkip(f)) + float(TTF_FontHeight(f));
   return out;

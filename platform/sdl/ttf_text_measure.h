@@ -1,6 +1,6 @@
 #pragma once
-// engine::TextMeasure through SDL2_ttf, breaking lines exactly as the UI pass's glyph layout
-// does, so a text that measures as fitting is drawn without clipping.
+// engine::TextMeasure through SDL2_ttf, breaking lines as the UI pass's glyph layout does
+// (line_break.h), so a text that measures as fitting is drawn without clipping.
 #include <map>
 #include <string>
 #include <string_view>
