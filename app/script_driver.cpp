@@ -86,6 +86,9 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
       c.text = rest[0];
     } else if (verb == "level") {
       if (rest.size() != 1 || !number(0, c.x) || c.x < 1 || c.x != std::floor(c.x)) return fail("level needs N >= 1");
+    } else if (verb == "wheel" || verb == "pinch") {
+      if (rest.size() != 1 || !number(0, c.x) || (verb == "pinch" && !(c.x > 0)))
+        return fail(verb == "wheel" ? "wheel needs NOTCHES" : "pinch needs a FACTOR > 0");
     } else if (verb == "timescale") {
       if (rest.size() != 1 || !number(0, c.x) || c.x < 0) return fail("timescale needs S >= 0");
     } else if (verb == "host") {
@@ -143,6 +146,10 @@ void ScriptDriver::run(engine::World& world, FrameContext& frame, const ScriptCo
   } else if (c.verb == "level") {
     if (!press_level_button(world, int(c.x)))
       log.write("script line " + std::to_string(c.line) + ": no level " + std::to_string(int(c.x)), engine::Severity::warning);
+  } else if (c.verb == "wheel") {
+    input.add_scroll(c.x);
+  } else if (c.verb == "pinch") {
+    input.add_pinch(c.x);
   } else if (c.verb == "timescale") {
     world.time().time_scale = c.x;
   } else if (c.verb == "screenshot") {

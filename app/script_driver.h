@@ -12,8 +12,8 @@ namespace app {
 struct ScriptCommand {
   double time = 0;
   int line = 0;
-  std::string verb;        // down, move, up, key, click, level, timescale, screenshot, dump, host
-  float x = 0, y = 0;      // down, move; timescale in x; level number in x
+  std::string verb;        // down, move, up, key, wheel, pinch, click, level, timescale, screenshot, dump, host
+  float x = 0, y = 0;      // down, move; timescale, wheel notches, pinch factor, level number in x
   int key = 0;             // key
   std::string text;        // click path, screenshot or dump file, host method
   std::optional<std::string> arg;  // host argument (the rest of the line)

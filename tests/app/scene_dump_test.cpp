@@ -116,6 +116,16 @@ TEST(SceneDump, TheScriptCommandAndTheExitOptionWriteIt) {
   EXPECT_FALSE(app::write_scene_dump(s.w, 0, (dir / "no" / "such" / "d.json").string()));
   EXPECT_TRUE(s.w.log().contains("scene dump '" + (dir / "no" / "such" / "d.json").string() + "' not written"));
   EXPECT_NE(app::parse_script("1 dump\n", "s").error, "");
+  // The zoom's inputs come from scripts too.
+  auto zoom = app::parse_script("0 wheel -2\n0 pinch 1.5\n", "s");
+  ASSERT_EQ(zoom.error, "");
+  app::ScriptDriver zoomer(zoom.commands);
+  frame.real_time = 0;
+  zoomer.before_frame(s.w, frame);
+  EXPECT_EQ(s.w.input().scroll(), -2.0f);
+  EXPECT_EQ(s.w.input().pinch(), 1.5f);
+  EXPECT_NE(app::parse_script("1 pinch 0\n", "s").error, "");
+  EXPECT_NE(app::parse_script("1 wheel\n", "s").error, "");
   std::filesystem::remove_all(dir);
 
   auto parsed = app::parse_options({"--dump", "x.json", "--verbose"});
