@@ -123,6 +123,20 @@ inline std::vector<std::string> unfitted_texts(const json& dump) {
   return out;
 }
 
+// The palette's swatches lie in the bottom 200 pixels, where a press never steers the pen.
+inline std::vector<std::string> swatches_outside_band(const json& dump, const std::vector<Item>& all) {
+  float H = dump["screen"][1].get<float>();
+  std::vector<std::string> out;
+  size_t swatches = 0;
+  for (const Item& it : all) {
+    if (it.path.rfind("Canvas/PaletteBar/Palette/", 0) != 0 || !it.control) continue;
+    ++swatches;
+    if (it.box.t < H - 200 - 0.5f) out.push_back(describe(it.path, it.box) + " reaches above the bottom 200 pixels");
+  }
+  if (swatches == 0) out.push_back("no swatch in the dump");
+  return out;
+}
+
 // The view band: under the top bar, over the palette bar.
 inline std::vector<std::string> cubes_outside_band(const json& dump) {
   float W = dump["screen"][0].get<float>(), top = 0, bottom = dump["screen"][1].get<float>();

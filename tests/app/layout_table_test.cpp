@@ -144,6 +144,8 @@ TEST_P(LayoutTable, EveryScreenHoldsTogether) {
   expect_laid_out(level, "level just started");
   auto band = layout::cubes_outside_band(level);
   EXPECT_TRUE(band.empty()) << "level just started:" << lines(band);
+  auto swatches = layout::swatches_outside_band(level, layout::items(level));
+  EXPECT_TRUE(swatches.empty()) << "level just started:" << lines(swatches);
 
   g.click("Canvas/HUD/PauseButton");
   g.settle(0.1);
