@@ -95,7 +95,7 @@ class PaintHelps : public engine::ComponentOf<PaintHelps> {
     int left = 0;
   };
 
-  void gather(const std::vector<engine::ObjectRef>& cubes) {
+  void gather(const engine::ObjectList& cubes) {
     labels_.clear();
     for (const auto& ref : cubes) {
       auto* cube = ref.get();

@@ -31,10 +31,7 @@ int run(const Options& options) {
   engine::World world;
   bool quit = false;  // set by a driver or by the host's "exitGame"
   // Echo and mirror first, so what the backends say while they start (settings, sound) is seen.
-  // The terminal gets warnings, errors and the start-up line; --verbose and the --log file get all.
-  world.log().set_echo(true);
-  world.log().set_echo_threshold(options.verbose ? engine::Severity::info : engine::Severity::notice);
-  if (!options.log_file.empty()) world.log().mirror_to_file(options.log_file);
+  open_logs(options, world);
   world.set_services(make_services(options, world, [&quit] { quit = true; }));
 
   platform::WindowConfig window_config;

@@ -16,7 +16,37 @@
 
 namespace app {
 
-engine::Services make_services(const Options& options, engine::World& world, std::function<void()> quit) {
+namespace {
+
+// The host a desktop player gets, answering as the options say.
+std::shared_ptr<engine::HostBridge> desktop_host(const Options& options, engine::World& world,
+                                                 std::function<void()> quit) {
+  platform::DesktopHostConfig host;
+  host.ggtype_fails = options.ggtype == "fail";
+  int32_t ggtype = 1;
+  auto [end, error] = std::from_chars(options.ggtype.data(), options.ggtype.data() + options.ggtype.size(), ggtype);
+  if (!host.ggtype_fails && (error != std::errc() || end != options.ggtype.data() + options.ggtype.size()))
+    world.log().write("--ggtype '" + options.ggtype + "' is not a number; the desktop host answers 1",
+                      engine::Severity::warning);
+  if (!host.ggtype_fails) host.ggtype = error == std::errc() ? ggtype : 1;
+  host.language = options.language;
+  host.no_fill = options.no_fill;
+  host.domestic = options.region != "EN";  // CN and APP builds carry a domestic ad SDK
+  host.quit = std::move(quit);
+  return std::make_shared<platform::DesktopHost>(world, host);
+}
+
+}  // namespace
+
+bool open_logs(const Options& options, engine::World& world) {
+  // The terminal gets warnings, errors and the start-up line; --verbose and the --log file get all.
+  world.log().set_echo(true);
+  world.log().set_echo_threshold(options.verbose ? engine::Severity::info : engine::Severity::notice);
+  return options.log_file.empty() || world.log().mirror_to_file(options.log_file);
+}
+
+engine::Services make_services(const Options& options, engine::World& world, std::function<void()> quit,
+                               HostFactory make_host) {
   engine::Services s;
   // One host log for the program: the host bridge and the SDK stand-ins write to it.
   auto host_log = make_host_log(options, world);
@@ -28,19 +58,10 @@ engine::Services make_services(const Options& options, engine::World& world, std
   auto font = s.resources->default_font();
   s.text_measure = std::make_shared<platform::TtfTextMeasure>(world.log(), font ? font->path : std::string());
   s.downloader = std::make_shared<platform::CurlDownloader>(world.log());
-  // --- host bridge (desktop host) goes here
-  platform::DesktopHostConfig host;
-  host.ggtype_fails = options.ggtype == "fail";
-  int32_t ggtype = 1;
-  auto [end, error] = std::from_chars(options.ggtype.data(), options.ggtype.data() + options.ggtype.size(), ggtype);
-  if (!host.ggtype_fails && (error != std::errc() || end != options.ggtype.data() + options.ggtype.size()))
-    world.log().write("--ggtype '" + options.ggtype + "' is not a number; the desktop host answers 1", engine::Severity::warning);
-  if (!host.ggtype_fails) host.ggtype = error == std::errc() ? ggtype : 1;
-  host.language = options.language;
-  host.no_fill = options.no_fill;
-  host.domestic = options.region != "EN";  // CN and APP builds carry a domestic ad SDK
-  host.quit = std::move(quit);
-  s.host = std::make_shared<LoggingHost>(std::make_shared<platform::DesktopHost>(world, host), host_log);
+  // --- host bridge (the desktop host unless one is given) goes here
+  std::shared_ptr<engine::HostBridge> host =
+      make_host ? make_host(world) : desktop_host(options, world, std::move(quit));
+  s.host = std::make_shared<LoggingHost>(std::move(host), host_log);
   // --- interstitial SDK (interstitial card) goes here
   s.interstitial = std::make_shared<InterstitialCard>(world, host_log);
   // --- today's date (--date) goes here
@@ -49,7 +70,8 @@ engine::Services make_services(const Options& options, engine::World& world, std
       std::sscanf(options.date.c_str(), "%4d-%2d-%2d", &d.year, &d.month, &d.day) == 3 && d.day >= 1 && d.day <= 31) {
     s.today = [d] { return d; };
   } else if (!options.date.empty()) {
-    world.log().write("--date '" + options.date + "' is not YYYY-MM-DD; the system date is used", engine::Severity::warning);
+    world.log().write("--date '" + options.date + "' is not YYYY-MM-DD; the system date is used",
+                      engine::Severity::warning);
   }
   return s;
 }

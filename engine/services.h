@@ -34,7 +34,8 @@ class Input {
   float pinch() const { return pinch_; }
 
   // Feeding (backends, scripts, tests). Key codes: lower-case ASCII for letters and digits,
-  // 27 Escape, 13 Enter, 32 Space, '+' and '-' (main keyboard or keypad).
+  // 27 Escape, 13 Enter, 32 Space, '+' and '-' (main keyboard or keypad); the arrow keys are in
+  // engine/keys.h.
   void press(Vec2 position);
   void move(Vec2 position);
   void release();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/keys.h"
+
 namespace platform {
 namespace {
 
@@ -31,6 +33,10 @@ int key_code(SDL_Keycode sym) {
     // The zoom keys: '=' is '+' without shift on most layouts.
     case SDLK_EQUALS: case SDLK_PLUS: case SDLK_KP_PLUS: return '+';
     case SDLK_MINUS: case SDLK_KP_MINUS: return '-';
+    case SDLK_UP: return engine::kKeyUp;
+    case SDLK_DOWN: return engine::kKeyDown;
+    case SDLK_RIGHT: return engine::kKeyRight;
+    case SDLK_LEFT: return engine::kKeyLeft;
     default: return sym > 0 && sym < 128 ? int(sym) : -1;
   }
 }

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/testing/memory_settings.h"
+#include "engine/memory_settings.h"
 #include "platform/sqlite/sqlite_settings.h"
 
 namespace platform {

@@ -1,6 +1,7 @@
 #pragma once
-// Text measure double: sizes from character counts (Latin half an em wide, Chinese a whole em),
-// with the renderer's line breaking. Close to a real font, never exact.
+// The text measure of a world given none (no font backend): sizes from character counts (Latin
+// half an em wide, Chinese a whole em), with the renderer's line breaking. Close to a real font,
+// never exact.
 #include <string>
 #include <string_view>
 #include <vector>
