@@ -23,9 +23,9 @@ void DesktopHost::show_banner() {
   engine::ui::image(banner, {0.99f, 0.93f, 0.72f, 0.97f});
   auto& icon = engine::ui::box(w, banner, "Icon", {0, 0.5f}, {0, 0.5f}, {40, 40}, {28, 0});
   engine::ui::image(icon, {0.42f, 0.66f, 0.32f, 1}, false);
-  auto& tag = engine::ui::box(w, banner, "Tag", {0, 1}, {0, 1}, {26, 14}, {15, -8});
+  auto& tag = engine::ui::box(w, banner, "Tag", {0, 1}, {0, 1}, {34, 16}, {19, -9});
   engine::ui::image(tag, {0, 0, 0, 0.5f}, false);
-  engine::ui::label(w, tag, say(host_text::ad_tag), 11, kWhite);
+  engine::ui::label(w, tag, say(host_text::ad_tag), 13, kWhite);
   auto& title = engine::ui::box(w, banner, "Title", {0, 0}, {1, 1}, {-(56 + 124), -8}, {(56 - 124) / 2.0f, 0});
   engine::ui::label(w, title, say(host_text::banner_pitch), 22, kInk);
   engine::ui::button(w, banner, "Get", say(host_text::get), {1, 0.5f}, {100, 36}, {-62, 0}, kTeal,
@@ -136,9 +136,9 @@ void DesktopHost::show_native(int32_t x, int32_t y, int32_t size) {
                                   {0.65f, 0.45f, 0.8f, 1}};
     engine::ui::image(engine::ui::box(w, art, "Tile", {u, v}, {u, v}, {side * 0.3f, side * 0.3f}), tiles[i], false);
   }
-  auto& tag = engine::ui::box(w, art, "Tag", {0, 1}, {0, 1}, {24, 13}, {14, -8});
+  auto& tag = engine::ui::box(w, art, "Tag", {0, 1}, {0, 1}, {30, 15}, {15, -7.5f});
   engine::ui::image(tag, {0, 0, 0, 0.5f}, false);
-  engine::ui::label(w, tag, say(host_text::ad_tag), 10, kWhite);
+  engine::ui::label(w, tag, say(host_text::ad_tag), 12, kWhite);
   const std::string name = say(host_text::native_title);
   engine::ui::label(w, engine::ui::box(w, card, "Title", {0, 0}, {1, 0}, {-6, caption}, {0, caption / 2}), name,
                     int(caption * 0.66f), kInk);
