@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ struct WindowSize {
 std::string name_of(const WindowSize& s) {
   return std::to_string(s.width) + "x" + std::to_string(s.height) + (std::string(s.region) == "EN" ? "" : s.region);
 }
+void PrintTo(const WindowSize& s, std::ostream* os) { *os << name_of(s); }
 
 // The assembled game on the committed levels, with the desktop host's overlays (quick to close)
 // and texts measured with the real font.
