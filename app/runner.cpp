@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/driver.h"
+#include "app/scene_dump.h"
 #include "app/scenes.h"
 #include "app/services.h"
 #include "engine/world.h"
@@ -29,6 +30,7 @@ int run(const Options& options) {
   const bool simulated = options.simulate.has_value();
   engine::World world;
   bool quit = false;  // set by a driver or by the host's "exitGame"
+  // Echo and mirror first, so what the backends say while they start (settings, sound) is seen.
   open_logs(options, world);
   world.set_services(make_services(options, world, [&quit] { quit = true; }));
 
@@ -41,6 +43,10 @@ int run(const Options& options) {
   if (window.has_gl()) renderer = platform::GlRenderer::create(world.log(), &platform::SdlWindow::gl_proc);
   world.screen().width = window.width();
   world.screen().height = window.height();
+  world.log().write("cubepaint " + std::to_string(window.width()) + "x" + std::to_string(window.height()) +
+                        (window.headless() ? " headless" : "") + ", region " +
+                        options.region + (options.verbose ? "" : " (--verbose shows every log line)"),
+                    engine::Severity::notice);
 
   register_scenes(world, options);
   int scene = scene_index(options.scene);
@@ -57,7 +63,7 @@ int run(const Options& options) {
   FrameContext frame_context;
   frame_context.screenshot = [&](const std::string& path) {
     if (!renderer) {
-      world.log().write("screenshot '" + path + "' skipped: rendering is off");
+      world.log().write("screenshot '" + path + "' skipped: rendering is off", engine::Severity::warning);
       return false;
     }
     shots.push_back(path);
@@ -107,11 +113,12 @@ int run(const Options& options) {
       // The final state, drawn once more: the same picture as the last frame.
       renderer->draw(world);
       if (renderer->save_png(options.screenshot))
-        world.log().write("screenshot written: " + options.screenshot);
+        world.log().write("screenshot written: " + options.screenshot, engine::Severity::notice);
     } else {
-      world.log().write("screenshot '" + options.screenshot + "' skipped: rendering is off");
+      world.log().write("screenshot '" + options.screenshot + "' skipped: rendering is off", engine::Severity::warning);
     }
   }
+  if (!options.dump.empty()) write_scene_dump(world, world.time().real_time, options.dump);
   return 0;
 }
 
