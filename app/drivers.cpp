@@ -3,7 +3,6 @@
 
 #include "app/autoplay_driver.h"
 #include "app/driver.h"
-#include "app/overview_driver.h"
 #include "app/script_driver.h"
 
 namespace app {
@@ -29,7 +28,7 @@ DriverSet make_drivers(const Options& options, engine::World& world) {
   if (options.autoplay) {
     set.drivers.push_back(std::make_unique<AutoplayDriver>(AutoplayConfig{.first_level = options.level}));
   }
-  if (options.camera_height) set.drivers.push_back(std::make_unique<OverviewDriver>(*options.camera_height));
+
   return set;
 }
 

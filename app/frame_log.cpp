@@ -8,15 +8,15 @@ FrameLog::FrameLog(engine::Log& log, const std::string& path) {
   if (path.empty()) return;
   out_.open(path, std::ios::trunc);
   if (!out_) {
-    log.write("frame log '" + path + "' can't be written: no frame figures");
+    log.write("frame log '" + path + "' can't be written: no frame figures", engine::Severity::warning);
     return;
   }
-  out_ << "frame\tms\tdraw_calls\ttriangles\tgrid_cubes\tinstanced_meshes\tinstanced_glyphs\n";
+  out_ << "frame\tt\tms\tdraw_calls\ttriangles\tgrid_cubes\tinstanced_meshes\tinstanced_glyphs\n";
 }
 
-void FrameLog::frame(long number, double ms, const platform::FrameStats& s) {
+void FrameLog::frame(long number, double start, double ms, const platform::FrameStats& s) {
   if (!on()) return;
-  out_ << number << '\t' << ms << '\t' << s.draw_calls << '\t' << s.scene.triangles << '\t' << s.scene.grid_cubes
+  out_ << number << '\t' << start << '\t' << ms << '\t' << s.draw_calls << '\t' << s.scene.triangles << '\t' << s.scene.grid_cubes
        << '\t' << s.scene.instanced_meshes << '\t' << s.scene.instanced_glyphs << '\n';
 }
 

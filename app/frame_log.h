@@ -15,8 +15,9 @@ class FrameLog {
   // Opens `path` (empty: no log); a log line names a file that can't be written.
   FrameLog(engine::Log& log, const std::string& path);
   bool on() const { return out_.is_open(); }
-  // One drawn frame: its number and the milliseconds since the last drawn frame began.
-  void frame(long number, double ms, const platform::FrameStats& stats);
+  // One drawn frame: its number, its start in seconds since the run began, and the milliseconds
+  // since the last drawn frame began.
+  void frame(long number, double start, double ms, const platform::FrameStats& stats);
   // The closing lines: start-up to the first drawn frame, and the peak resident memory.
   void finish(double first_frame_ms);
 

@@ -49,7 +49,7 @@ std::vector<Level> load_level_catalogue(engine::Resources& resources, engine::Lo
     if (ext == ".png" && it->is_regular_file(ec)) files.push_back(fs::absolute(it->path(), ec));
   }
   if (ec) {
-    log.write("level folder '" + folder + "' not read: " + ec.message());
+    log.write("level folder '" + folder + "' not read: " + ec.message(), engine::Severity::warning);
     return out;
   }
   std::sort(files.begin(), files.end(),
@@ -62,7 +62,7 @@ std::vector<Level> load_level_catalogue(engine::Resources& resources, engine::Lo
     else if (!(picture = resources.load_texture(path.string()))) problem = "unreadable file";
     else problem = level_problem(*picture, limits);
     if (!problem.empty()) {
-      log.write("level picture '" + name + "' skipped: " + problem);
+      log.write("level picture '" + name + "' skipped: " + problem, engine::Severity::warning);
       continue;
     }
     out.push_back({name, picture, make_thumbnail(*picture, path.stem().string())});

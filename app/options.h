@@ -28,7 +28,8 @@ struct Options {
   std::string log_file;                  // "T<TAB>line" per log line
   std::string host_log;                  // one JSON object per host/SDK crossing
   std::string frame_log;                 // one line per drawn frame: time, draw calls, cubes
-  std::optional<float> camera_height;    // benchmarks: a fixed view of the whole picture
+  std::string dump;                      // scene dump (JSON) written at exit
+  bool verbose = false;                  // every log line on the terminal, not only warnings
   // host and ads
   std::string region = "EN";             // EN, CN, APP
   std::string ggtype = "1";              // the host's answer to getGGtype, or "fail"

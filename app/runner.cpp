@@ -8,6 +8,7 @@
 
 #include "app/driver.h"
 #include "app/frame_log.h"
+#include "app/scene_dump.h"
 #include "app/scenes.h"
 #include "app/services.h"
 #include "engine/world.h"
@@ -30,6 +31,7 @@ int run(const Options& options) {
   const bool simulated = options.simulate.has_value();
   engine::World world;
   bool quit = false;  // set by a driver or by the host's "exitGame"
+  // Echo and mirror first, so what the backends say while they start (settings, sound) is seen.
   open_logs(options, world);
   world.set_services(make_services(options, world, [&quit] { quit = true; }));
 
@@ -42,12 +44,17 @@ int run(const Options& options) {
   if (window.has_gl()) renderer = platform::GlRenderer::create(world.log(), &platform::SdlWindow::gl_proc);
   world.screen().width = window.width();
   world.screen().height = window.height();
+  world.log().write("cubepaint " + std::to_string(window.width()) + "x" + std::to_string(window.height()) +
+                        (window.headless() ? " headless" : "") + ", region " +
+                        options.region + (options.verbose ? "" : " (--verbose shows every log line)"),
+                    engine::Severity::notice);
   // A frame-rate cap replaces the display's and the game's: no vertical sync, the loop's own
   // pacing (none at 0).
   if (options.max_fps) window.set_vsync(false);
   FrameLog frame_log(world.log(), simulated ? std::string() : options.frame_log);
   if (simulated && !options.frame_log.empty())
-    world.log().write("frame log '" + options.frame_log + "' not written: a simulated run has no wall-clock figures");
+    world.log().write("frame log '" + options.frame_log + "' not written: a simulated run has no wall-clock figures",
+                      engine::Severity::warning);
   double first_frame_ms = 0;
   Clock::time_point last_frame_start = start;
   const bool unthrottled = window.headless() || options.max_fps.has_value();
@@ -67,7 +74,7 @@ int run(const Options& options) {
   FrameContext frame_context;
   frame_context.screenshot = [&](const std::string& path) {
     if (!renderer) {
-      world.log().write("screenshot '" + path + "' skipped: rendering is off");
+      world.log().write("screenshot '" + path + "' skipped: rendering is off", engine::Severity::warning);
       return false;
     }
     shots.push_back(path);
@@ -100,7 +107,7 @@ int run(const Options& options) {
       for (const std::string& path : shots) renderer->save_png(path);
       shots.clear();
       window.present();
-      frame_log.frame(frame, std::chrono::duration<double, std::milli>(frame_start - last_frame_start).count(),
+      frame_log.frame(frame, now, std::chrono::duration<double, std::milli>(frame_start - last_frame_start).count(),
                       renderer->stats());
       last_frame_start = frame_start;
       // Wall-clock figures stay out of simulated runs, whose logs must repeat exactly.
@@ -128,11 +135,12 @@ int run(const Options& options) {
       // The final state, drawn once more: the same picture as the last frame.
       renderer->draw(world);
       if (renderer->save_png(options.screenshot))
-        world.log().write("screenshot written: " + options.screenshot);
+        world.log().write("screenshot written: " + options.screenshot, engine::Severity::notice);
     } else {
-      world.log().write("screenshot '" + options.screenshot + "' skipped: rendering is off");
+      world.log().write("screenshot '" + options.screenshot + "' skipped: rendering is off", engine::Severity::warning);
     }
   }
+  if (!options.dump.empty()) write_scene_dump(world, world.time().real_time, options.dump);
   return 0;
 }
 

@@ -14,8 +14,8 @@ Log::~Log() {
   if (mirror_) std::fclose(mirror_);
 }
 
-void Log::write(std::string line) {
-  if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+void Log::write(std::string line, Severity severity) {
+  if (echo_ && severity >= echo_least_) std::fprintf(stderr, "%s\n", line.c_str());
   if (mirror_) {
     std::fprintf(mirror_, "%.3f\t%s\n", clock_ ? clock_() : 0.0, line.c_str());
     std::fflush(mirror_);
@@ -36,7 +36,7 @@ bool Log::contains(std::string_view part) const {
 bool Log::mirror_to_file(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) {
-    write("log: cannot write the mirror file '" + path + "'");
+    write("log: cannot write the mirror file '" + path + "'", Severity::warning);
     return false;
   }
   if (mirror_) std::fclose(mirror_);

@@ -37,7 +37,7 @@ std::string move_aside(const std::string& path, engine::Log& log) {
   std::error_code ec;
   fs::rename(path, target, ec);
   if (ec) {
-    log.write("settings: could not move '" + path + "' aside: " + ec.message());
+    log.write("settings: could not move '" + path + "' aside: " + ec.message(), engine::Severity::warning);
     return {};
   }
   for (const char* suffix : {"-wal", "-journal"}) {
@@ -45,7 +45,7 @@ std::string move_aside(const std::string& path, engine::Log& log) {
     if (!taken(file)) continue;
     if (fs::file_size(file, ec) == 0 && !ec) fs::remove(file, ec);
     else fs::rename(file, target + suffix, ec);
-    if (ec) log.write("settings: could not move '" + file + "' aside: " + ec.message());
+    if (ec) log.write("settings: could not move '" + file + "' aside: " + ec.message(), engine::Severity::warning);
   }
   // Only an index of the WAL, rebuilt from it when needed.
   fs::remove(path + "-shm", ec);
@@ -53,7 +53,7 @@ std::string move_aside(const std::string& path, engine::Log& log) {
 }
 
 std::shared_ptr<engine::SettingsStore> in_memory(engine::Log& log, const std::string& why) {
-  log.write("settings: " + why + "; progress is kept in memory for this run only");
+  log.write("settings: " + why + "; progress is kept in memory for this run only", engine::Severity::warning);
   return std::make_shared<engine::MemorySettings>();
 }
 
@@ -84,7 +84,7 @@ std::shared_ptr<engine::SettingsStore> open_settings(const std::string& data_dir
     std::string moved = move_aside(path, log);
     if (moved.empty()) return in_memory(log, "'" + path + "' is damaged (" + opened.error + ") and stays where it is");
     log.write("settings: '" + path + "' is damaged (" + opened.error + "); moved it to '" + moved +
-              "' and started a new one");
+              "' and started a new one", engine::Severity::warning);
     opened = SqliteSettings::open(path, log);
     if (opened.store) return std::move(opened.store);
   }

@@ -105,7 +105,7 @@ int SqliteSettings::step(sqlite3_stmt* stmt, std::string_view key, const int32_t
 
 void SqliteSettings::report(const char* what, std::string_view key, int rc) const {
   log_.write("settings: could not " + std::string(what) + " '" + std::string(key) + "' in '" + path_ +
-             "': " + (rc == SQLITE_TOOBIG ? sqlite3_errstr(rc) : sqlite3_errmsg(db_)));
+             "': " + (rc == SQLITE_TOOBIG ? sqlite3_errstr(rc) : sqlite3_errmsg(db_)), engine::Severity::warning);
 }
 
 bool SqliteSettings::has(std::string_view key) const {
@@ -127,7 +127,7 @@ int32_t SqliteSettings::get(std::string_view key, int32_t fallback) const {
   sqlite3_int64 v = sqlite3_column_int64(get_, 0);
   if (sqlite3_column_type(get_, 0) != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX) {
     log_.write("settings: the value of '" + std::string(key) + "' in '" + path_ +
-               "' is not a 32-bit integer; using " + std::to_string(fallback));
+               "' is not a 32-bit integer; using " + std::to_string(fallback), engine::Severity::warning);
     return fallback;
   }
   return int32_t(v);

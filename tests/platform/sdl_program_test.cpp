@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/sdl/image_decode.h"
 
 namespace {
@@ -48,7 +50,7 @@ TEST_F(CubepaintProgram, HelpPrintsUsageAndBadOptionsExitWithTwo) {
   EXPECT_NE(help.output.find("usage: cubepaint"), std::string::npos);
   EXPECT_NE(help.output.find("cubepaint-buildconfig --help"), std::string::npos);
   for (const char* bad : {"--bogus", "--size 12", "--frames", "--scene nowhere", "--max-fps -1", "--max-fps fast",
-                          "--camera-height 0", "--camera-height high", "--frame-log"}) {
+                          "--frame-log"}) {
     ProgramRun r = cubepaint(bad);
     EXPECT_EQ(r.exit_code, 2) << bad;
     EXPECT_NE(r.output.find("cubepaint: "), std::string::npos) << bad;
@@ -84,8 +86,9 @@ TEST_F(CubepaintProgram, AnUncappedRunWritesAFrameLogAndASimulatedOneDoesNot) {
   std::ifstream in(log);
   std::string line;
   ASSERT_TRUE(std::getline(in, line));
-  EXPECT_EQ(line, "frame\tms\tdraw_calls\ttriangles\tgrid_cubes\tinstanced_meshes\tinstanced_glyphs");
+  EXPECT_EQ(line, "frame\tt\tms\tdraw_calls\ttriangles\tgrid_cubes\tinstanced_meshes\tinstanced_glyphs");
   int frames = 0;
+  double last_t = -1;
   std::vector<std::string> closing;
   while (std::getline(in, line)) {
     if (line.rfind("# ", 0) == 0) {
@@ -93,9 +96,11 @@ TEST_F(CubepaintProgram, AnUncappedRunWritesAFrameLogAndASimulatedOneDoesNot) {
       continue;
     }
     int number = -1, calls = -1;
-    double ms = -1;
-    ASSERT_EQ(std::sscanf(line.c_str(), "%d\t%lf\t%d", &number, &ms, &calls), 3) << line;
+    double t = -1, ms = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d\t%lf\t%lf\t%d", &number, &t, &ms, &calls), 4) << line;
     EXPECT_EQ(number, frames++);
+    EXPECT_GT(t, last_t);
+    last_t = t;
     EXPECT_GT(ms, 0);
     EXPECT_GT(calls, 0);
   }
@@ -119,6 +124,24 @@ TEST_F(CubepaintProgram, WithoutGlTheProgramRunsWithRenderingOffAndSaysSoOnce) {
   EXPECT_EQ(r.output.find("rendering off", first + 1), std::string::npos) << "said once";
   EXPECT_NE(r.output.find("skipped: rendering is off"), std::string::npos);
   EXPECT_FALSE(fs::exists(shot));
+}
+
+TEST_F(CubepaintProgram, TheTerminalStaysQuietUnlessVerboseAndTheDumpIsWrittenAtExit) {
+  std::string dump = (dir_ / "scene.json").string(), data = (dir_ / "data").string();
+  ProgramRun quiet = cubepaint("--headless --frames 3 --size 640x360 --data-dir " + data + " --dump " + dump);
+  ASSERT_EQ(quiet.exit_code, 0) << quiet.output;
+  EXPECT_NE(quiet.output.find("cubepaint 640x360 headless, region EN"), std::string::npos) << quiet.output;
+  EXPECT_EQ(quiet.output.find("==showBanner=="), std::string::npos) << quiet.output;
+  std::ifstream in(dump);
+  nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(scene.is_discarded()) << "the dump is JSON";
+  EXPECT_EQ(scene["screen"], nlohmann::json::array({640, 360}));
+  bool panel = false;
+  for (const auto& o : scene["objects"]) panel = panel || o["path"] == "Canvas/LevelsPanel";
+  EXPECT_TRUE(panel);
+  ProgramRun verbose = cubepaint("--headless --frames 3 --size 640x360 --verbose --data-dir " + data);
+  ASSERT_EQ(verbose.exit_code, 0) << verbose.output;
+  EXPECT_NE(verbose.output.find("==showBanner=="), std::string::npos) << verbose.output;
 }
 
 }  // namespace
