@@ -11,10 +11,9 @@
 #include "engine/testing/memory_resources.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "bench/offscreen.h"
 #include "platform/sdl/asset_paths.h"
 #include "platform/sdl/grid_cells.h"
-#include "platform/sdl/renderer.h"
-#include "platform/sdl/window.h"
 
 namespace {
 
@@ -70,13 +69,9 @@ void build_grid(engine::World& world, int n) {
 }
 
 void render_grid(benchmark::State& state, platform::RendererOptions options, const char* shot_name) {
-  engine::Log log;
-  platform::SdlWindow window(log, {1280, 720, true, "bench"});
-  if (!window.has_gl()) {
-    state.SkipWithError("no OpenGL context");
-    return;
-  }
-  auto renderer = platform::GlRenderer::create(log, &platform::SdlWindow::gl_proc, options);
+  benchtools::Offscreen offscreen(options);
+  if (!offscreen.ready(state)) return;
+  auto& renderer = offscreen.renderer;
   auto world = make_world();
   build_grid(*world, int(state.range(0)));
   world->step(1.0f / 60);
@@ -134,13 +129,9 @@ BENCHMARK(BM_GatherGridCells)->Arg(128)->Unit(benchmark::kMillisecond);
 // From nothing to the first finished frame: window, GL context, renderer, scene, first draw.
 void BM_StartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    engine::Log log;
-    platform::SdlWindow window(log, {1280, 720, true, "bench"});
-    if (!window.has_gl()) {
-      state.SkipWithError("no OpenGL context");
-      return;
-    }
-    auto renderer = platform::GlRenderer::create(log, &platform::SdlWindow::gl_proc);
+    benchtools::Offscreen offscreen;
+    if (!offscreen.ready(state)) return;
+    auto& renderer = offscreen.renderer;
     auto world = make_world();
     build_grid(*world, 32);
     world->step(1.0f / 60);

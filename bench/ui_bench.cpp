@@ -15,9 +15,8 @@
 #include "engine/testing/recording_audio.h"
 #include "engine/testing/recording_interstitial.h"
 #include "engine/world.h"
+#include "bench/offscreen.h"
 #include "platform/sdl/asset_paths.h"
-#include "platform/sdl/renderer.h"
-#include "platform/sdl/window.h"
 
 namespace {
 
@@ -72,13 +71,9 @@ void BM_StillLevelPanelModel(benchmark::State& state) {
 BENCHMARK(BM_StillLevelPanelModel)->Unit(benchmark::kMicrosecond);
 
 void BM_StillLevelPanelFrame(benchmark::State& state) {
-  engine::Log log;
-  platform::SdlWindow window(log, {1280, 720, true, "bench"});
-  if (!window.has_gl()) {
-    state.SkipWithError("no OpenGL context");
-    return;
-  }
-  auto renderer = platform::GlRenderer::create(log, &platform::SdlWindow::gl_proc);
+  benchtools::Offscreen offscreen;
+  if (!offscreen.ready(state)) return;
+  auto& renderer = offscreen.renderer;
   LevelPanel panel;
   auto& w = *panel.world;
   renderer->draw(w);
