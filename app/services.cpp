@@ -10,6 +10,7 @@
 #include "platform/desktop_host/desktop_host.h"
 
 #include "platform/curl/curl_downloader.h"
+#include "platform/picture/picture_codec.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_resources.h"
 #include "platform/sqlite/open_settings.h"
@@ -32,11 +33,14 @@ engine::Services make_services(const Options& options, engine::World& world, std
   // One host log for the program: the host bridge and the SDK stand-ins write to it.
   auto host_log = make_host_log(options, world);
   s.settings = platform::open_settings(options.data_dir, world.log());
+  // One decoder for the pictures read from the assets and those fetched by the downloader.
+  auto pictures = std::make_shared<platform::PictureCodec>();
   platform::ResourcesConfig resources;
   resources.font_path = options.font;
+  resources.pictures = pictures;
   s.resources = std::make_shared<platform::SdlResources>(world.log(), resources);
   s.audio = std::make_shared<platform::MixerAudio>(world.log());
-  s.downloader = std::make_shared<platform::CurlDownloader>(world.log());
+  s.downloader = std::make_shared<platform::CurlDownloader>(world.log(), pictures);
   // --- host bridge (desktop host) goes here
   platform::DesktopHostConfig host;
   host.ggtype_fails = options.ggtype == "fail";
