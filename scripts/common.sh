@@ -13,6 +13,8 @@ BUILD_PACKAGES=(
 )
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest openjdk-17-jdk-headless python3)
 BENCH_PACKAGES=(libbenchmark-dev)
+# clang with libFuzzer and the sanitizer runtimes, for scripts/fuzz.sh.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 log_step() { printf '\n== %s\n' "$*" >&2; }
 
