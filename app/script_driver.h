@@ -13,11 +13,15 @@ struct ScriptCommand {
   double time = 0;
   int line = 0;
   std::string verb;        // down, move, up, key, click, level, timescale, screenshot, host
-  float x = 0, y = 0;      // down, move; timescale in x; level number in x
+  float x = 0, y = 0;      // down, move; timescale in x
   int key = 0;             // key
+  int level = 0;           // level (1-based)
   std::string text;        // click path, screenshot file, host method
   std::optional<std::string> arg;  // host argument (the rest of the line)
 };
+
+// Largest N of "T level N".
+inline constexpr int kMaxLevelNumber = 100000;
 
 struct ScriptParse {
   std::vector<ScriptCommand> commands;
