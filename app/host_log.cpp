@@ -23,6 +23,12 @@ std::string json_args(std::span<const engine::HostArg> args) {
   return out + "]";
 }
 
+std::string call_body(std::string_view class_name, std::string_view method,
+                      std::span<const engine::HostArg> args) {
+  return "\"kind\":\"call\",\"class\":" + json_string(class_name) + ",\"method\":" + json_string(method) +
+         ",\"args\":" + json_args(args);
+}
+
 }  // namespace
 
 std::string json_string(std::string_view s) {
@@ -99,8 +105,12 @@ void HostLog::sdk(std::string_view sdk, std::string_view method, std::span<const
 
 void HostLog::call(std::string_view class_name, std::string_view method,
                    std::span<const engine::HostArg> args) {
-  write("\"kind\":\"call\",\"class\":" + json_string(class_name) + ",\"method\":" + json_string(method) +
-        ",\"args\":" + json_args(args));
+  write(call_body(class_name, method, args));
+}
+
+void HostLog::call_error(std::string_view class_name, std::string_view method,
+                         std::span<const engine::HostArg> args, std::string_view error) {
+  write(call_body(class_name, method, args) + ",\"error\":" + json_string(error));
 }
 
 void HostLog::query(std::string_view method, int32_t result) {
