@@ -13,6 +13,7 @@
 #include "app/scenes.h"
 #include "engine/testing/memory_resources.h"
 #include "engine/testing/memory_settings.h"
+#include "engine/testing/recording_host.h"
 #include "engine/testing/recording_audio.h"
 #include "engine/testing/recording_interstitial.h"
 #include "engine/world.h"
@@ -35,6 +36,7 @@ struct GameScene {
   std::shared_ptr<engine::RecordingAudio> audio = std::make_shared<engine::RecordingAudio>();
   std::shared_ptr<engine::RecordingInterstitial> interstitial = std::make_shared<engine::RecordingInterstitial>();
   std::shared_ptr<engine::MemoryResources> resources = std::make_shared<engine::MemoryResources>();
+  std::shared_ptr<engine::RecordingHost> host = std::make_shared<engine::RecordingHost>();
   std::unique_ptr<engine::World> world;
   app::Options options;
   bool committed_assets = false;  // decode the repo's assets/ with the platform's reader instead
@@ -54,7 +56,7 @@ struct GameScene {
 
   engine::World& build() {
     world = std::make_unique<engine::World>(engine::Services{
-        .settings = settings, .audio = audio, .resources = resources, .interstitial = interstitial});
+        .settings = settings, .host = host, .audio = audio, .resources = resources, .interstitial = interstitial});
     if (committed_assets)
       world->set_services(engine::Services{.resources = std::make_shared<platform::SdlResources>(
                                                world->log(), platform::ResourcesConfig{.assets_root = "assets", .font_path = ""})});

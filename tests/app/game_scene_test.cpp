@@ -110,6 +110,24 @@ TEST(GameScene, AutoplayPaintsThroughThePointerAndTheWinRunsItsSequence) {
   EXPECT_EQ(w.log().count("wiin"), size_t(autoplay.wins()));
 }
 
+TEST(GameScene, TheVideoRewardStopsAtTheLargestCoinCount) {
+  apptest::GameScene s("coins");
+  s.add_level("a.png", three_by_two());
+  s.host->answers["getGGtype"] = 1;
+  s.settings->set("firsttime", 0);
+  s.settings->set("coin", INT32_MAX - 15);
+  auto& w = s.build();
+  s.run(0.1);
+  for (int i = 0; i < 2; ++i) {
+    auto* video = w.find("Canvas/HUD/RewardVideo");
+    ASSERT_NE(video, nullptr);
+    video->get<engine::Button>()->click();
+    w.post_message("ADManager", "onVideoComplete");
+    s.run(0.1);
+  }
+  EXPECT_EQ(s.settings->get("coin"), INT32_MAX);
+}
+
 TEST(GameScene, BackAndResumeButtonsTogglePanelAndPen) {
   apptest::GameScene s("nav");
   s.add_level("a.png", three_by_two());
