@@ -132,7 +132,7 @@ TEST(PictureCodec, DecodeTable) {
   ASSERT_NE(idat, std::string::npos);
   // A text chunk that claims far more bytes than the file has: libpng, reading from a stream
   // that gave nothing back, used to warn and skip without end.
-  std::string text_runs_past = valid.substr(0, 33) + std::string(4, '\0') + "tEXtabc";
+  std::string text_runs_past = valid.substr(0, 33) + std::string(4, '\0') + "tEXtComment" + std::string(1, '\0') + "hello";
   put_be32(text_runs_past, 33, 0x7ffffff0u);
   std::string runs_past = valid;
   put_be32(runs_past, idat, 0x7ffffff0u);
