@@ -14,12 +14,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(GameEndToEnd, AutoplayWinsAndTheInterstitialFollowsFiveSecondsLater) {
-  fs::path binary = fs::path(CUBEPAINT_BINARY_DIR) / "app" / "cubepaint";
-  if (!fs::exists(binary)) GTEST_SKIP() << "cubepaint not built at " << binary;
-  fs::path dir = fs::temp_directory_path() / ("cp_e2e_" + std::to_string(::getpid()));
+const fs::path binary = fs::path(CUBEPAINT_BINARY_DIR) / "app" / "cubepaint";
+
+// An empty folder of this process's own for a run's files.
+fs::path fresh_folder(const std::string& tag) {
+  fs::path dir = fs::temp_directory_path() / ("cp_" + tag + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  return dir;
+}
+
+TEST(GameEndToEnd, AutoplayWinsAndTheInterstitialFollowsFiveSecondsLater) {
+  if (!fs::exists(binary)) GTEST_SKIP() << "cubepaint not built at " << binary;
+  fs::path dir = fresh_folder("e2e");
   std::string cmd = binary.string() + " --headless --simulate 30 --autoplay --log " + (dir / "L").string() +
                     " --host-log " + (dir / "H").string() + " --data-dir " + (dir / "D").string() + " > " +
                     (dir / "out").string() + " 2>&1";
@@ -53,11 +60,8 @@ TEST(GameEndToEnd, AutoplayWinsAndTheInterstitialFollowsFiveSecondsLater) {
 // What main() does with command lines it can't honour: status 2 and a line saying why, before
 // anything runs; --help prints the usage and succeeds.
 TEST(GameEndToEnd, BadCommandLinesStopWithStatusTwoAndAMessage) {
-  fs::path binary = fs::path(CUBEPAINT_BINARY_DIR) / "app" / "cubepaint";
   if (!fs::exists(binary)) GTEST_SKIP() << "cubepaint not built at " << binary;
-  fs::path dir = fs::temp_directory_path() / ("cp_cmdline_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  fs::path dir = fresh_folder("cmdline");
   std::ofstream(dir / "huge_level.txt") << "0 level 4294967296\n";
   struct Case {
     std::string args;

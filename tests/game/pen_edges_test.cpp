@@ -21,38 +21,26 @@ engine::SceneObject* cube_labelled(Game& g, const std::string& label) {
   return nullptr;
 }
 
+// The velocity carried between the steps of one frame starts from zero in every frame, so what
+// an earlier frame left in it does not push the pen.
 TEST(PenEdges, AOneUnitDragMovesThePenTheSmoothedShare) {
-  Game g;
-  g.build({picture({{A, B}})});
-  g.step();
-  g.start_level(1);
-  engine::Vec2 p1{640, 400};
-  g.world.input().press(p1);
-  g.step();
-  float per_px = (ground_at(g, {740, 400}).x - ground_at(g, p1).x) / 100;
-  ASSERT_GT(std::abs(per_px), 1e-4f);
-  float x0 = g.pen->object().position().x;
-  g.world.input().move({p1.x + 1 / per_px, p1.y});
-  g.step();
-  EXPECT_NEAR(g.pen->object().position().x - x0, 3.8f / 6.8f, 2e-3f);
-}
-
-// The velocity carried between the steps of one frame starts from zero in every frame: what an
-// earlier frame left in it does not push the pen.
-TEST(PenEdges, TheCarriedVelocityStartsFromZeroEveryFrame) {
-  Game g;
-  g.build({picture({{A, B}})});
-  g.step();
-  g.start_level(1);
-  engine::Vec2 p1{640, 400};
-  g.world.input().press(p1);
-  g.step();
-  float per_px = (ground_at(g, {740, 400}).x - ground_at(g, p1).x) / 100;
-  float x0 = g.pen->object().position().x;
-  g.pen->currentspeed = {50, 0, 50};
-  g.world.input().move({p1.x + 1 / per_px, p1.y});
-  g.step();
-  EXPECT_NEAR(g.pen->object().position().x - x0, 3.8f / 6.8f, 2e-3f);
+  for (Vec3 left_over : {Vec3{}, Vec3{50, 0, 50}}) {
+    SCOPED_TRACE(left_over.x);
+    Game g;
+    g.build({picture({{A, B}})});
+    g.step();
+    g.start_level(1);
+    engine::Vec2 p1{640, 400};
+    g.world.input().press(p1);
+    g.step();
+    float per_px = (ground_at(g, {740, 400}).x - ground_at(g, p1).x) / 100;
+    ASSERT_GT(std::abs(per_px), 1e-4f);
+    float x0 = g.pen->object().position().x;
+    g.pen->currentspeed = left_over;
+    g.world.input().move({p1.x + 1 / per_px, p1.y});
+    g.step();
+    EXPECT_NEAR(g.pen->object().position().x - x0, 3.8f / 6.8f, 2e-3f);
+  }
 }
 
 // While a paint step runs the pen does not follow the drag; once it is over, it does again.
