@@ -94,9 +94,9 @@ class ADManager : public engine::ComponentOf<ADManager> {
   void hideBanner();
   // Asks for a self-ad descriptor; `rcb` gets the answer (at once, with no text, when ads are off).
   void showNativeImage(StringAction rcb);
-  // Same, with the panel's id, its two screen rectangles and its index.
+  // Same, with the panel's id, its two screen rectangles (the button's may be absent) and its index.
   void showNativeImageId(StringAction rcb, const std::string& id, const std::string& adstr,
-                         const std::string& btnstr, int32_t index);
+                         const std::optional<std::string>& btnstr, int32_t index);
   // Reports a click on a self-ad.
   void nativeImageBtnClicked();
 

@@ -87,7 +87,7 @@ void ADManager::showNativeImage(StringAction rcb) {
 }
 
 void ADManager::showNativeImageId(StringAction rcb, const std::string& id, const std::string& adstr,
-                                  const std::string& btnstr, int32_t index) {
+                                  const std::optional<std::string>& btnstr, int32_t index) {
   snircb = std::move(rcb);
   if (ggtype == 0) {
     snircb(std::nullopt);

@@ -70,6 +70,7 @@ void build_game_ad_objects(engine::World& world, const Options&, GameSceneParts&
     build_platform_buttons(w, parts);
   }
   build_pause_panel(w, parts);
+  build_selfad_cards(w, parts);
 
   auto& loading = ui::fill(w, *parts.canvas, "Loading");
   ui::image(loading, style::kPaper);

@@ -17,4 +17,7 @@ void build_ad_manager(engine::World& world, const Options& options);
 // with the reward button, the platform buttons and the game-centre dialog).
 void build_game_ad_objects(engine::World& world, const Options& options, GameSceneParts& parts);
 
+// The self-ad cards on the level panel and under the pause dialog (selfad_cards.cpp).
+void build_selfad_cards(engine::World& world, GameSceneParts& parts);
+
 }  // namespace app

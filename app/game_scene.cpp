@@ -7,6 +7,7 @@
 
 #include "app/ad_objects.h"
 #include "app/game_parts.h"
+#include "app/language_objects.h"
 #include "app/level_catalogue.h"
 #include "app/scenes.h"
 #include "audio/SoundManager.h"
@@ -19,6 +20,7 @@
 #include "game/Spawner.h"
 #include "game/gamemanager.h"
 #include "game/uimanager.h"
+#include "i18n/ItemTransalte.h"
 
 namespace ui = engine::ui;
 
@@ -60,6 +62,7 @@ void build_ground(engine::World& w) {
 
 void build_game_scene(engine::World& world, const Options& options) {
   build_ad_manager(world, options);
+  build_language_manager(world, options);
   auto& w = world;
   fs::path root = assets_root(w);
   auto alpha = label_list();
@@ -101,9 +104,12 @@ void build_game_scene(engine::World& world, const Options& options) {
   auto catalogue = load_level_catalogue(w.resources(), w.log(), folder, limits);
   if (catalogue.empty()) {
     w.log().write("no usable level picture in '" + folder + "'");
-    ui::text(ui::box(w, *parts.levels_panel, "Empty", {0, 0.5f}, {1, 0.5f}, {-80, 120}),
-             "No pictures to paint in " + folder + "\nAdd PNG files there and start again.", 30,
+    auto& empty = ui::box(w, *parts.levels_panel, "Empty", {0, 0.5f}, {1, 0.5f}, {-80, 120});
+    ui::text(empty, "No pictures to paint in " + folder + "\nAdd PNG files there and start again.", 30,
              {0.5f, 0.25f, 0.2f, 1});
+    empty.add<i18n::ItemTransalte>([&](i18n::ItemTransalte& t) {
+      t.transstr = "没有可以涂色的图片：" + folder + "\n请在那里放入 PNG 图片后重新启动。";
+    });
   }
 
   auto& manager = w.create("GameManager");
@@ -125,6 +131,7 @@ void build_game_scene(engine::World& world, const Options& options) {
   });
 
   build_game_ad_objects(w, options, parts);
+  build_language_objects(w, parts);
 }
 
 }  // namespace app

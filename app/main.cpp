@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/export_texts.h"
 #include "app/options.h"
 #include "app/runner.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (parsed.options.export_texts) return app::export_texts(parsed.options);
     return app::run(parsed.options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "cubepaint: stopped by an error: %s\n", e.what());

@@ -73,8 +73,11 @@ std::string usage() {
       "  --region EN|CN|APP    target region of the build (default EN)\n"
       "  --ggtype N|fail       the host's ad type answer, or a failing query (default 1)\n"
       "  --language N          the host's language answer (1 Chinese, 2 English; default 2)\n"
-      "  --no-fill             reward videos fail to load\n"
+      "  --no-fill             reward videos fail to load; no self-ad is offered\n"
       "  --date YYYY-MM-DD     the local date the game sees\n"
+      "developer\n"
+      "  --export-texts [FILE] write the interface's texts as language-table rows to FILE and exit\n"
+      "                        (default: languageconfig.txt in the data folder)\n"
       "  --help                this text\n";
 }
 
@@ -112,6 +115,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--language", [&](const std::string& v) { return to_int(v, o.language); }},
       {"--date", [&](const std::string& v) { o.date = v; return valid_date(v); }},
   };
+  // Options whose value may be left out: the next argument is theirs unless it is an option.
+  const std::map<std::string, std::optional<std::string>*> optional_value = {
+      {"--export-texts", &o.export_texts},
+  };
   const std::map<std::string, bool*> flags = {
       {"--headless", &o.headless}, {"--dev", &o.dev},         {"--autoplay", &o.autoplay},
       {"--no-fill", &o.no_fill},   {"--help", &o.help},       {"-h", &o.help},
@@ -120,6 +127,9 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (auto f = flags.find(a); f != flags.end()) {
       *f->second = true;
+    } else if (auto ov = optional_value.find(a); ov != optional_value.end()) {
+      bool has_value = i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-';
+      *ov->second = has_value ? args[++i] : std::string();
     } else if (auto s = with_value.find(a); s != with_value.end()) {
       if (i + 1 >= args.size()) {
         r.error = a + " needs a value";

@@ -30,8 +30,10 @@ struct Options {
   std::string region = "EN";             // EN, CN, APP
   std::string ggtype = "1";              // the host's answer to getGGtype, or "fail"
   int language = 2;                      // the host's answer to getLanguageType
-  bool no_fill = false;                  // reward videos fail to load
+  bool no_fill = false;                  // reward videos fail to load; no self-ad
   std::string date;                      // YYYY-MM-DD the game sees as today
+  // developer commands
+  std::optional<std::string> export_texts;  // write the UI's texts to this file ("" = default) and exit
   bool help = false;
 };
 

@@ -8,6 +8,7 @@
 #include "ads/InertEnable.h"
 #include "app/game_parts.h"
 #include "app/scene_style.h"
+#include "app/translations.h"
 #include "engine/counters.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
@@ -23,7 +24,7 @@ void build_pause_panel(engine::World& w, GameSceneParts& parts) {
   ui::image(panel, style::kDim);
   auto& card = ui::box(w, panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 320});
   ui::image(card, style::kCard);
-  ui::text(ui::box(w, card, "Title", {0, 1}, {1, 1}, {0, 70}, {0, -60}), "Paused", 48, style::kInk);
+  ui::text(ui::box(w, card, "Title", {0, 1}, {1, 1}, {0, 70}, {0, -60}), "PAUSE", 48, style::kInk);
   auto& coins = ui::text(ui::box(w, card, "Coins", {0, 1}, {1, 1}, {0, 40}, {0, -120}), "", 26, style::kMuted);
   // At once: a delayed request would wait for game time, which the pause stops.
   panel.add<ads::InertEnable>([](ads::InertEnable& e) { e.isdelay = false; });
@@ -33,7 +34,7 @@ void build_pause_panel(engine::World& w, GameSceneParts& parts) {
   engine::ObjectRef panel_ref = &panel;
   engine::Ref<engine::Text> coins_ref = &coins;
   auto show_coins = [coins_ref](engine::World& world) {
-    if (auto* t = coins_ref.get()) t->text = "Coins: " + std::to_string(world.settings().get("coin", 0));
+    if (auto* t = coins_ref.get()) t->text = in_language("Coins: ", "金币：") + std::to_string(world.settings().get("coin", 0));
   };
   resume.get<engine::Button>()->bind([&w, panel_ref] {
     if (auto* p = panel_ref.get()) p->set_active(false);

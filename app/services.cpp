@@ -1,7 +1,6 @@
 #include "app/services.h"
 
 #include <charconv>
-#include <filesystem>
 #include <cstdio>
 
 #include "app/host_log.h"
@@ -16,17 +15,6 @@
 #include "platform/sqlite/open_settings.h"
 
 namespace app {
-
-namespace {
-
-// The self-ad the desktop host answers native-image requests with: a caption and a picture of ours,
-// by its full path so it is found whatever the working folder.
-std::string desktop_self_ad(const std::string& streaming_assets) {
-  std::string assets = std::filesystem::path(streaming_assets).parent_path().string();
-  return "clickBnText,Play;logo,;img," + assets + "/levels/12_rainbow.png;icon,;";
-}
-
-}  // namespace
 
 engine::Services make_services(const Options& options, engine::World& world, std::function<void()> quit) {
   engine::Services s;
@@ -51,7 +39,7 @@ engine::Services make_services(const Options& options, engine::World& world, std
   if (!host.ggtype_fails) host.ggtype = error == std::errc() ? ggtype : 1;
   host.language = options.language;
   host.no_fill = options.no_fill;
-  host.self_ad = desktop_self_ad(s.resources->streaming_assets_path());
+  host.domestic = options.region != "EN";  // CN and APP builds carry a domestic ad SDK
   host.quit = std::move(quit);
   s.host = std::make_shared<LoggingHost>(std::make_shared<platform::DesktopHost>(world, host), host_log);
   // --- interstitial SDK (interstitial card) goes here

@@ -71,7 +71,8 @@ struct DownloadResult {
   bool ok() const { return texture != nullptr; }
 };
 
-// Asynchronous fetch of a URL (http, https) or a file path into a texture.
+// Asynchronous fetch of a URL (http, https) or a file path into a texture. A backend logs each
+// failure once, naming the URL and the reason, so callers need not.
 class Downloader {
  public:
   virtual ~Downloader() = default;

@@ -101,6 +101,8 @@ class Button : public ComponentOf<Button> {
   Color pressed_color{0.78f, 0.78f, 0.78f, 1};
   Color disabled_color{0.78f, 0.78f, 0.78f, 0.5f};
   std::shared_ptr<Sprite> highlighted_sprite, pressed_sprite, disabled_sprite;
+  // The Image that shows the state (tint or sprite); unset: the Image on the button's own object.
+  Ref<Image> target_image{};
   bool interactable = true;
   std::vector<ClickBinding> on_click;
 
@@ -111,8 +113,10 @@ class Button : public ComponentOf<Button> {
   void click();
 
   State state() const;
-  // Tint and sprite the renderer draws the button's Image with in its current state; the sprite
-  // is null when the Image's own sprite applies.
+  // The Image its state shows on: target_image, else the Image on its own object; may be null.
+  const Image* shown_image() const;
+  // Tint and sprite the renderer draws that Image with in its current state; the sprite is null
+  // when the Image's own sprite applies.
   Color current_tint() const;
   std::shared_ptr<Sprite> current_sprite() const;
 

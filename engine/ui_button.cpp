@@ -44,8 +44,13 @@ Button::State Button::state() const {
   return State::normal;
 }
 
+const Image* Button::shown_image() const {
+  if (target_image.object_id()) return target_image.get();
+  return object().get<Image>();
+}
+
 Color Button::current_tint() const {
-  const Image* image = object().get<Image>();
+  const Image* image = shown_image();
   Color base = image ? image->color : Color{1, 1, 1, 1};
   if (transition != Transition::color_tint) return base;
   Color c = normal_color;

@@ -9,7 +9,7 @@ BUILD_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libjpeg62-turbo-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgbm1
-  fonts-wqy-microhei
+  fonts-wqy-microhei libicu-dev
 )
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest openjdk-17-jdk-headless python3)
 BENCH_PACKAGES=(libbenchmark-dev)

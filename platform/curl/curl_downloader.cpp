@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -56,8 +55,9 @@ CurlDownloader::CurlDownloader(engine::Log& log, std::shared_ptr<engine::Picture
   if (config_.connect_timeout_ms <= 0) config_.connect_timeout_ms = 5000;
   if (config_.total_timeout_ms <= 0) config_.total_timeout_ms = 20000;
   if (config_.max_bytes == 0) config_.max_bytes = size_t(8) * 1024 * 1024;
+  if (config_.max_parallel <= 0) config_.max_parallel = 4;
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  worker_ = std::thread([this] { work(); });
+  for (int i = 0; i < config_.max_parallel; ++i) workers_.emplace_back([this] { work(); });
 }
 
 CurlDownloader::~CurlDownloader() {
@@ -67,7 +67,7 @@ CurlDownloader::~CurlDownloader() {
     queue_.clear();
   }
   wake_.notify_all();
-  worker_.join();
+  for (std::thread& w : workers_) w.join();
   curl_global_cleanup();
 }
 
@@ -123,42 +123,48 @@ void CurlDownloader::work() {
 
 void CurlDownloader::run(Job& job) {
   engine::DownloadResult& r = job.result;
-  const std::string name = std::filesystem::path(job.url.substr(0, job.url.find_first_of("?#"))).stem().string();
+  std::vector<uint8_t> body;
   switch (scheme_of(job.url)) {
     case Scheme::refused:
       r.error = "refused: only http, https and file paths are fetched";
       return;
-    case Scheme::file_path: {
-      std::error_code ec;
-      auto size = std::filesystem::file_size(job.url, ec);
-      if (ec || !std::filesystem::is_regular_file(job.url, ec)) {
-        r.error = "no such file";
-        return;
-      }
-      if (size > config_.max_bytes) {
-        r.error = "file larger than " + mib(config_.max_bytes);
-        return;
-      }
-      // The decoder's reason says whether the file could not be read or is not a picture.
-      engine::PictureResult d = pictures_->decode_file(job.url);
-      r.texture = d.texture;
-      r.error = d.error;
-      return;
-    }
+    case Scheme::file_path:
+      r.error = read_file(job.url, body);
+      break;
     case Scheme::http:
+      r.error = http_get(job.url, body);
       break;
   }
+  if (!r.error.empty()) return;
+  // The one place where fetched bytes become a picture.
+  const std::string name = std::filesystem::path(job.url.substr(0, job.url.find_first_of("?#"))).stem().string();
+  engine::PictureResult d = pictures_->decode(body, name);
+  r.texture = d.texture;
+  if (!d.texture) r.error = "not a picture (" + d.error + ")";
+}
+
+std::string CurlDownloader::read_file(const std::string& path, std::vector<uint8_t>& body) const {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return "no such file";
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) return "no such file";
+  if (size > config_.max_bytes) return "file larger than " + mib(config_.max_bytes);
+  std::ifstream in(path, std::ios::binary);
+  body.resize(size_t(size));
+  if (!in.read(reinterpret_cast<char*>(body.data()), std::streamsize(body.size())))
+    return "file could not be read";
+  return {};
+}
+
+std::string CurlDownloader::http_get(const std::string& url, std::vector<uint8_t>& body) {
   CURL* curl = curl_easy_init();
-  if (curl == nullptr) {
-    r.error = "libcurl could not start a transfer";
-    return;
-  }
+  if (curl == nullptr) return "libcurl could not start a transfer";
   Transfer t;
   t.max_bytes = config_.max_bytes;
   t.stopping = &stopping_;
   t.mutex = &mutex_;
   char curl_error[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -177,21 +183,13 @@ void CurlDownloader::run(Job& job) {
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
-  if (t.too_large || rc == CURLE_FILESIZE_EXCEEDED) {
-    r.error = "body larger than " + mib(config_.max_bytes);
-  } else if (rc == CURLE_OPERATION_TIMEDOUT) {
-    r.error = "timed out";
-  } else if (rc == CURLE_UNSUPPORTED_PROTOCOL) {
-    r.error = "refused: redirected to a scheme other than http or https";
-  } else if (rc != CURLE_OK) {
-    r.error = std::string(curl_error[0] ? curl_error : curl_easy_strerror(rc));
-  } else if (status != 200) {
-    r.error = "HTTP status " + std::to_string(status);
-  } else {
-    engine::PictureResult d = pictures_->decode(t.body, name);
-    r.texture = d.texture;
-    if (!d.texture) r.error = "not a picture (" + d.error + ")";
-  }
+  if (t.too_large || rc == CURLE_FILESIZE_EXCEEDED) return "body larger than " + mib(config_.max_bytes);
+  if (rc == CURLE_OPERATION_TIMEDOUT) return "timed out";
+  if (rc == CURLE_UNSUPPORTED_PROTOCOL) return "refused: redirected to a scheme other than http or https";
+  if (rc != CURLE_OK) return std::string(curl_error[0] ? curl_error : curl_easy_strerror(rc));
+  if (status != 200) return "HTTP status " + std::to_string(status);
+  body = std::move(t.body);
+  return {};
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
-// engine::Downloader over libcurl: http and https URLs and plain file paths, fetched on a worker
-// thread and handed back on the main thread in poll(). Every failure ends as a failed result
-// and one log line naming the URL and the reason.
+// engine::Downloader over libcurl: http and https URLs and plain file paths, fetched by a few
+// worker threads at once (so one slow URL holds up no other) and handed back on the main thread
+// in poll(). Every failure ends as a failed result and one log line naming the URL and the reason.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -21,13 +21,14 @@ struct DownloaderConfig {
   long connect_timeout_ms = 0;  // 0: 5 s
   long total_timeout_ms = 0;    // 0: 20 s
   size_t max_bytes = 0;         // 0: 8 MiB
+  int max_parallel = 0;         // fetches running at once; 0: 4
 };
 
 class CurlDownloader : public engine::Downloader {
  public:
   // Fetched bytes and file paths are decoded by `pictures`.
   CurlDownloader(engine::Log& log, std::shared_ptr<engine::PictureDecoder> pictures, DownloaderConfig config = {});
-  // Aborts running transfers and joins the worker; callbacks not yet handed out are dropped.
+  // Aborts running transfers and joins the workers; callbacks not yet handed out are dropped.
   ~CurlDownloader() override;
   CurlDownloader(const CurlDownloader&) = delete;
   CurlDownloader& operator=(const CurlDownloader&) = delete;
@@ -47,6 +48,9 @@ class CurlDownloader : public engine::Downloader {
   };
   void work();
   void run(Job& job);
+  // The bytes at `url` into `body`; the reason when they can't be had, else empty.
+  std::string read_file(const std::string& path, std::vector<uint8_t>& body) const;
+  std::string http_get(const std::string& url, std::vector<uint8_t>& body);
 
   engine::Log& log_;
   std::shared_ptr<engine::PictureDecoder> pictures_;
@@ -57,7 +61,7 @@ class CurlDownloader : public engine::Downloader {
   std::vector<Job> finished_;
   size_t running_ = 0;
   bool stopping_ = false;
-  std::thread worker_;
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/desktop_host/overlay_escape.h"
 #include "engine/ui_parts.h"
 #include "platform/desktop_host/overlay_timer.h"
+#include "platform/desktop_host/self_ads.h"
 
 namespace platform {
 
@@ -82,23 +83,21 @@ void DesktopHost::call_static(std::string_view class_name, std::string_view meth
   } else if (method == "hideNative") {
     if (auto* n = overlay("HostNative")) world_.destroy(*n);
   } else if (method == "showNativeImage_self" || method == "showNativeImage_selfId") {
-    send("onRetrurnBtnStr",
-         config_.self_ad.empty() ? engine::MethodArg(std::nullopt) : engine::MethodArg(config_.self_ad));
+    send("onRetrurnBtnStr", next_self_ad());
   } else if (method == "nativeImageBtnClicked_self") {
-    show_toast("Opening the advertised game (desktop: nothing to open)");
+    show_toast(say(host_text::opening_game, advertised_.empty() ? say(host_text::advertised_game) : advertised_));
   } else if (method == "enterVivoGameCenter") {
-    show_page("Game centre", "Welcome to the game centre.\nYour visit today has been recorded.");
+    show_page(say(host_text::game_centre), say(host_text::game_centre_body));
     send("enterVivoGameCenterSucccess");
   } else if (method == "yszc") {
-    show_page("Privacy policy",
-              "cubepaint keeps your progress on this computer only.\nNo personal data is collected or sent.");
+    show_page(say(host_text::privacy), say(host_text::privacy_body));
   } else if (method == "more") {
-    show_page("More games", "Sky Garden  -  grow a floating island\nTile Tide  -  a calm matching puzzle");
+    show_page(say(host_text::more_games), say(host_text::more_games_body));
   } else if (method == "slts") {
-    std::string body = "Suitable for players aged " + std::to_string(int_at(args, 0)) + " and over.";
+    std::string body = say(host_text::age_rating_body, std::to_string(int_at(args, 0)));
     if (auto& content = std::get<std::optional<std::string>>(args[1]); content && !content->empty())
       body += "\n" + *content;
-    show_page("Age rating", body);
+    show_page(say(host_text::age_rating), body);
   } else if (method == "androidToast") {
     show_toast(text_at(args, 0));
   } else if (method == "exitGame") {
@@ -109,6 +108,15 @@ void DesktopHost::call_static(std::string_view class_name, std::string_view meth
     }
   }
   // "onEvent": events are only logged (by the host log).
+}
+
+engine::MethodArg DesktopHost::next_self_ad() {
+  if (config_.no_fill) return std::nullopt;
+  const size_t n = self_ads_sent_++;
+  if (!config_.self_ads.empty()) return config_.self_ads[n % config_.self_ads.size()];
+  SelfAd ad = shipped_self_ad(n, world_.resources().streaming_assets_path(), config_.domestic);
+  advertised_ = ad.game;
+  return ad.descriptor;
 }
 
 void DesktopHost::send(std::string method, engine::MethodArg arg) {

@@ -11,10 +11,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ref.h"
 #include "engine/services.h"
 #include "engine/world.h"
+#include "platform/desktop_host/host_texts.h"
 
 namespace platform {
 
@@ -23,14 +25,15 @@ struct DesktopHostConfig {
   std::optional<int32_t> ggtype{};    // answer to "getGGtype"; none = 1
   bool ggtype_fails = false;          // "getGGtype" throws HostError instead
   std::optional<int32_t> language{};  // answer to "getLanguageType"; none = 2
-  bool no_fill = false;               // reward videos fail with onVideoFailed
+  bool no_fill = false;               // reward videos fail with onVideoFailed; no self-ad descriptor
   float video_seconds = 0;            // reward / full-screen video length; 0 = 5 s
   float card_seconds = 0;             // interstitial card; 0 = 3 s
   float toast_seconds = 0;            // toast; 0 = 2 s
   float page_seconds = 0;             // platform pages close themselves; 0 = 8 s
-  std::string self_ad{};              // descriptor answered to native-image requests; "" = none
+  std::vector<std::string> self_ads{};  // native-image answers in turn; none = our games (self_ads.cpp)
   int sort_order = 0;                 // banner canvas; 0 = 1000 (above every game canvas); the other overlays +1
   std::function<void()> quit{};       // ends the program ("exitGame")
+  bool domestic = false;              // a domestic build (regions CN, APP): the overlays speak Chinese
 };
 
 class DesktopHost : public engine::HostBridge {
@@ -60,10 +63,18 @@ class DesktopHost : public engine::HostBridge {
   void show_native(int32_t x, int32_t y, int32_t size);
   void show_page(const std::string& title, const std::string& body);
   void show_toast(const std::string& text);
+  // `text` in the host's language.
+  std::string say(const HostText& text, std::string_view number = {}) const {
+    return platform::say(text, config_.domestic, number);
+  }
+  // The next self-ad descriptor in turn, or none (no fill).
+  engine::MethodArg next_self_ad();
 
   engine::World& world_;
   DesktopHostConfig config_;
   engine::ObjectRef roots_[2];
+  size_t self_ads_sent_ = 0;
+  std::string advertised_;  // the game of the last self-ad sent
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The desktop host's overlays: banner strip, interstitial card, videos, native card, pages and
 // toasts, as engine UI objects under the host's kept canvases, timed in real time.
 #include <algorithm>
+#include <tuple>
 
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -21,13 +22,13 @@ void DesktopHost::show_banner() {
   engine::ui::image(banner, {0.99f, 0.93f, 0.72f, 0.97f});
   auto& tag = engine::ui::box(w, banner, "Tag", {0, 1}, {0, 1}, {44, 22}, {26, -13});
   engine::ui::image(tag, {0, 0, 0, 0.45f}, false);
-  engine::ui::label(w, tag, "Ad", 16, kWhite);
+  engine::ui::label(w, tag, say(host_text::ad_tag), 16, kWhite);
   auto& icon = engine::ui::box(w, banner, "Icon", {0, 0.5f}, {0, 0.5f}, {64, 64}, {90, 0});
   engine::ui::image(icon, {0.42f, 0.66f, 0.32f, 1}, false);
   auto& title = engine::ui::box(w, banner, "Title", {0, 0.5f}, {1, 0.5f}, {-400, 60}, {40, 0});
-  engine::ui::label(w, title, "Tile Tide - a calm matching puzzle. Free to play!", 28, kInk);
-  engine::ui::button(w, banner, "Get", "Get", {1, 0.5f}, {130, 56}, {-90, 0}, kTeal,
-                  [this] { show_toast("Tile Tide is a made-up game: nothing to install"); });
+  engine::ui::label(w, title, say(host_text::banner_pitch), 28, kInk);
+  engine::ui::button(w, banner, "Get", say(host_text::get), {1, 0.5f}, {130, 56}, {-90, 0}, kTeal,
+                  [this] { show_toast(say(host_text::made_up_game)); });
 }
 
 void DesktopHost::show_card() {
@@ -48,9 +49,10 @@ void DesktopHost::show_card() {
                                   {0.35f, 0.55f, 0.85f, 1}, {0.65f, 0.45f, 0.8f, 1}};
     engine::ui::image(tile, tiles[i], false);
   }
-  engine::ui::label(w, engine::ui::box(w, card, "Title", {0, 0}, {1, 0}, {-40, 60}, {0, 170}), "Tile Tide", 44, kInk);
+  engine::ui::label(w, engine::ui::box(w, card, "Title", {0, 0}, {1, 0}, {-40, 60}, {0, 170}),
+                    say(host_text::card_title), 44, kInk);
   engine::ui::label(w, engine::ui::box(w, card, "Pitch", {0, 0}, {1, 0}, {-40, 40}, {0, 120}),
-                 "A calm matching puzzle for rainy afternoons.", 24, {0.3f, 0.35f, 0.4f, 1});
+                 say(host_text::card_pitch), 24, {0.3f, 0.35f, 0.4f, 1});
   engine::ObjectRef self = &page;
   auto close = [this, self] {
     if (auto* p = self.get()) world_.destroy(*p);
@@ -61,7 +63,7 @@ void DesktopHost::show_card() {
   page.add<OverlayTimer>([&](OverlayTimer& t) {
     t.remaining = config_.card_seconds > 0 ? config_.card_seconds : 3;
     t.countdown = &text;
-    t.countdown_prefix = "Closes in ";
+    std::tie(t.countdown_prefix, t.countdown_suffix) = around_number(host_text::closes_in, config_.domestic);
     t.on_escape = close;
   });
 }
@@ -84,7 +86,7 @@ void DesktopHost::show_video(bool reward) {
   engine::ui::image(engine::ui::box(w, screen, "Hill", {0, 0}, {1, 0}, {0, 120}, {0, 60}), {0.3f, 0.6f, 0.35f, 1}, false);
   engine::ui::image(engine::ui::box(w, screen, "Sun", {1, 1}, {1, 1}, {90, 90}, {-110, -90}), {1, 0.85f, 0.4f, 1}, false);
   engine::ui::label(w, engine::ui::box(w, screen, "Title", {0, 0.5f}, {1, 0.5f}, {0, 80}, {0, 60}),
-                 reward ? "Sky Garden - watch to the end for your reward" : "Sky Garden - video ad", 34, kWhite);
+                 say(reward ? host_text::reward_video_title : host_text::video_title), 34, kWhite);
   auto& countdown = engine::ui::box(w, page, "Countdown", {0.5f, 0}, {0.5f, 0}, {500, 40}, {0, 70});
   auto& text = engine::ui::label(w, countdown, "", 24, {1, 1, 1, 0.85f});
   engine::ObjectRef self = &page;
@@ -94,12 +96,12 @@ void DesktopHost::show_video(bool reward) {
     world_.destroy(*p);
     if (reward) send("onVideoClose");
   };
-  engine::ui::button(w, page, "Close", reward ? "Close (no reward)" : "Skip", {1, 1}, {240, 56}, {-140, -50},
-                  {0.3f, 0.3f, 0.34f, 0.9f}, close);
+  engine::ui::button(w, page, "Close", say(reward ? host_text::close_no_reward : host_text::skip), {1, 1},
+                     {240, 56}, {-140, -50}, {0.3f, 0.3f, 0.34f, 0.9f}, close);
   page.add<OverlayTimer>([&](OverlayTimer& t) {
     t.remaining = config_.video_seconds > 0 ? config_.video_seconds : 5;
     t.countdown = &text;
-    t.countdown_prefix = "Video ends in ";
+    std::tie(t.countdown_prefix, t.countdown_suffix) = around_number(host_text::video_ends_in, config_.domestic);
     if (reward) t.done = [this] { send("onVideoComplete"); };
     t.on_escape = close;
   });
@@ -123,8 +125,8 @@ void DesktopHost::show_native(int32_t x, int32_t y, int32_t size) {
   engine::ui::image(card, {1, 1, 1, 0.97f});
   const int font = int(std::clamp(height / 4.5f, 12.0f, 40.0f));
   engine::ui::image(engine::ui::box(w, card, "Art", {0, 0}, {0.38f, 1}, {-12, -12}, {6, 0}), {0.96f, 0.75f, 0.3f, 1}, false);
-  engine::ui::label(w, engine::ui::box(w, card, "Title", {0.38f, 0.5f}, {1, 1}, {-12, 0}), "Tile Tide", font, kInk);
-  engine::ui::label(w, engine::ui::box(w, card, "Tag", {0.38f, 0}, {1, 0.5f}, {-12, 0}), "Ad · free puzzle", font * 3 / 4,
+  engine::ui::label(w, engine::ui::box(w, card, "Title", {0.38f, 0.5f}, {1, 1}, {-12, 0}), say(host_text::native_title), font, kInk);
+  engine::ui::label(w, engine::ui::box(w, card, "Tag", {0.38f, 0}, {1, 0.5f}, {-12, 0}), say(host_text::native_tag), font * 3 / 4,
                  {0.4f, 0.42f, 0.45f, 1});
 }
 
@@ -141,7 +143,7 @@ void DesktopHost::show_page(const std::string& title, const std::string& body) {
   auto close = [this, self] {
     if (auto* p = self.get()) world_.destroy(*p);
   };
-  engine::ui::button(w, card, "Close", "Close", {0.5f, 0}, {200, 60}, {0, 60}, kTeal, close);
+  engine::ui::button(w, card, "Close", say(host_text::close), {0.5f, 0}, {200, 60}, {0, 60}, kTeal, close);
   page.add<OverlayTimer>([&](OverlayTimer& t) {
     t.remaining = config_.page_seconds > 0 ? config_.page_seconds : 8;
     t.on_escape = close;

@@ -35,7 +35,7 @@ void OverlayTimer::apply_fade(float k) {
 void OverlayTimer::on_frame() {
   remaining -= world().time().real_delta;
   if (engine::Text* t = countdown.get())
-    t->text = countdown_prefix + std::to_string(std::max(0, int(std::ceil(remaining))));
+    t->text = countdown_prefix + std::to_string(std::max(0, int(std::ceil(remaining)))) + countdown_suffix;
   if (fade > 0 && remaining < fade) apply_fade(std::clamp(remaining / fade, 0.0f, 1.0f));
   if (remaining <= 0) {
     auto finish = std::move(done);

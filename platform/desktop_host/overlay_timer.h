@@ -15,8 +15,9 @@ class OverlayTimer : public engine::ComponentOf<OverlayTimer> {
  public:
   float remaining = 3;              // real seconds until the overlay goes
   float fade = 0;                   // the last seconds over which it fades out; 0 = no fade
-  engine::Ref<engine::Text> countdown{};  // shows `countdown_prefix` + whole seconds left
+  engine::Ref<engine::Text> countdown{};  // shows prefix + whole seconds left + suffix
   std::string countdown_prefix{};
+  std::string countdown_suffix{};
   std::function<void()> done{};     // runs once when the time is up (not when closed otherwise)
   std::function<void()> on_escape{};  // closes it on Escape, as its close button (see OverlayEscape)
 

@@ -54,6 +54,14 @@ bool same_clip(const std::optional<engine::Rect>& a, const std::optional<engine:
   return !a || (a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height);
 }
 
+// The button whose state this Image shows: one on its own object, or the nearest ancestor's
+// that names it as its target image.
+const engine::Button* button_showing(const engine::SceneObject& obj, const engine::Image& img) {
+  for (const engine::SceneObject* o = &obj; o != nullptr; o = o->parent())
+    if (const auto* b = o->get<engine::Button>(); b != nullptr && b->enabled() && b->shown_image() == &img) return b;
+  return nullptr;
+}
+
 }  // namespace
 
 UiPass::UiPass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atlas_texture, TextureCache& textures)
@@ -103,7 +111,7 @@ void UiPass::image(engine::SceneObject& obj, const std::optional<engine::Rect>& 
   if (img == nullptr || !img->enabled()) return;
   std::shared_ptr<engine::Sprite> sprite = img->sprite;
   engine::Color color = img->color;
-  if (const auto* button = obj.get<engine::Button>(); button != nullptr && button->enabled()) {
+  if (const auto* button = button_showing(obj, *img)) {
     if (auto s = button->current_sprite()) sprite = s;
     color = button->current_tint();  // the Image colour times the state tint
   }

@@ -13,8 +13,8 @@
 #include "app/scenes.h"
 #include "engine/testing/memory_resources.h"
 #include "engine/testing/memory_settings.h"
-#include "engine/testing/recording_host.h"
 #include "engine/testing/recording_audio.h"
+#include "engine/testing/recording_host.h"
 #include "engine/testing/recording_interstitial.h"
 #include "engine/world.h"
 #include "platform/sdl/sdl_resources.h"
@@ -36,7 +36,7 @@ struct GameScene {
   std::shared_ptr<engine::RecordingAudio> audio = std::make_shared<engine::RecordingAudio>();
   std::shared_ptr<engine::RecordingInterstitial> interstitial = std::make_shared<engine::RecordingInterstitial>();
   std::shared_ptr<engine::MemoryResources> resources = std::make_shared<engine::MemoryResources>();
-  std::shared_ptr<engine::RecordingHost> host = std::make_shared<engine::RecordingHost>();
+  std::shared_ptr<engine::RecordingHost> host = std::make_shared<engine::RecordingHost>();  // answers nothing
   std::unique_ptr<engine::World> world;
   app::Options options;
   bool committed_assets = false;  // decode the repo's assets/ with the platform's reader instead

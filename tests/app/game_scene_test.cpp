@@ -184,6 +184,27 @@ TEST(GameScene, BackAndResumeButtonsTogglePanelAndPen) {
   EXPECT_TRUE(gm->gamrun);
 }
 
+TEST(GameScene, ADragStartedBetweenTwoLevelButtonsScrollsTheGrid) {
+  apptest::GameScene s("gap");
+  for (int i = 0; i < 12; ++i) s.add_level("l" + std::to_string(10 + i) + ".png", three_by_two());
+  auto& w = s.build();
+  s.run(2.5);  // past the loading cover
+  auto* grid = game::gamemanager::instance->lvlcontent.get();
+  auto* scroll = grid->get<engine::ScrollContent>();
+  engine::Rect first = grid->child(0)->get<engine::RectElement>()->screen_rect();
+  engine::Vec2 gap{first.x + first.width / 2, first.y - scroll->spacing.y * 0.5f * grid->get<engine::RectElement>()->scale()};
+  ASSERT_FALSE(grid->child(0)->get<engine::RectElement>()->screen_rect().contains(gap));
+  w.input().press(gap);
+  s.run(1.0 / 60);
+  for (int i = 1; i <= 4; ++i) {
+    w.input().move({gap.x, gap.y + 25.0f * i});
+    s.run(1.0 / 60);
+  }
+  w.input().release();
+  s.run(1.0 / 60);
+  EXPECT_GT(scroll->scroll.y, 0);
+}
+
 TEST(GameScene, AutoplayWinsEveryCommittedLevel) {
   apptest::GameScene s("all");
   s.options.levels_dir.clear();

@@ -440,5 +440,25 @@ TEST_F(UiWorld, TintAndSpriteFollowTheState) {
   check({Button::State::disabled, {1, 0.5f, 0.5f, 0.5f}, off}, "not interactable");
 }
 
+TEST_F(UiWorld, AButtonWithoutAnImageShowsItsStateOnItsTarget) {
+  screen(1000, 500);
+  // The button's object has no Image; its face, a child, takes the pointer and shows the state.
+  auto& holder = element("Holder", *canvas, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 50}, {200, 200}});
+  auto& face = image("Face", holder, {50, 25}, {100, 50});
+  face.get<Image>()->color = {0.5f, 1, 1, 1};
+  int clicks = 0;
+  auto& b = holder.add<Button>();
+  b.bind([&clicks] { ++clicks; });
+  EXPECT_EQ(b.shown_image(), nullptr);
+  b.target_image = face.get<Image>();
+  EXPECT_EQ(b.shown_image(), face.get<Image>());
+  b.pressed_color = {0.5f, 0.5f, 0.5f, 1};
+  press({200, 200});
+  EXPECT_EQ(b.state(), Button::State::pressed);
+  EXPECT_EQ(b.current_tint(), (Color{0.25f, 0.5f, 0.5f, 1}));
+  release();
+  EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 }  // namespace engine

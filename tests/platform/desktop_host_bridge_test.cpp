@@ -1,7 +1,9 @@
 // The desktop host: its answers come back as messages to "ADManager", its overlays run in real time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -122,7 +124,7 @@ TEST_F(DesktopHostTest, ExitGameCallsTheQuitCallback) {
 }
 
 TEST_F(DesktopHostTest, NativeImageAndGameCentreAnswers) {
-  make({.self_ad = "clickBnText,Play;logo,;img,;icon,;"});
+  make({.self_ads = {"clickBnText,Play;logo,;img,;icon,;"}});
   call("showNativeImage_selfId", {std::optional<std::string>("p"), std::optional<std::string>("0,0,1,1"),
                                   std::optional<std::string>("0,0,1,1"), int32_t{0}});
   call("enterVivoGameCenter");
@@ -131,10 +133,45 @@ TEST_F(DesktopHostTest, NativeImageAndGameCentreAnswers) {
                                                 "enterVivoGameCenterSucccess"}));
   EXPECT_NE(host->overlay("HostPage"), nullptr);
   messages.clear();
-  make();
+  make({.no_fill = true});
   call("showNativeImage_self");
   world.step(0.1f);
   EXPECT_EQ(messages, (std::vector<std::string>{"onRetrurnBtnStr"}));  // no descriptor: null
+}
+
+TEST_F(DesktopHostTest, SelfAdsOfOurGamesInTurnWithShippedPicturesAndAClickToast) {
+  make();
+  const std::vector<engine::HostArg> request = {std::optional<std::string>("p"), std::optional<std::string>("1;2;3;4"),
+                                                std::optional<std::string>("5;6;7;8;b"), int32_t{1}};
+  for (int i = 0; i < 4; ++i) call("showNativeImage_selfId", request);
+  world.step(0.1f);
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[3], messages[0]);  // three games, then the first again
+  EXPECT_NE(messages[1], messages[0]);
+  EXPECT_NE(messages[2], messages[1]);
+  const std::string streaming = world.resources().streaming_assets_path();
+  const std::regex picture(streaming + R"(/selfad/[a-z_]+\.png)");
+  size_t pictures = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(messages[i]);
+    EXPECT_EQ(messages[i].rfind("onRetrurnBtnStr:clickBnText,", 0), 0u);
+    for (std::sregex_iterator it(messages[i].begin(), messages[i].end(), picture), end; it != end; ++it, ++pictures)
+      EXPECT_TRUE(std::filesystem::is_regular_file(it->str())) << it->str();
+  }
+  EXPECT_EQ(pictures, 8u);  // logo and icon of each game; a main picture for two of them
+  call("nativeImageBtnClicked_self");
+  auto* toast = host->overlay("HostToast");
+  ASSERT_NE(toast, nullptr);
+  ASSERT_NE(toast->get_in_children<engine::Text>(), nullptr);
+  EXPECT_NE(toast->get_in_children<engine::Text>()->text.find("Sky Garden"), std::string::npos);
+}
+
+TEST_F(DesktopHostTest, ADomesticHostCaptionsItsSelfAdsInChinese) {
+  make({.domestic = true});
+  call("showNativeImage_self");
+  world.step(0.1f);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("onRetrurnBtnStr:clickBnText,试玩 Sky Garden;", 0), 0u) << messages[0];
 }
 
 TEST_F(DesktopHostTest, BannerNativeAndToastOverlays) {

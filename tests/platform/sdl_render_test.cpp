@@ -260,3 +260,27 @@ TEST_F(SdlOffscreenRender, DrawCallsDoNotGrowWithTheNumberOfCubes) {
 }
 
 }  // namespace
+
+TEST_F(SdlOffscreenRender, AButtonShowsItsStateOnItsTargetImage) {
+  camera(kBackground);
+  auto& canvas = full_canvas(*world_);
+  auto sprite = [](const char* name, Color c) {
+    return std::make_shared<engine::Sprite>(engine::Sprite{.name = name, .texture = engine::Texture::solid(name, 4, 4, c)});
+  };
+  auto red = sprite("normal", {1, 0, 0, 1}), green = sprite("off", {0, 1, 0, 1});
+  // Two faces with the same picture; only the first is its button's target.
+  auto& button = ui_box(*world_, canvas, {100, 100, 0}, {200, 100});
+  auto& face = ui_box(*world_, button, {}, {100, 100});
+  auto& image = face.add<engine::Image>([&](engine::Image& i) { i.sprite = red; });
+  auto& other = ui_box(*world_, button, {100, 0, 0}, {100, 100});
+  other.add<engine::Image>([&](engine::Image& i) { i.sprite = red; });
+  button.add<engine::Button>([&](engine::Button& b) {
+    b.transition = engine::Button::Transition::sprite_swap;
+    b.target_image = &image;
+    b.disabled_sprite = green;
+    b.interactable = false;
+  });
+  auto f = frame();
+  EXPECT_TRUE(near(f->pixel(150, 150), {0, 1, 0, 1})) << "the target shows the disabled sprite";
+  EXPECT_TRUE(near(f->pixel(250, 150), {1, 0, 0, 1})) << "the other face keeps its own";
+}

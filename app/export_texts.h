@@ -1,0 +1,18 @@
+#pragma once
+// The developer command --export-texts [FILE]: builds the game scene without a window, runs its
+// first frame and writes the texts of "Canvas" as language-table rows.
+#include <string>
+
+#include "app/options.h"
+
+namespace app {
+
+// Where the export goes: FILE when given; else E:/languageconfig.txt on a system with drive
+// letters, and languageconfig.txt in the data folder (--data-dir) elsewhere.
+std::string export_texts_path(const Options& options);
+
+// Writes the file anew and prints its path. 0 on success; 1, with a message naming the path on
+// stderr, when it can't be written.
+int export_texts(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,120 @@
+// The self-ad cards: one on the level panel, in a band of its own above the host's banner strip,
+// and one hanging under the pause dialog. Each is a Native_Selfad whose picture area carries the
+// rest of the card (logo, "Ad" tag, click button), so the card shows and goes with it; a
+// backdrop behind it follows along. The bands are made here: the level grid ends above its card
+// and the pause dialog moves up by half of its card, so neither covers anything of the game's.
+#include <algorithm>
+#include <cmath>
+
+#include "app/ad_objects.h"
+#include "app/game_parts.h"
+#include "app/scene_style.h"
+#include "engine/ui.h"
+#include "engine/ui_parts.h"
+#include "selfad/Native_Selfad.h"
+
+namespace ui = engine::ui;
+
+namespace app {
+
+namespace {
+
+constexpr float kGap = 12;                                     // between a card and its neighbours
+constexpr engine::Vec2 kLevelCard{620, 112};                   // level panel card
+constexpr float kPauseCardHeight = 120;                        // pause card; as wide as the dialog
+constexpr float kLevelCardBottom = kBannerPixels + kGap;       // above the banner strip
+
+struct CardDesc {
+  const char* posid;
+  int32_t index;
+  const char* button_picture;  // in the streaming assets, without ".png"
+  engine::Vec2 size;
+};
+
+// Shows its object's Image only while `follow` is shown.
+class ShownWith : public engine::ComponentOf<ShownWith> {
+ public:
+  engine::ObjectRef follow;
+  void on_frame() override {
+    engine::SceneObject* f = follow.get();
+    if (auto* image = object().get<engine::Image>()) image->set_enabled(f && f->active_self());
+  }
+};
+
+engine::SceneObject& build_card(engine::World& w, engine::SceneObject& parent, engine::Vec2 anchor,
+                                engine::Vec2 pivot, engine::Vec2 offset, const CardDesc& d) {
+  auto& card = ui::box(w, parent, "SelfAd", anchor, anchor, d.size, offset);
+  card.get<engine::RectElement>()->pivot = pivot;
+  auto& backdrop = ui::fill(w, card, "Backdrop");
+  ui::image(backdrop, style::kWhite, false).set_enabled(false);
+
+  // Picture area on the left, 16:9, then the info column.
+  const float pw = std::round(d.size.y * 16 / 9), iw = d.size.x - pw;
+  auto& picture = ui::box(w, card, "Picture", {0, 0}, {0, 1}, {pw, 0});
+  picture.get<engine::RectElement>()->pivot = {0, 0.5f};
+  auto& art = ui::image(picture, style::kWhite, false);
+  art.preserve_aspect = true;
+  backdrop.add<ShownWith>([&](ShownWith& s) { s.follow = &picture; });
+
+  auto& info = ui::box(w, picture, "Info", {1, 0}, {1, 1}, {iw, 0});
+  info.get<engine::RectElement>()->pivot = {0, 0.5f};
+  auto& tag = ui::box(w, info, "Tag", {1, 1}, {1, 1}, {40, 22}, {-26, -15});
+  ui::image(tag, {0, 0, 0, 0.4f}, false);
+  ui::label(w, tag, "Ad", 15, style::kWhite);
+  auto& logo = ui::box(w, info, "Logo", {0, 0.5f}, {1, 1}, {-76, -14}, {-26, -2});
+  auto& mark = ui::image(logo, style::kWhite, false);
+  mark.preserve_aspect = true;
+  auto& install = ui::box(w, info, "Install", {0.5f, 0}, {0.5f, 0}, {std::min(230.0f, iw - 28), 46}, {0, 10 + 23});
+  ui::image(install, style::kWhite);  // the button background arrives from the streaming assets
+  auto& caption = ui::label(w, install, "", 24, style::kWhite);
+  install.add<engine::Button>();
+
+  auto& panel = card.add<selfad::Native_Selfad>([&](selfad::Native_Selfad& s) {
+    s.adtext = &caption;
+    s.logo = &mark;
+    s.bg = &art;
+    s.clickBtn = &install;
+    s.posid = d.posid;
+    s.adIndex = d.index;
+    s.btnbgname = d.button_picture;
+  });
+  install.get<engine::Button>()->bind(panel, "onAdClick");
+  return card;
+}
+
+// Moves the bottom edge of `r` up to `bottom` units above its parent's bottom, keeping its top.
+void raise_bottom(engine::RectElement& r, float bottom) {
+  if (r.anchor_min.y != 0) return;  // not measured from the parent's bottom: left as laid out
+  const float now = r.object().local_position().y - r.pivot.y * r.size.y;
+  const float d = bottom - now;
+  if (d <= 0) return;
+  r.size.y -= d;
+  engine::Vec3 p = r.object().local_position();
+  r.object().set_local_position({p.x, p.y + (1 - r.pivot.y) * d, p.z});
+}
+
+}  // namespace
+
+void build_selfad_cards(engine::World& w, GameSceneParts& parts) {
+  if (parts.levels_panel) {
+    build_card(w, *parts.levels_panel, {0.5f, 0}, {0.5f, 0}, {0, kLevelCardBottom},
+               {"selfad_levels", 0, "selfad_button_teal", kLevelCard});
+    if (auto* grid = parts.levels ? parts.levels->get<engine::RectElement>() : nullptr)
+      raise_bottom(*grid, kLevelCardBottom + kLevelCard.y + kGap);
+  }
+  if (parts.pause_panel) {
+    engine::SceneObject* dialog = parts.pause_panel->find("Card");
+    auto* dialog_rect = dialog ? dialog->get<engine::RectElement>() : nullptr;
+    if (!dialog_rect) {
+      w.log().write("self-ad cards: the pause panel has no dialog 'Card'; no card there");
+      return;
+    }
+    // The dialog and its card stay centred together.
+    engine::Vec3 p = dialog->local_position();
+    dialog->set_local_position({p.x, p.y + (kPauseCardHeight + kGap) / 2, p.z});
+    build_card(w, *dialog, {0.5f, 0}, {0.5f, 1}, {0, -kGap},
+               {"selfad_pause", 1, "selfad_button_coral", {dialog_rect->rect_size().x, kPauseCardHeight}});
+  }
+}
+
+}  // namespace app
