@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/printable.h"
+#include "app/scenes.h"
 
 namespace app {
 namespace {
@@ -57,14 +58,14 @@ std::string usage() {
       "  --data-dir DIR        where the settings database lives\n"
       "game\n"
       "  --levels DIR          play the PNG pictures of DIR instead of the built-in levels\n"
-      "  --scene NAME          game (default), demo (ad test panel) or showcase\n"
+      "  --scene NAME          game (default), demo (ad test panel), showcase or joystick\n"
       "  --dev                 developer keys: A resets all progress, N skips to the next level\n"
       "scenario runner\n"
       "  --simulate SECONDS    run that much real time as fast as possible, then exit\n"
       "  --dt D                frame length while simulating (default 1/60 s)\n"
       "  --script FILE         timed commands: 'T down X Y', 'T move X Y', 'T up', 'T key NAME',\n"
       "                        'T click PATH', 'T level N', 'T timescale S', 'T screenshot FILE',\n"
-      "                        'T host METHOD [ARG]'\n"
+      "                        'T host METHOD [ARG]', 'T hold KEY', 'T release KEY'\n"
       "  --autoplay            play levels through the pointer until they are won\n"
       "  --level N             first level for --autoplay (default 1)\n"
       "  --log FILE            every log line as 'T<TAB>line'\n"
@@ -78,7 +79,9 @@ std::string usage() {
       "developer\n"
       "  --export-texts [FILE] write the interface's texts as language-table rows to FILE and exit\n"
       "                        (default: languageconfig.txt in the data folder)\n"
-      "  --help                this text\n";
+      "  --help                this text\n"
+      "\n"
+      "The Android build configuration tool is its own program: cubepaint-buildconfig --help\n";
 }
 
 ParseResult parse_options(const std::vector<std::string>& args) {
@@ -103,7 +106,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--font", [&](const std::string& v) { o.font = v; return !v.empty(); }},
       {"--data-dir", [&](const std::string& v) { o.data_dir = v; return !v.empty(); }},
       {"--levels", [&](const std::string& v) { o.levels_dir = v; return !v.empty(); }},
-      {"--scene", [&](const std::string& v) { o.scene = v; return v == "game" || v == "demo" || v == "showcase"; }},
+      {"--scene", [&](const std::string& v) { o.scene = v; return scene_index(v) >= 0; }},
       {"--simulate", [&](const std::string& v) { double s; return to_double(v, s) && s >= 0 && (o.simulate = s, true); }},
       {"--dt", [&](const std::string& v) { return to_double(v, o.dt) && o.dt > 0 && o.dt <= 1; }},
       {"--script", [&](const std::string& v) { o.script = v; return !v.empty(); }},

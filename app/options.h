@@ -17,7 +17,7 @@ struct Options {
   // game
   std::string levels_dir;                // play this folder of pictures instead of assets/levels
   bool dev = false;                      // developer shortcuts (A: reset progress, N: next level)
-  std::string scene = "game";            // "game", "demo" (ad test panel), "showcase"
+  std::string scene = "game";            // "game", "demo" (ad test panel), "showcase", "joystick"
   // scenario runner
   std::optional<double> simulate;        // real seconds to simulate as fast as possible
   double dt = 1.0 / 60.0;                // frame length when simulating

@@ -32,10 +32,7 @@ int run(const Options& options) {
   const bool simulated = options.simulate.has_value();
   engine::World world;
   bool quit = false;  // set by a driver or by the host's "exitGame"
-  // Echo and mirror first, so what the backends say while they start (settings, sound) is seen.
-  // A simulation that writes its own log file keeps the terminal quiet.
-  world.log().set_echo(!(simulated && !options.log_file.empty()));
-  if (!options.log_file.empty() && !world.log().mirror_to_file(options.log_file)) {
+  if (!open_logs(options, world)) {
     std::fprintf(stderr, "cubepaint: --log '%s' can't be written (%s)\n", printable(options.log_file).c_str(),
                  std::strerror(errno));
     return 2;

@@ -10,6 +10,7 @@ namespace app {
 inline constexpr int kGameScene = 0;
 inline constexpr int kDemoScene = 1;
 inline constexpr int kShowcaseScene = 2;
+inline constexpr int kJoystickScene = 3;
 
 // Registers every scene of the program with the world.
 void register_scenes(engine::World& world, const Options& options);
@@ -19,5 +20,6 @@ int scene_index(const std::string& name);
 void build_game_scene(engine::World& world, const Options& options);      // game_scene.cpp
 void build_demo_scene(engine::World& world, const Options& options);      // demo_scene.cpp
 void build_showcase_scene(engine::World& world, const Options& options);  // showcase_scene.cpp
+void build_joystick_scene(engine::World& world, const Options& options);  // joystick_scene.cpp
 
 }  // namespace app

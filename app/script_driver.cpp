@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/printable.h"
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "game/gamemanager.h"
@@ -45,6 +46,10 @@ int key_code(const std::string& name) {
   if (name == "escape" || name == "esc") return 27;
   if (name == "enter" || name == "return") return 13;
   if (name == "space") return 32;
+  if (name == "up") return engine::kKeyUp;
+  if (name == "down") return engine::kKeyDown;
+  if (name == "left") return engine::kKeyLeft;
+  if (name == "right") return engine::kKeyRight;
   return -1;
 }
 
@@ -84,7 +89,7 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
       if (rest.size() != 2 || !number(0, c.x) || !number(1, c.y)) return fail(verb + " needs X Y");
     } else if (verb == "up") {
       if (!rest.empty()) return fail("up takes nothing");
-    } else if (verb == "key") {
+    } else if (verb == "key" || verb == "hold" || verb == "release") {
       if (rest.size() != 1 || (c.key = key_code(rest[0])) < 0) return fail("unknown key");
     } else if (verb == "click" || verb == "screenshot") {
       if (rest.size() != 1) return fail(verb + " needs one path");
@@ -141,6 +146,10 @@ void ScriptDriver::run(engine::World& world, FrameContext& frame, const ScriptCo
   } else if (c.verb == "key") {
     input.press_key(c.key);
     release_next_.push_back(c.key);
+  } else if (c.verb == "hold") {
+    input.press_key(c.key);
+  } else if (c.verb == "release") {
+    input.release_key(c.key);
   } else if (c.verb == "click") {
     auto* obj = world.find(c.text);
     auto* button = obj ? obj->get<engine::Button>() : nullptr;

@@ -16,7 +16,34 @@
 
 namespace app {
 
-engine::Services make_services(const Options& options, engine::World& world, std::function<void()> quit) {
+namespace {
+
+// The host a desktop player gets, answering as the options say.
+std::shared_ptr<engine::HostBridge> desktop_host(const Options& options, engine::World& world,
+                                                 std::function<void()> quit) {
+  platform::DesktopHostConfig host;
+  host.ggtype_fails = options.ggtype == "fail";
+  int32_t ggtype = 1;
+  auto [end, error] = std::from_chars(options.ggtype.data(), options.ggtype.data() + options.ggtype.size(), ggtype);
+  if (!host.ggtype_fails && (error != std::errc() || end != options.ggtype.data() + options.ggtype.size()))
+    world.log().write("--ggtype '" + options.ggtype + "' is not a number; the desktop host answers 1");
+  if (!host.ggtype_fails) host.ggtype = error == std::errc() ? ggtype : 1;
+  host.language = options.language;
+  host.no_fill = options.no_fill;
+  host.domestic = options.region != "EN";  // CN and APP builds carry a domestic ad SDK
+  host.quit = std::move(quit);
+  return std::make_shared<platform::DesktopHost>(world, host);
+}
+
+}  // namespace
+
+bool open_logs(const Options& options, engine::World& world) {
+  world.log().set_echo(!(options.simulate && !options.log_file.empty()));
+  return options.log_file.empty() || world.log().mirror_to_file(options.log_file);
+}
+
+engine::Services make_services(const Options& options, engine::World& world, std::function<void()> quit,
+                               HostFactory make_host) {
   engine::Services s;
   // One host log for the program: the host bridge and the SDK stand-ins write to it.
   auto host_log = make_host_log(options, world);
@@ -29,19 +56,10 @@ engine::Services make_services(const Options& options, engine::World& world, std
   s.resources = std::make_shared<platform::SdlResources>(world.log(), resources);
   s.audio = std::make_shared<platform::MixerAudio>(world.log());
   s.downloader = std::make_shared<platform::CurlDownloader>(world.log(), pictures);
-  // --- host bridge (desktop host) goes here
-  platform::DesktopHostConfig host;
-  host.ggtype_fails = options.ggtype == "fail";
-  int32_t ggtype = 1;
-  auto [end, error] = std::from_chars(options.ggtype.data(), options.ggtype.data() + options.ggtype.size(), ggtype);
-  if (!host.ggtype_fails && (error != std::errc() || end != options.ggtype.data() + options.ggtype.size()))
-    world.log().write("--ggtype '" + options.ggtype + "' is not a number; the desktop host answers 1");
-  if (!host.ggtype_fails) host.ggtype = error == std::errc() ? ggtype : 1;
-  host.language = options.language;
-  host.no_fill = options.no_fill;
-  host.domestic = options.region != "EN";  // CN and APP builds carry a domestic ad SDK
-  host.quit = std::move(quit);
-  s.host = std::make_shared<LoggingHost>(std::make_shared<platform::DesktopHost>(world, host), host_log);
+  // --- host bridge (the desktop host unless one is given) goes here
+  std::shared_ptr<engine::HostBridge> host =
+      make_host ? make_host(world) : desktop_host(options, world, std::move(quit));
+  s.host = std::make_shared<LoggingHost>(std::move(host), host_log);
   // --- interstitial SDK (interstitial card) goes here
   s.interstitial = std::make_shared<InterstitialCard>(world, host_log);
   // --- today's date (--date) goes here

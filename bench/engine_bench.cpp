@@ -1,5 +1,5 @@
-// Engine core costs: copying a cube template into a 128 x 128 grid, an idle frame over 16,384
-// objects, and tag lookups over 16,384 active objects.
+// Engine core costs: copying a cube template into a 128 x 128 grid and sweeping it away again,
+// an idle frame over 16,384 objects, and tag lookups over 16,384 active objects.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,6 +22,13 @@ engine::SceneObject& cube_template(engine::World& w) {
   return t;
 }
 
+// kSide x kSide copies of `cube` under `grid`.
+void fill_grid(engine::World& w, const engine::SceneObject& cube, engine::SceneObject& grid) {
+  for (int z = 0; z < kSide; ++z)
+    for (int x = 0; x < kSide; ++x)
+      w.instantiate(cube, {.parent = &grid, .position = engine::Vec3{float(x), 0, float(z)}});
+}
+
 void BM_InstantiateCubeGrid(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -29,9 +36,7 @@ void BM_InstantiateCubeGrid(benchmark::State& state) {
     auto& t = cube_template(*w);
     auto& grid = w->create("grid");
     state.ResumeTiming();
-    for (int z = 0; z < kSide; ++z)
-      for (int x = 0; x < kSide; ++x)
-        w->instantiate(t, {.parent = &grid, .position = engine::Vec3{float(x), 0, float(z)}});
+    fill_grid(*w, t, grid);
     state.PauseTiming();
     w.reset();
     state.ResumeTiming();
@@ -39,6 +44,26 @@ void BM_InstantiateCubeGrid(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_InstantiateCubeGrid)->Unit(benchmark::kMillisecond);
+
+// The end of a level: the whole grid destroyed and swept in one frame.
+void BM_SweepCubeGrid(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<engine::World>();
+    auto& t = cube_template(*w);
+    auto& grid = w->create("grid");
+    fill_grid(*w, t, grid);
+    w->step(0.016f);
+    state.ResumeTiming();
+    w->destroy(grid);
+    w->step(0.016f);
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_SweepCubeGrid)->Unit(benchmark::kMillisecond);
 
 struct Idle : engine::ComponentOf<Idle> {
   void on_frame() override {}

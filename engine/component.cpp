@@ -17,7 +17,7 @@ void Component::set_enabled(bool on) {
   if (!object_ || object_->is_template()) return;
   auto& in = object_->world().internals();
   if (!on) in.deactivate(*this);
-  else if (in.hold_depth > 0) in.held.push_back(this);  // a scene or copy is being built
+  else if (in.hooks.hold_depth > 0) in.hooks.held.push_back(this);  // a scene or copy is being built
   else in.activate(*this);
 }
 
@@ -43,15 +43,11 @@ void Component::invoke(std::string_view method, float delay) {
     delay = 0;
   }
   delay = std::max(delay, 0.0f);
-  auto& in = w.internals();
-  in.delayed.push_back({Ref<Component>(this), std::string(method), w.time().game_time + double(delay),
-                        in.next_call_order++});
+  w.internals().schedule.add_call(Ref<Component>(this), std::string(method), w.time().game_time + double(delay));
 }
 
 void Component::cancel_invokes() {
-  auto& in = world().internals();
-  Ref<Component> me(this);
-  std::erase_if(in.delayed, [&](const World::Internals::DelayedCall& d) { return d.target == me; });
+  world().internals().schedule.cancel_calls(Ref<Component>(this));
 }
 
 void Component::start(Routine routine) {
@@ -64,15 +60,14 @@ void Component::start(Routine routine) {
   auto& in = w.internals();
   if (!in.guarded(*this, "routine", [&] { routine.resume(); })) return;
   if (routine.done()) return;
-  World::Internals::RunningRoutine r;
-  r.owner = Ref<Component>(this);
-  r.owner_ptr = this;
+  World::Internals::Schedule::RunningRoutine r;
+  r.owner = this;
   r.routine = std::move(routine);
   r.waited_at = w.time().game_time;
   r.frame_at = w.time().frame;
-  in.routines.push_back(std::move(r));
+  in.schedule.routines.push_back(std::move(r));
 }
 
-void Component::stop_routines() { world().internals().end_routines_of(*this); }
+void Component::stop_routines() { world().internals().schedule.end_routines_of(*this); }
 
 }  // namespace engine

@@ -28,17 +28,17 @@ SceneObject::~SceneObject() = default;
 void SceneObject::set_name(std::string name) {
   if (name == name_) return;
   auto& in = world_->internals();
-  if (!template_) in.unindex_name(*this);
+  if (!template_) in.index.remove_name(*this);
   name_ = std::move(name);
-  if (!template_) in.index_name(*this);
+  if (!template_) in.index.add_name(*this);
 }
 
 void SceneObject::set_tag(std::string tag) {
   if (tag == tag_) return;
   auto& in = world_->internals();
-  if (!template_) in.unindex_tag(*this);
+  if (!template_) in.index.remove_tag(*this);
   tag_ = std::move(tag);
-  if (!template_) in.index_tag(*this);
+  if (!template_) in.index.add_tag(*this);
 }
 
 void SceneObject::set_layer(int layer) {
@@ -59,6 +59,10 @@ void SceneObject::set_active(bool active) {
 
 void SceneObject::set_parent(SceneObject* parent, bool keep_world_placement) {
   if (parent == parent_) return;
+  if (destroy_hooks_done_) {
+    world_->log().write("set_parent: '" + name_ + "' is being destroyed; not moved");
+    return;
+  }
   for (SceneObject* p = parent; p; p = p->parent_) {
     if (p == this) {
       world_->log().write("set_parent: '" + parent->name_ + "' lies under '" + name_ + "'; not moved");
@@ -83,7 +87,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world_placement) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   } else {
     was_kept = kept_;
-    in.remove_root(*this);
+    in.objects.remove_root(*this);
   }
   parent_ = parent;
   if (parent_) {
@@ -91,7 +95,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world_placement) {
     kept_ = false;
   } else {
     kept_ = was_kept;
-    in.add_root(*this);
+    in.objects.add_root(*this);
   }
 
   if (keep_world_placement) {
@@ -108,9 +112,13 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world_placement) {
   placement_changed();
   if (rect_ != nullptr && keep_world_placement) set_position(world_pos);
 
+  // Dies with a dying parent; lives when moved out of a dying subtree, before its activity
+  // changes, so the hooks of that change fire as for any live object.
+  std::vector<SceneObject*> revived = in.reparented(*this);
   bool parent_active = parent_ ? parent_->active_in_hierarchy_ : true;
   bool now = active_self_ && parent_active && !template_;
   if (now != active_in_hierarchy_) in.set_active_in_hierarchy(*this, now);
+  in.catch_up(revived);
 }
 
 size_t SceneObject::sibling_index() const {
@@ -119,7 +127,7 @@ size_t SceneObject::sibling_index() const {
     return size_t(std::find(s.begin(), s.end(), this) - s.begin());
   }
   auto& in = world_->internals();
-  auto& list = template_ ? in.templates : in.roots;
+  auto& list = template_ ? in.objects.templates : in.objects.roots;
   return size_t(std::find(list.begin(), list.end(), this) - list.begin());
 }
 

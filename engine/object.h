@@ -141,7 +141,9 @@ class SceneObject {
   int layer_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
-  bool destroy_pending_ = false;
+  bool destroy_pending_ = false;     // marked: destroyed itself, or under one that is
+  bool destroy_requested_ = false;   // destroyed itself: it dies wherever it is moved
+  bool destroy_hooks_done_ = false;  // the sweep ran its hooks: it can no longer be moved out
   bool template_ = false;
   bool kept_ = false;
   SceneObject* parent_ = nullptr;

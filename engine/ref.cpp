@@ -23,11 +23,7 @@ void end_copy_scope() { tl_copy = {}; }
 SceneObject* resolve_object(const std::weak_ptr<World*>& world, ObjectId id) {
   auto w = world.lock();
   if (!w || !*w) return nullptr;
-  auto& in = (*w)->internals();
-  if (id.index >= in.slots.size()) return nullptr;
-  auto& slot = in.slots[id.index];
-  if (slot.generation != id.generation) return nullptr;
-  return slot.obj;
+  return (*w)->internals().objects.resolve(id);
 }
 
 Component* resolve_component(const std::weak_ptr<World*>& world, ObjectId id, uint32_t slot) {

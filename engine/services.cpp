@@ -1,11 +1,6 @@
 #include <ctime>
 
-#include "engine/testing/fake_downloader.h"
-#include "engine/testing/memory_resources.h"
-#include "engine/testing/memory_settings.h"
-#include "engine/testing/recording_audio.h"
-#include "engine/testing/recording_host.h"
-#include "engine/testing/recording_interstitial.h"
+#include "engine/null_services.h"
 #include "engine/world_internals.h"
 
 namespace engine {
@@ -25,13 +20,13 @@ Date local_date() {
 }
 }  // namespace
 
-void fill_default_services(Services& s) {
-  if (!s.settings) s.settings = std::make_shared<MemorySettings>();
-  if (!s.host) s.host = std::make_shared<RecordingHost>();
-  if (!s.downloader) s.downloader = std::make_shared<FakeDownloader>();
-  if (!s.audio) s.audio = std::make_shared<RecordingAudio>();
-  if (!s.resources) s.resources = std::make_shared<MemoryResources>();
-  if (!s.interstitial) s.interstitial = std::make_shared<RecordingInterstitial>();
+void fill_default_services(Services& s, Log& log) {
+  if (!s.settings) s.settings = null_settings(log);
+  if (!s.host) s.host = null_host(log);
+  if (!s.downloader) s.downloader = null_downloader(log);
+  if (!s.audio) s.audio = null_audio(log);
+  if (!s.resources) s.resources = null_resources(log);
+  if (!s.interstitial) s.interstitial = null_interstitial(log);
   if (!s.today) s.today = local_date;
 }
 

@@ -30,7 +30,7 @@ class Input {
   bool key_held(int code) const { return keys_held_.count(code) > 0; }
 
   // Feeding (backends, scripts, tests). Key codes: lower-case ASCII for letters and digits,
-  // 27 Escape, 13 Enter, 32 Space.
+  // 27 Escape, 13 Enter, 32 Space; the arrow keys are in engine/keys.h.
   void press(Vec2 position);
   void move(Vec2 position);
   void release();

@@ -27,10 +27,11 @@ void Tweens::local_y_to(SceneObject& obj, float y, float duration) {
 void Tweens::advance(float dt) {
   for (Tween& t : tweens_) {
     SceneObject* obj = t.target.get();
-    if (!obj || obj->destroy_pending()) {
+    if (!obj) {
       t.duration = -1;  // dropped below
       continue;
     }
+    if (obj->destroy_pending()) continue;  // still, unless moved out of the dying subtree
     t.elapsed += dt;
     bool done = !(t.duration > 0) || t.elapsed >= t.duration;
     float f = done ? 1.0f : ease_out_quad(t.elapsed / t.duration);

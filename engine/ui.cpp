@@ -9,6 +9,7 @@
 
 #include "engine/object.h"
 #include "engine/services.h"
+#include "engine/ui_joystick.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -151,6 +152,7 @@ void Ui::process(World& world, const Input& input) {
       }
     }
   }
+  drive_joysticks(world, input, under);
 }
 
 }  // namespace engine

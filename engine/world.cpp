@@ -8,7 +8,7 @@ namespace engine {
 
 World::World(Services services)
     : services_(std::move(services)), internals_(std::make_unique<Internals>(*this)) {
-  fill_default_services(services_);
+  fill_default_services(services_, log_);
   log_.set_clock([this] { return time_.real_time; });
 }
 
@@ -30,8 +30,8 @@ void World::set_services(Services s) {
 
 void World::step(float real_dt) {
   auto& in = *internals_;
-  if (in.stepping) {
-    log_.write("step: called during a frame; ignored");
+  if (in.stepping || in.hooks.hook_depth > 0) {
+    log_.write(in.stepping ? "step: called during a frame; ignored" : "step: called from a hook or routine; ignored");
     return;
   }
   if (!std::isfinite(real_dt) || real_dt < 0) {
@@ -44,7 +44,7 @@ void World::step(float real_dt) {
   }
   in.stepping = true;
   // Components enabled before this frame start in it; later ones start next frame.
-  size_t starts_due = in.to_start.size();
+  size_t starts_due = in.hooks.to_start.size();
 
   time_.real_delta = real_dt;
   time_.delta = real_dt * time_.time_scale;
@@ -74,6 +74,7 @@ void World::step(float real_dt) {
   in.run_routines();
   tweens_.advance(time_.delta);
   in.sweep();
+  ENGINE_INVARIANT(in.to_destroy.empty() && in.marked == 0, "nothing stays marked after the sweep");
   in.stepping = false;
   while (in.pending_scene) {
     int index = *in.pending_scene;

@@ -15,6 +15,7 @@
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/object_list.h"
 #include "engine/physics.h"
 #include "engine/ref.h"
 #include "engine/services.h"
@@ -26,7 +27,8 @@ namespace engine {
 
 class Camera;
 
-// Services for a world; any left null gets an in-memory or silent stand-in (engine/testing).
+// Services for a world; any left null gets a null service that does nothing and says so once in
+// the log (tests pass the doubles of engine/testing).
 struct Services {
   std::shared_ptr<SettingsStore> settings{};
   std::shared_ptr<HostBridge> host{};
@@ -86,8 +88,9 @@ class World {
   // First active object named `name`; a path "A/B" starts at the first active object named A
   // (in creation order) under which B exists and is active.
   SceneObject* find(std::string_view name) const;
-  // Active objects with `tag`, in creation order. Valid until the next change of the scene.
-  const std::vector<ObjectRef>& find_all_with_tag(std::string_view tag);
+  // Active objects with `tag`, in creation order; the list stays valid and unchanged after
+  // later changes of the scene (ask again to see them).
+  ObjectList find_all_with_tag(std::string_view tag);
   SceneObject* find_with_tag(std::string_view tag);
   // Active components of exact type T (on objects active in the hierarchy), creation order.
   template <class T>

@@ -29,10 +29,13 @@ void World::Internals::log_error(const SceneObject* obj, const Component* c, std
 
 void World::Internals::attached(Component& c) {
   SceneObject& o = *c.object_;
+  ENGINE_INVARIANT(c.slot_ < o.components_.size() && o.components_[c.slot_].get() == &c,
+                   "a component knows its place on its object");
   if (o.template_) return;
-  index_component(c);
+  index.add_component(c);
+  hooks.add(c);
   if (o.destroy_pending_ || !o.active_in_hierarchy_) return;
-  if (hold_depth > 0) held.push_back(&c);
+  if (hooks.hold_depth > 0) hooks.held.push_back(&c);
   else activate(c);
 }
 
@@ -46,7 +49,7 @@ void World::Internals::activate(Component& c) {
   }
   if (c.enabled_ && !c.enable_fired_) {
     c.enable_fired_ = true;
-    if (!c.started_) to_start.push_back(&c);
+    if (!c.started_) hooks.to_start.push_back(&c);
     guarded(c, "on_enable", [&] { c.on_enable(); });
   }
 }
@@ -67,7 +70,7 @@ void World::Internals::set_active_in_hierarchy(SceneObject& root, bool active) {
     stack.pop_back();
     if (o->active_in_hierarchy_ == active) continue;
     o->active_in_hierarchy_ = active;
-    touch_tag(*o);
+    index.touch_tag(*o);
     changed.push_back(o);
     for (size_t i = o->children_.size(); i-- > 0;) {
       SceneObject* ch = o->children_[i];
@@ -78,10 +81,10 @@ void World::Internals::set_active_in_hierarchy(SceneObject& root, bool active) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
       if (active) {
-        if (hold_depth > 0) held.push_back(&c);
+        if (hooks.hold_depth > 0) hooks.held.push_back(&c);
         else activate(c);
       } else {
-        if (!routines.empty()) end_routines_of(c);
+        if (!schedule.routines.empty()) schedule.end_routines_of(c);
         deactivate(c);
       }
     }
@@ -89,12 +92,34 @@ void World::Internals::set_active_in_hierarchy(SceneObject& root, bool active) {
 }
 
 void World::Internals::release() {
-  if (--hold_depth > 0) return;
-  while (!held.empty()) {
+  ENGINE_INVARIANT(hooks.hold_depth > 0, "every release ends a hold");
+  if (--hooks.hold_depth > 0) return;
+  while (!hooks.held.empty()) {
     std::vector<Component*> batch;
-    batch.swap(held);
+    batch.swap(hooks.held);
     for (Component* c : batch) activate(*c);
   }
+}
+
+// --- hook queues
+
+void World::Internals::HookQueues::add(Component& c) {
+  uint32_t flags = c.frame_hooks();
+  if (flags & Component::kFrameHook) frame_list.push_back(&c);
+  if (flags & Component::kPhysicsHook) physics_list.push_back(&c);
+}
+
+void World::Internals::HookQueues::let_go(const Dying&) {
+  auto dead = [](const Component* c) { return c->object_->destroy_pending_; };
+  std::erase_if(frame_list, dead);
+  std::erase_if(physics_list, dead);
+  std::erase_if(to_start, dead);
+  std::erase_if(held, dead);
+}
+
+void World::Internals::HookQueues::each_held(const std::function<void(const SceneObject&)>& fn) const {
+  for (const auto* list : {&frame_list, &physics_list, &to_start, &held})
+    for (const Component* c : *list) fn(*c->object_);
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
-// The world's private state: the object slot table, lookup indexes, hook queues, timers and
-// routines. Only engine/*.cpp include this.
+// The world's private state. What points at objects or components lives in parts (the object
+// table, the indexes, the hook queues, the schedule, the physics colliders), each letting go of
+// the dying through one step the sweep calls before it frees anything. The rest (the delete
+// queue, template copies, scenes, host messages) is the world's own. Only engine/*.cpp include
+// this.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,82 +20,207 @@
 #include <utility>
 #include <vector>
 
+#include "engine/invariant.h"
 #include "engine/world.h"
+#include "engine/world_parts.h"
 
 namespace engine {
 
-// Fills every null service with its in-memory or silent stand-in.
-void fill_default_services(Services& services);
-
-// Transparent string hashing, so lookups by string_view need no temporary string.
-// FNV-1a: names and tags are short, and this beats the general string hash on them.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const {
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
-    return size_t(h);
-  }
-};
+// Fills every null service with its null stand-in, which logs once to `log` when first used.
+void fill_default_services(Services& services, Log& log);
 
 struct World::Internals {
   explicit Internals(World& w) : world(w), token(std::make_shared<World*>(&w)) {}
+  ~Internals() { destroy_all(); }
+  Internals(const Internals&) = delete;
+  Internals& operator=(const Internals&) = delete;
 
   World& world;
   WorldToken token;
 
-  ~Internals() { destroy_all(); }
+  // Creation order of objects, which every list of objects keeps.
+  static bool earlier(const SceneObject* a, const SceneObject* b) { return a->serial_ < b->serial_; }
+  // `root` and its subtree, parents before children, children in order.
+  static void subtree(SceneObject& root, std::vector<SceneObject*>& out);
 
-  // --- objects: a slot table of index + generation; generation bumps on free. Each slot
-  // index owns fixed storage in a chunk, so objects never move and creating one allocates
-  // nothing once the chunk exists.
-  struct Slot {
-    SceneObject* obj = nullptr;  // live object in this slot's storage, or null
-    uint32_t generation = 1;
-  };
-  struct alignas(SceneObject) ObjectStorage {
-    std::byte bytes[sizeof(SceneObject)];
-  };
-  static constexpr size_t kChunkObjects = 1024;
-  std::vector<Slot> slots;
-  std::vector<uint32_t> free_slots;
-  std::vector<std::unique_ptr<ObjectStorage[]>> chunks;
-  void destroy_all();  // ends every object without hooks (the world is ending)
-  uint64_t next_serial = 1;
-  std::vector<SceneObject*> roots;      // scene and kept roots, creation order
-  std::vector<SceneObject*> templates;  // template roots, creation order
+  // --- objects and their generations: a slot table of index + generation (bumped on free).
+  // Each slot index owns fixed storage in a chunk, so objects never move and creating one
+  // allocates nothing once the chunk exists. Also the roots: scene and kept roots, templates.
+  struct ObjectTable final : WorldPart {
+    using WorldPart::WorldPart;
+    ~ObjectTable() override { end_all(); }
 
-  // --- indexes (non-template objects only); every vector is in creation (serial) order
-  std::unordered_map<std::string, std::vector<SceneObject*>, TextHash, std::equal_to<>> by_name;
-  struct TagEntry {
-    std::vector<SceneObject*> members;
-    std::vector<ObjectRef> active;  // cached result of find_all_with_tag
-    std::vector<ObjectId> active_ids;  // the same, by id
-    uint64_t version = 1;
-    uint64_t cached_version = 0;
-  };
-  std::unordered_map<std::string, TagEntry, TextHash, std::equal_to<>> by_tag;
-  std::unordered_map<std::type_index, std::vector<Component*>> by_type;  // entries never erased
-  // The few types copied over and over, by type_info address: no hash, no name compare.
-  struct TypeCacheEntry {
-    const std::type_info* type = nullptr;
-    std::vector<Component*>* list = nullptr;
-  };
-  std::array<TypeCacheEntry, 8> type_cache{};
-  size_t type_cache_next = 0;
-  std::vector<ObjectRef> tag_scratch;  // rebuild buffers, kept for their capacity
-  std::vector<ObjectId> tag_scratch_ids;
-  const std::vector<Component*> no_components;
-  const std::vector<ObjectRef> no_objects;
+    // Storage and id for a new object: construct it there, then call placed().
+    void* claim(ObjectId& id);
+    void placed(SceneObject& obj);
+    // Ends a dying object (its destructor runs) and frees its slot for reuse.
+    void free(SceneObject& obj);
+    // Ends every object without hooks (the world is ending).
+    void end_all();
+    // The live object with this id, or nullptr.
+    SceneObject* resolve(ObjectId id) const {
+      if (id.index >= slots.size()) return nullptr;
+      const Slot& slot = slots[id.index];
+      return slot.generation == id.generation ? slot.obj : nullptr;
+    }
+    uint64_t next_serial() { return serial++; }
 
-  // --- hooks
-  std::vector<Component*> frame_list;    // components overriding on_frame
-  std::vector<Component*> physics_list;  // components overriding on_physics_step
-  std::vector<Component*> to_start;      // enabled, not started yet
-  std::vector<Component*> held;          // activation waiting for the end of a hold
-  int hold_depth = 0;
-  int hook_depth = 0;  // calls into game code in progress
+    void add_root(SceneObject& obj);
+    void remove_root(SceneObject& obj);
+    std::vector<SceneObject*> roots;      // scene and kept roots, creation order
+    std::vector<SceneObject*> templates;  // template roots, creation order
+
+    // Forgets dying roots, and dying children of live parents.
+    void let_go(const Dying& dying) override;
+    void each_held(const std::function<void(const SceneObject&)>& held) const override;
+    const char* name() const override { return "object table"; }
+
+   private:
+    struct Slot {
+      SceneObject* obj = nullptr;  // live object in this slot's storage, or null
+      uint32_t generation = 1;
+    };
+    struct alignas(SceneObject) Storage {
+      std::byte bytes[sizeof(SceneObject)];
+    };
+    static constexpr size_t kChunkObjects = 1024;
+    std::vector<Slot> slots;
+    std::vector<uint32_t> free_slots;
+    std::vector<std::unique_ptr<Storage[]>> chunks;
+    uint64_t serial = 1;
+  };
+
+  // --- lookup indexes of non-template objects: by name, by tag (with the cached answers of
+  // find_all_with_tag), components by exact type. Every list is in creation order.
+  struct Indexes final : WorldPart {
+    using WorldPart::WorldPart;
+
+    void add_object(SceneObject& obj);
+    void add_name(SceneObject& obj);
+    void remove_name(SceneObject& obj);
+    void add_tag(SceneObject& obj);
+    void remove_tag(SceneObject& obj);
+    // The active set of obj's tag may have changed (activity, destruction).
+    void touch_tag(const SceneObject& obj);
+    void add_component(Component& c);
+
+    // Objects named `name` in creation order, whatever their activity; null when none.
+    const std::vector<SceneObject*>* named(std::string_view name) const;
+    // Active objects with `tag` not marked for destruction, creation order.
+    ObjectList tagged(std::string_view tag);
+    const std::vector<Component*>& of_type(std::type_index type) const;
+
+    void let_go(const Dying& dying) override;
+    void each_held(const std::function<void(const SceneObject&)>& held) const override;
+    const char* name() const override { return "indexes"; }
+
+   private:
+    struct TagEntry {
+      std::vector<SceneObject*> members;
+      // The cached answer, shared with the lists handed out: rebuilt in place only while no
+      // list handed out still holds it, otherwise replaced.
+      std::shared_ptr<std::vector<ObjectRef>> active;
+      std::vector<ObjectId> active_ids;  // the same, by id
+      uint64_t version = 1;
+      uint64_t cached_version = 0;
+    };
+    void rebuild(TagEntry& e);
+    std::unordered_map<std::string, std::vector<SceneObject*>, TextHash, std::equal_to<>> by_name;
+    std::unordered_map<std::string, TagEntry, TextHash, std::equal_to<>> by_tag;
+    std::unordered_map<std::type_index, std::vector<Component*>> by_type;  // entries never erased
+    // The few types copied over and over, by type_info address: no hash, no name compare.
+    struct TypeCacheEntry {
+      const std::type_info* type = nullptr;
+      std::vector<Component*>* list = nullptr;
+    };
+    std::array<TypeCacheEntry, 8> type_cache{};
+    size_t type_cache_next = 0;
+    std::vector<ObjectRef> tag_scratch;  // rebuild buffers, kept for their capacity
+    std::vector<ObjectId> tag_scratch_ids;
+    const std::vector<Component*> no_components;
+  };
+
+  // --- components waiting for a hook: the per-frame lists (by the hooks a type overrides),
+  // those enabled but not started yet, and activations held back while a scene or copy builds.
+  struct HookQueues final : WorldPart {
+    using WorldPart::WorldPart;
+
+    void add(Component& c);  // joins the per-frame lists its type needs
+
+    std::vector<Component*> frame_list;    // components overriding on_frame
+    std::vector<Component*> physics_list;  // components overriding on_physics_step
+    std::vector<Component*> to_start;      // enabled, not started yet
+    std::vector<Component*> held;          // activation waiting for the end of a hold
+    int hold_depth = 0;
+    int hook_depth = 0;  // calls into game code in progress
+
+    void let_go(const Dying& dying) override;
+    void each_held(const std::function<void(const SceneObject&)>& held) const override;
+    const char* name() const override { return "hook queues"; }
+  };
+
+  // --- scheduled work: delayed calls by method name, and running routines.
+  struct Schedule final : WorldPart {
+    using WorldPart::WorldPart;
+    ~Schedule() override { clear(); }
+
+    struct DelayedCall {
+      Ref<Component> target;
+      std::string method;
+      double due = 0;
+      uint64_t order = 0;
+    };
+    struct RunningRoutine {
+      Component* owner = nullptr;  // alive while listed: the sweep takes its routines first
+      Routine routine;
+      double waited_at = 0;  // game time of the await
+      long frame_at = 0;     // frame of the await
+      bool ended = false;
+    };
+
+    void add_call(Ref<Component> target, std::string method, double due);
+    void cancel_calls(const Ref<Component>& target);
+    // Marks the routines of `c` ended; their frames go at the end of the routine phase (one
+    // of them may be running right now).
+    void end_routines_of(const Component& c);
+    // Ends the routines of `c` and destroys their frames now, while `c` is still whole (their
+    // locals' destructors may use it). Only the sweep calls it: no routine is running then.
+    void destroy_routines_of(const Component& c);
+    // Destroys every frame and call (the world is ending; the components are still whole).
+    void clear();
+
+    std::vector<DelayedCall> delayed;
+    std::vector<RunningRoutine> routines;
+    uint64_t next_call_order = 1;
+
+    void let_go(const Dying& dying) override;
+    void each_held(const std::function<void(const SceneObject&)>& held) const override;
+    const char* name() const override { return "schedule"; }
+  };
+
+  // --- the physics index's pointers to colliders. Colliders leave it through their own
+  // hooks; this part makes sure of it for every collider that dies, whatever a derived type's
+  // hooks did.
+  struct Colliders final : WorldPart {
+    Colliders(std::vector<WorldPart*>& parts, Physics& p) : WorldPart(parts), physics(p) {}
+    void let_go(const Dying& dying) override;
+    // The index is the physics system's own; let_go removes every dying collider from it.
+    void each_held(const std::function<void(const SceneObject&)>&) const override {}
+    const char* name() const override { return "physics colliders"; }
+    Physics& physics;
+  };
+
+  std::vector<WorldPart*> parts;  // every part below enlists here, in this order
+  ObjectTable objects{parts};
+  Indexes index{parts};
+  HookQueues hooks{parts};
+  Schedule schedule{parts};
+  Colliders colliders{parts, world.physics()};
+
+  // --- destruction: objects destroy() was called on, for the next sweep; objects marked
+  // (destroyed themselves or under one that is) and not freed yet.
   std::vector<SceneObject*> to_destroy;
+  size_t marked = 0;
 
   // --- copying templates: original id -> copy id, active while components are cloned
   std::vector<std::pair<ObjectId, ObjectId>> copy_map;
@@ -103,25 +231,6 @@ struct World::Internals {
   };
   std::vector<CopyNode> copy_pairs;
   std::vector<std::unique_ptr<Component>> copy_clones;
-
-  // --- delayed calls and routines
-  struct DelayedCall {
-    Ref<Component> target;
-    std::string method;
-    double due = 0;
-    uint64_t order = 0;
-  };
-  std::vector<DelayedCall> delayed;
-  uint64_t next_call_order = 1;
-  struct RunningRoutine {
-    Ref<Component> owner;
-    Component* owner_ptr = nullptr;  // identity only, for stop_routines
-    Routine routine;
-    double waited_at = 0;  // game time of the await
-    long frame_at = 0;     // frame of the await
-    bool ended = false;
-  };
-  std::vector<RunningRoutine> routines;
 
   // --- scenes
   struct SceneEntry {
@@ -142,29 +251,23 @@ struct World::Internals {
 
   // objects (world_objects.cpp)
   SceneObject& new_object(std::string name, SceneObject* parent, bool is_template);
-  void free_object(SceneObject& obj);
-  void add_root(SceneObject& obj);
-  void remove_root(SceneObject& obj);
+  void mark_for_destruction(SceneObject& root);  // marks the subtree
+  // After `obj` changed parent: under a dying parent it dies too; moved out of a dying subtree
+  // it lives on, with what under it is not destroyed itself. Returns those that live on again.
+  std::vector<SceneObject*> reparented(SceneObject& obj);
+  // Hooks that waited for the sweep while `revived` were marked, fired now as their state says.
+  void catch_up(const std::vector<SceneObject*>& revived);
   void sweep();
+  void check_released() const;  // every part let go of the dying (debug and test builds)
+  void destroy_all();           // ends every object without hooks (the world is ending)
   void load_scene_now(int build_index);
-
-  // indexes (world_index.cpp)
-  static bool earlier(const SceneObject* a, const SceneObject* b);  // creation order
-  void index_object(SceneObject& obj);
-  void index_name(SceneObject& obj);
-  void unindex_name(SceneObject& obj);
-  void index_tag(SceneObject& obj);
-  void unindex_tag(SceneObject& obj);
-  void touch_tag(const SceneObject& obj);
-  void index_component(Component& c);
-  void compact_indexes();  // drops every object marked destroyed (during the sweep)
 
   // hooks (world_hooks.cpp)
   void attached(Component& c);
   void activate(Component& c);     // on_create (once) then on_enable, when due
   void deactivate(Component& c);   // on_disable, when on_enable ran
   void set_active_in_hierarchy(SceneObject& root, bool active);
-  void hold() { ++hold_depth; }
+  void hold() { ++hooks.hold_depth; }
   void release();
   // Runs a call into game code; an error is logged with object, component and what was running.
   template <class F>
@@ -178,7 +281,6 @@ struct World::Internals {
   void run_frame_hooks();
   void run_delayed_calls();
   void run_routines();
-  void end_routines_of(const Component& c);
 };
 
 std::string type_name(const Component& c);
@@ -195,7 +297,7 @@ bool World::Internals::guarded(Component& c, std::string_view what, F&& fn) {
     int& d;
     explicit Depth(int& x) : d(++x) {}
     ~Depth() { --d; }
-  } depth(hook_depth);
+  } depth(hooks.hook_depth);
   try {
     fn();
     return true;

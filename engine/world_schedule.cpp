@@ -51,16 +51,24 @@ void World::Internals::deliver_messages() {
 }
 
 void World::Internals::run_starts(size_t due) {
+  auto& to_start = hooks.to_start;
   due = std::min(due, to_start.size());
   if (due == 0) return;
   std::vector<Component*> batch(to_start.begin(), to_start.begin() + long(due));
   to_start.erase(to_start.begin(), to_start.begin() + long(due));
+  std::vector<Component*> waiting;
   for (Component* c : batch) {
     // Still waiting when disabled: on_enable queues it again.
-    if (c->started_ || !c->enable_fired_ || c->object_->destroy_pending_) continue;
+    if (c->started_ || !c->enable_fired_) continue;
+    // Marked for destruction: it starts once moved out of the dying subtree, or never.
+    if (c->object_->destroy_pending_) {
+      waiting.push_back(c);
+      continue;
+    }
     c->started_ = true;
     guarded(*c, "on_start", [&] { c->on_start(); });
   }
+  to_start.insert(to_start.begin(), waiting.begin(), waiting.end());
 }
 
 void World::Internals::run_physics() {
@@ -77,9 +85,10 @@ void World::Internals::run_physics() {
       break;
     }
     physics_accumulator -= fixed;
-    size_t n = physics_list.size();
+    auto& list = hooks.physics_list;
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = physics_list[i];
+      Component* c = list[i];
       if (!c->started_ || !c->enable_fired_ || c->object_->destroy_pending_) continue;
       guarded(*c, "on_physics_step", [&] { c->on_physics_step(); });
     }
@@ -90,28 +99,35 @@ void World::Internals::run_physics() {
 
 void World::Internals::run_frame_hooks() {
   // Counted range: components added by these hooks land after it and run next frame.
-  size_t n = frame_list.size();
+  auto& list = hooks.frame_list;
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = frame_list[i];
+    Component* c = list[i];
     if (!c->started_ || !c->enable_fired_ || c->object_->destroy_pending_) continue;
     guarded(*c, "on_frame", [&] { c->on_frame(); });
   }
 }
 
 void World::Internals::run_delayed_calls() {
+  auto& delayed = schedule.delayed;
   if (delayed.empty()) return;
   double now = world.time().game_time + kTimeSlack;
   auto first_due = std::find_if(delayed.begin(), delayed.end(), [&](auto& d) { return d.due <= now; });
   if (first_due == delayed.end()) return;
-  std::vector<DelayedCall> ready;
-  std::vector<DelayedCall> waiting;
+  std::vector<Schedule::DelayedCall> ready;
+  std::vector<Schedule::DelayedCall> waiting;
   for (auto& d : delayed) (d.due <= now ? ready : waiting).push_back(std::move(d));
   delayed = std::move(waiting);
   std::sort(ready.begin(), ready.end(),
             [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (auto& d : ready) {
     Component* c = d.target.get();
-    if (!c || c->object_->destroy_pending_ || c->object_->template_) continue;
+    if (!c || c->object_->template_) continue;
+    // Marked for destruction: it runs once moved out of the dying subtree; the sweep drops it.
+    if (c->object_->destroy_pending_) {
+      delayed.push_back(std::move(d));
+      continue;
+    }
     const Method* m = c->find_method(d.method);
     if (!m) continue;
     guarded(*c, d.method, [&] { m->call(*c, std::nullopt); });
@@ -119,16 +135,19 @@ void World::Internals::run_delayed_calls() {
 }
 
 void World::Internals::run_routines() {
+  auto& routines = schedule.routines;
   if (routines.empty()) return;
   const Time& t = world.time();
   size_t n = routines.size();
   for (size_t i = 0; i < n; ++i) {
     if (routines[i].ended) continue;
-    Component* c = routines[i].owner.get();
-    if (!c || c->object_->destroy_pending_ || !c->object_->active_in_hierarchy_) {
+    Component* c = routines[i].owner;
+    if (!c->object_->active_in_hierarchy_) {
       routines[i].ended = true;
       continue;
     }
+    // Marked for destruction: no further step, unless it is moved out of the dying subtree.
+    if (c->object_->destroy_pending_) continue;
     const auto& wait = routines[i].routine.wait();
     bool next = t.frame > routines[i].frame_at;
     bool ready = false;
@@ -155,12 +174,63 @@ void World::Internals::run_routines() {
       r.frame_at = t.frame;
     }
   }
-  std::erase_if(routines, [](const RunningRoutine& r) { return r.ended; });
+  // Ended frames go now that none runs; their locals' destructors may start or end routines,
+  // so they leave the list before they are destroyed.
+  std::vector<Schedule::RunningRoutine> ended;
+  for (auto& r : routines)
+    if (r.ended) ended.push_back(std::move(r));
+  std::erase_if(routines, [](const Schedule::RunningRoutine& r) { return r.ended; });
+  ended.clear();
 }
 
-void World::Internals::end_routines_of(const Component& c) {
+// --- the schedule
+
+void World::Internals::Schedule::add_call(Ref<Component> target, std::string method, double due) {
+  delayed.push_back({std::move(target), std::move(method), due, next_call_order++});
+}
+
+void World::Internals::Schedule::cancel_calls(const Ref<Component>& target) {
+  std::erase_if(delayed, [&](const DelayedCall& d) { return d.target == target; });
+}
+
+void World::Internals::Schedule::end_routines_of(const Component& c) {
   for (auto& r : routines)
-    if (r.owner_ptr == &c) r.ended = true;
+    if (r.owner == &c) r.ended = true;
+}
+
+void World::Internals::Schedule::destroy_routines_of(const Component& c) {
+  std::vector<RunningRoutine> gone;
+  for (auto& r : routines)
+    if (r.owner == &c) gone.push_back(std::move(r));
+  if (gone.empty()) return;
+  std::erase_if(routines, [&](const RunningRoutine& r) { return r.owner == &c; });
+  gone.clear();  // the frames go here, their owner still whole
+}
+
+void World::Internals::Schedule::clear() {
+  while (!routines.empty() || !delayed.empty()) {
+    auto frames = std::move(routines);
+    auto calls = std::move(delayed);
+    routines.clear();
+    delayed.clear();
+  }
+}
+
+void World::Internals::Schedule::let_go(const Dying&) {
+  std::erase_if(delayed, [](const DelayedCall& d) {
+    Component* c = d.target.get();
+    return !c || c->object_->destroy_pending_;
+  });
+  // The sweep destroyed their frames with their owners' hooks; one left here is our bug, and
+  // still better ended than left pointing at freed memory.
+  for (const RunningRoutine& r : routines)
+    ENGINE_INVARIANT(!r.owner->object_->destroy_pending_, "routines of dying components went with their hooks");
+  std::erase_if(routines, [](const RunningRoutine& r) { return r.owner->object_->destroy_pending_; });
+}
+
+void World::Internals::Schedule::each_held(const std::function<void(const SceneObject&)>& held) const {
+  for (const RunningRoutine& r : routines) held(*r.owner->object_);
+  // Delayed calls hold handles, which read empty once their target is freed.
 }
 
 }  // namespace engine

@@ -16,8 +16,8 @@ void Spawner::on_start() { SpawnCubes(); }
 namespace {
 // Copies only when the set changed: most frames it is the same, and a copy of thousands of
 // handles each frame is the costliest part of a large level's frame.
-void gather(std::vector<engine::ObjectRef>& into, const std::vector<engine::ObjectRef>& found) {
-  if (into.size() != found.size() || !std::equal(found.begin(), found.end(), into.begin())) into = found;
+void gather(std::vector<engine::ObjectRef>& into, const engine::ObjectList& found) {
+  if (!found.same_as(into)) into = found.to_vector();
 }
 }  // namespace
 

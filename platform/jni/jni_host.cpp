@@ -73,6 +73,13 @@ bool java_name(std::string_view name, bool dotted) {
   });
 }
 
+// Raises a Java IllegalStateException, unless an exception is pending already.
+void throw_illegal_state(JNIEnv* env, const std::string& message) {
+  if (env->ExceptionCheck()) return;
+  jclass cls = env->FindClass("java/lang/IllegalStateException");
+  if (cls) env->ThrowNew(cls, message.c_str());
+}
+
 std::string slashed(std::string_view dotted) {
   std::string name(dotted);
   std::replace(name.begin(), name.end(), '.', '/');
@@ -217,7 +224,10 @@ void JNICALL JniHost::post_message(JNIEnv* env, jclass player, jstring object, j
     if (arg) text = from_jstring(env, arg);
     // A null object or method becomes "", which the world reports as an unknown target.
     host->world_->post_message(from_jstring(env, object), from_jstring(env, method), std::move(text));
+  } catch (const std::exception& e) {
+    throw_illegal_state(env, std::string("cubepaint: message not posted: ") + e.what());
   } catch (...) {
+    throw_illegal_state(env, "cubepaint: message not posted: unknown error");
   }
 }
 

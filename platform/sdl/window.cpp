@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/keys.h"
+
 namespace platform {
 namespace {
 
@@ -27,6 +29,10 @@ int key_code(SDL_Keycode sym) {
     case SDLK_SPACE: return 32;
     case SDLK_BACKSPACE: return 8;
     case SDLK_TAB: return 9;
+    case SDLK_UP: return engine::kKeyUp;
+    case SDLK_DOWN: return engine::kKeyDown;
+    case SDLK_RIGHT: return engine::kKeyRight;
+    case SDLK_LEFT: return engine::kKeyLeft;
     default: return sym > 0 && sym < 128 ? int(sym) : -1;
   }
 }

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/testing/memory_settings.h"
+#include "engine/memory_settings.h"
 #include "platform/sqlite/settings_files.h"
 #include "platform/sqlite/sqlite_settings.h"
 

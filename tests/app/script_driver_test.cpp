@@ -6,6 +6,7 @@
 
 #include "app/driver.h"
 #include "app/script_driver.h"
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -122,6 +123,30 @@ TEST(Script, RunsCommandsAtTheirTimesThroughTheWorld) {
   EXPECT_EQ(messages, std::vector<std::string>{"onVideoComplete|7"});
   EXPECT_FLOAT_EQ(world.time().time_scale, 0.5f);
   EXPECT_FALSE(world.input().pointer_held());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Script, HoldKeepsAKeyDownUntilItsReleaseAndArrowsHaveNames) {
+  EXPECT_EQ(app::key_code("left"), engine::kKeyLeft);
+  EXPECT_EQ(app::key_code("up"), engine::kKeyUp);
+  auto p = app::parse_script("0 hold right\n0.5 release right\n0.5 hold w\n", "s");
+  ASSERT_EQ(p.error, "");
+  EXPECT_NE(app::parse_script("0 hold\n", "s").error.find("line 1: unknown key"), std::string::npos);
+  engine::World world;
+  app::ScriptDriver driver(p.commands);
+  app::FrameContext frame;
+  int held_frames = 0;
+  for (int i = 0; i < 60; ++i) {
+    frame.real_time = world.time().real_time;
+    driver.before_frame(world, frame);
+    held_frames += world.input().key_held(engine::kKeyRight);
+    world.step(1.0f / 60);
+  }
+  EXPECT_EQ(held_frames, 30);
+  EXPECT_TRUE(world.input().key_held('w'));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/testing/recording_host.h"
+#include "engine/testing/test_services.h"
 #include "engine/world.h"
 
 namespace enginetest {
@@ -77,11 +78,49 @@ TEST(TextureResource, RowsCountUpFromTheBottomAndOutOfRangeIsTransparent) {
   EXPECT_NE(engine::Texture::solid("a", 1, 1, {}).get()->id(), t.id());
 }
 
-TEST(DefaultServices, StandInsWorkAndCanBeReplaced) {
+// Lines the world's log holds that say `service` is missing.
+size_t missing_lines(engine::World& w, const std::string& service) {
+  size_t n = 0;
+  for (const auto& line : w.log().lines()) n += line.starts_with("no " + service + " service is set: ");
+  return n;
+}
+
+TEST(DefaultServices, AMissingServiceDoesNothingFailsWhatMustFailAndSaysSoOnce) {
   engine::World w;
   w.settings().set("count", 3);
-  EXPECT_EQ(w.settings().get("count"), 3);
+  w.settings().set("coin", 4);
+  EXPECT_FALSE(w.settings().has("count"));  // nothing pretends to be saved
+  EXPECT_EQ(w.settings().get("count", -1), -1);
+  EXPECT_TRUE(w.log().contains("no settings service is set: 'count' is not saved"));
+
+  engine::HostArg none[] = {0};
+  w.host().call_static("com.game.common.CorvexMainActivity", "showBanner", none);
+  w.host().call_static("com.game.common.CorvexMainActivity", "hideBanner", {});
   EXPECT_THROW(w.host().query_int("getGGtype"), engine::HostError);
+  EXPECT_TRUE(w.log().contains("no host service is set: host call showBanner is dropped"));
+
+  std::vector<std::string> results;
+  w.downloader().fetch("https://example.com/a.png", [&](engine::DownloadResult r) { results.push_back(r.error); });
+  EXPECT_TRUE(results.empty());  // never inside fetch
+  w.step(0.02f);
+  EXPECT_EQ(results, std::vector<std::string>{"no downloader: https://example.com/a.png"});
+
+  auto player = w.audio().create_player();
+  player->set_clip(w.audio().load_clip("tap.wav"));
+  player->play();
+  EXPECT_FALSE(player->playing());
+  EXPECT_EQ(w.resources().load_texture("levels/1.png"), nullptr);
+  EXPECT_TRUE(w.resources().load_all_sprites("chinese").empty());
+  w.interstitial().cache();
+  w.interstitial().show();
+
+  for (const char* service : {"settings", "host", "download", "audio", "resources", "interstitial-ad"})
+    EXPECT_EQ(missing_lines(w, service), 1u) << service;
+}
+
+TEST(DefaultServices, ReplacedServicesAreUsedAndTheOthersKept) {
+  engine::World w(engine::test_services());
+  w.settings().set("count", 3);
   auto host = std::make_shared<engine::RecordingHost>();
   host->answers["getGGtype"] = 2;
   w.set_services({.host = host, .today = [] { return engine::Date{2024, 5, 6}; }});

@@ -9,7 +9,7 @@ namespace {
 using engine::SceneObject;
 using engine::World;
 
-std::vector<std::string> names(const std::vector<engine::ObjectRef>& refs) {
+std::vector<std::string> names(const engine::ObjectList& refs) {
   std::vector<std::string> out;
   for (auto& r : refs) out.push_back(r ? r->name() : "<empty>");
   return out;
@@ -46,12 +46,11 @@ TEST(TagIndex, ActiveObjectsInCreationOrderFollowingActivity) {
 TEST(TagIndex, UnchangedSceneReturnsTheCachedList) {
   World w;
   for (int i = 0; i < 4; ++i) w.create("c" + std::to_string(i), {.tag = "box"});
-  const auto& first = w.find_all_with_tag("box");
-  const auto* data = first.data();
+  engine::ObjectList first = w.find_all_with_tag("box");
   w.create("unrelated", {.tag = "mygem"});
   w.step(0.02f);
-  const auto& again = w.find_all_with_tag("box");
-  EXPECT_EQ(again.data(), data);
+  engine::ObjectList again = w.find_all_with_tag("box");
+  EXPECT_EQ(&again.front(), &first.front());  // the same list, not a rebuilt one
   EXPECT_EQ(again.size(), 4u);
 }
 

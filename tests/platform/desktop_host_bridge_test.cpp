@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/testing/test_services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/desktop_host/desktop_host.h"
@@ -19,7 +20,7 @@ constexpr std::string_view kClass = "com.game.common.CorvexMainActivity";
 
 class DesktopHostTest : public ::testing::Test {
  protected:
-  engine::World world;
+  engine::World world{engine::test_services()};
   std::vector<std::string> messages;  // "method" or "method:arg"
   bool quit = false;
   std::unique_ptr<DesktopHost> host;

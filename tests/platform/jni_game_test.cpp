@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
+#include "app/options.h"
+#include "app/scenes.h"
+#include "engine/testing/test_services.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 #include "tests/platform/jni_vm.h"
 #include "tests/platform/temp_folder.h"
 
@@ -14,6 +20,26 @@ namespace {
 #ifdef CUBEPAINT_JNI_LIBRARY
 
 using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Centre, in window pixels, of the ad test panel's button `name` in a window of 1280 x 720: the
+// panel built here on doubles lays out exactly as the one inside the library.
+engine::Vec2 demo_button(const std::string& name) {
+  engine::World w(engine::test_services());
+  w.screen().width = 1280;
+  w.screen().height = 720;
+  app::build_demo_scene(w, app::Options{});
+  w.step(0.02f);
+  w.step(0.02f);
+  engine::SceneObject* button = w.find("Canvas/menu/" + name);
+  if (!button || !button->rect()) {
+    ADD_FAILURE() << "no button " << name;
+    return {};
+  }
+  auto corners = button->rect()->world_corners();
+  return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
 
 // The pending exception's toString(), cleared; empty when none.
 std::string take_exception(JNIEnv* e) {
@@ -43,24 +69,68 @@ class JniGame : public ::testing::Test {
     start_id = e->GetStaticMethodID(game, "start", "([Ljava/lang/String;)J");
     frame_id = e->GetStaticMethodID(game, "frame", "(JF)Z");
     stop_id = e->GetStaticMethodID(game, "stop", "(J)V");
+    pointer_id = e->GetStaticMethodID(game, "pointer", "(JIFF)V");
+    message_id = e->GetStaticMethodID(game, "message", "(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
     ASSERT_EQ(take_exception(e), "");
   }
-  void TearDown() override { e->PopLocalFrame(nullptr); }
+  void TearDown() override {
+    // A game a failed test left running would refuse the next test's start.
+    for (jlong h : started) {
+      stop(h);
+      e->ExceptionClear();
+    }
+    e->PopLocalFrame(nullptr);
+  }
 
   jlong start(std::vector<std::string> words) {
     jobjectArray args = e->NewObjectArray(jsize(words.size()), e->FindClass("java/lang/String"), nullptr);
     for (size_t i = 0; i < words.size(); ++i)
       e->SetObjectArrayElement(args, jsize(i), platform::to_jstring(e, words[i]));
-    return e->CallStaticLongMethod(game, start_id, args);
+    jlong handle = e->CallStaticLongMethod(game, start_id, args);
+    e->ExceptionCheck();
+    if (handle) started.push_back(handle);
+    return handle;
   }
+  // A headless game of the ad test panel in 1280 x 720, with its settings in `data`.
+  jlong start_demo(std::vector<std::string> more = {}) {
+    std::vector<std::string> words{"--headless", "--scene", "demo", "--size", "1280x720", "--data-dir", data.path()};
+    words.insert(words.end(), more.begin(), more.end());
+    return start(words);
+  }
+  // Each call leaves a Java exception pending for take_exception.
   bool frame(jlong handle, float dt) {
-    return e->CallStaticBooleanMethod(game, frame_id, handle, dt);
+    bool more = e->CallStaticBooleanMethod(game, frame_id, handle, dt);
+    e->ExceptionCheck();
+    return more;
   }
-  void stop(jlong handle) { e->CallStaticVoidMethod(game, stop_id, handle); }
+  void stop(jlong handle) {
+    e->CallStaticVoidMethod(game, stop_id, handle);
+    e->ExceptionCheck();
+  }
+  void pointer(jlong handle, int action, engine::Vec2 at) {
+    e->CallStaticVoidMethod(game, pointer_id, handle, jint(action), at.x, at.y);
+    e->ExceptionCheck();
+  }
+  void click(jlong handle, engine::Vec2 at) {
+    pointer(handle, 0, at);
+    pointer(handle, 2, at);
+  }
+  void message(jlong handle, const std::string& object, const std::string& method) {
+    e->CallStaticVoidMethod(game, message_id, handle, platform::to_jstring(e, object), platform::to_jstring(e, method),
+                            nullptr);
+    e->ExceptionCheck();
+  }
+  // Frames until one returns false (or a Java exception), at most `limit`; the frames run.
+  int frames_until_false(jlong handle, int limit = 60) {
+    for (int i = 1; i <= limit; ++i)
+      if (!frame(handle, 1.0f / 60) || e->ExceptionCheck()) return i;
+    return limit + 1;
+  }
 
   JNIEnv* e = nullptr;
   jclass game = nullptr;
-  jmethodID start_id = nullptr, frame_id = nullptr, stop_id = nullptr;
+  jmethodID start_id = nullptr, frame_id = nullptr, stop_id = nullptr, pointer_id = nullptr, message_id = nullptr;
+  std::vector<jlong> started;
   HostControl control;
   testing_support::TempFolder data;
 };
@@ -77,9 +147,148 @@ TEST_F(JniGame, AJavaHostStartsAndDrivesTheGameWhoseHostCallsReachJava) {
   }
   stop(handle);
   EXPECT_EQ(take_exception(e), "");
+  started.clear();
   auto calls = control.calls();
   EXPECT_THAT(calls, Contains("getGGtype()"));
   EXPECT_THAT(calls, Contains("showBanner()"));
+}
+
+TEST_F(JniGame, AStopFromAHostCallDuringAFrameTakesEffectWhenTheFrameEnds) {
+  control.set_activity(true);
+  jlong handle = start({"--headless", "--data-dir", data.path()});
+  ASSERT_NE(handle, 0);
+  control.stop_game_on("showBanner", handle);  // asked for in the first frame
+  EXPECT_EQ(frames_until_false(handle), 1);
+  EXPECT_EQ(take_exception(e), "");
+  started.clear();
+  EXPECT_THAT(control.calls(), Contains("showBanner()"));
+
+  // The handle is gone for good; the VM goes on.
+  frame(handle, 0.02f);
+  EXPECT_THAT(take_exception(e), HasSubstr("IllegalStateException: game " + std::to_string(handle) + " was stopped"));
+  stop(handle);
+  EXPECT_THAT(take_exception(e), HasSubstr("was stopped"));
+
+  // And a new game can start.
+  control.reset();
+  control.set_activity(true);
+  jlong next = start({"--headless", "--data-dir", data.path()});
+  ASSERT_EQ(take_exception(e), "");
+  EXPECT_NE(next, handle);
+  EXPECT_TRUE(frame(next, 0.02f));
+}
+
+TEST_F(JniGame, EveryEntryPointTurnsAStaleOrUnknownGameIntoAJavaException) {
+  control.set_activity(true);
+  jlong handle = start_demo();
+  ASSERT_NE(handle, 0);
+  stop(handle);
+  ASSERT_EQ(take_exception(e), "");
+  started.clear();
+  std::string stopped = "IllegalStateException: game " + std::to_string(handle) + " was stopped";
+  for (jlong h : {handle, jlong(0), jlong(-7), jlong(0x7fff0000)}) {
+    std::string expected = h == handle ? stopped : "IllegalArgumentException: no game " + std::to_string(h);
+    frame(h, 0.02f);
+    EXPECT_THAT(take_exception(e), HasSubstr(expected)) << "frame " << h;
+    pointer(h, 0, {1, 1});
+    EXPECT_THAT(take_exception(e), HasSubstr(expected)) << "pointer " << h;
+    message(h, "ADManager", "onVideoComplete");
+    EXPECT_THAT(take_exception(e), HasSubstr(expected)) << "message " << h;
+    stop(h);
+    EXPECT_THAT(take_exception(e), HasSubstr(expected)) << "stop " << h;
+  }
+}
+
+TEST_F(JniGame, BadPointerInputAndAFrameInsideAFrameAreJavaExceptions) {
+  control.set_activity(true);
+  jlong handle = start_demo();
+  ASSERT_NE(handle, 0);
+  pointer(handle, 3, {1, 1});
+  EXPECT_THAT(take_exception(e), HasSubstr("IllegalArgumentException: pointer action 3"));
+  pointer(handle, 0, {std::nanf(""), 1});
+  EXPECT_THAT(take_exception(e), HasSubstr("IllegalArgumentException: pointer position"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(frame(handle, 1.0f / 60));  // laid out
+  control.frame_game_on("more", handle);
+  click(handle, demo_button("more"));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame(handle, 1.0f / 60));
+  EXPECT_EQ(take_exception(e), "");
+  EXPECT_THAT(control.calls(),
+              Contains(HasSubstr("frame() threw java.lang.IllegalStateException: frame() called while a frame")));
+}
+
+TEST_F(JniGame, FrameReturnsFalseOnceTheGameAsksToExit) {
+  control.set_activity(true);
+  jlong handle = start_demo();
+  ASSERT_NE(handle, 0);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(frame(handle, 1.0f / 60));  // laid out
+  click(handle, demo_button("exitgame"));
+  EXPECT_FALSE(frame(handle, 1.0f / 60));
+  EXPECT_EQ(take_exception(e), "");
+  EXPECT_THAT(control.calls(), Contains("exitGame()"));
+}
+
+TEST_F(JniGame, ASecondStartWhileAGameRunsIsRefused) {
+  control.set_activity(true);
+  jlong first = start_demo();
+  ASSERT_NE(first, 0);
+  ASSERT_EQ(take_exception(e), "");
+  jlong second = start_demo();
+  EXPECT_EQ(second, 0);
+  EXPECT_THAT(take_exception(e), HasSubstr("IllegalStateException: a game is running in this process"));
+  EXPECT_TRUE(frame(first, 0.02f));  // the first is untouched
+  stop(first);
+  started.clear();
+  jlong third = start_demo();
+  EXPECT_EQ(take_exception(e), "");
+  EXPECT_NE(third, 0);
+}
+
+TEST_F(JniGame, PointerInputDuringAFrameIsSeenFromTheNextFrame) {
+  control.set_activity(true);
+  jlong handle = start_demo();
+  ASSERT_NE(handle, 0);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(frame(handle, 1.0f / 60));  // laid out
+  // The "More games" click reaches the host while the frame handles its input; the host then
+  // clicks "Hide banner", which the game must not lose.
+  control.click_game_on("more", handle, demo_button("hideBanner").x, demo_button("hideBanner").y);
+  click(handle, demo_button("more"));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame(handle, 1.0f / 60));
+  EXPECT_EQ(take_exception(e), "");
+  auto calls = control.calls();
+  auto more = std::find(calls.begin(), calls.end(), "more()");
+  ASSERT_NE(more, calls.end());
+  EXPECT_THAT(std::vector<std::string>(more, calls.end()), Contains("hideBanner()"));
+
+  // From another thread too: queued, and handed to the game by its own frames.
+  engine::Vec2 exit_at = demo_button("exitgame");
+  std::thread other([&] {
+    JNIEnv* mine = nullptr;
+    vm->AttachCurrentThread(reinterpret_cast<void**>(&mine), nullptr);
+    jclass cls = mine->FindClass("com/cubepaint/host/CubepaintGame");
+    mine->CallStaticVoidMethod(cls, pointer_id, handle, jint(0), exit_at.x, exit_at.y);
+    expect_no_exception(mine);
+    mine->CallStaticVoidMethod(cls, pointer_id, handle, jint(2), exit_at.x, exit_at.y);
+    expect_no_exception(mine);
+    vm->DetachCurrentThread();
+  });
+  other.join();
+  EXPECT_FALSE(frame(handle, 1.0f / 60));
+  EXPECT_THAT(control.calls(), Contains("exitGame()"));
+}
+
+TEST_F(JniGame, TheEngineLogAndTheHostLogAreWrittenAsOnTheDesktop) {
+  control.set_activity(true);
+  std::string log = data / "game.log", host_log = data / "host.jsonl";
+  jlong handle = start({"--headless", "--data-dir", data.path(), "--log", log, "--host-log", host_log});
+  ASSERT_NE(handle, 0);
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(frame(handle, 1.0f / 60));
+  stop(handle);
+  started.clear();
+  std::string logged = testing_support::read_file(log);
+  EXPECT_THAT(logged, HasSubstr("\t==showBanner==\n"));
+  std::string crossings = testing_support::read_file(host_log);
+  EXPECT_THAT(crossings, HasSubstr(R"("kind":"query","method":"getGGtype","result":1)"));
+  EXPECT_THAT(crossings, HasSubstr(R"("kind":"call","class":"com.game.common.CorvexMainActivity","method":"showBanner")"));
 }
 
 TEST_F(JniGame, BadOptionsAreAnIllegalArgumentException) {

@@ -60,7 +60,9 @@ inline void expect_no_exception(JNIEnv* e) {
 // Static controls of the Java host class. Every call runs in its own local frame.
 class HostControl {
  public:
-  HostControl() { call("reset", "()V"); }
+  HostControl() { reset(); }
+  // Forgets calls, failures, replies, reentries and answers.
+  void reset() { call("reset", "()V"); }
 
   std::vector<std::string> calls() {
     JNIEnv* e = env();
@@ -92,6 +94,12 @@ class HostControl {
     e->PopLocalFrame(nullptr);
   }
   void join_replies() { call("joinReplies", "()V"); }
+  // From inside each call of `method`, the host stops `game`, clicks it at (x, y) or runs a frame.
+  void stop_game_on(const std::string& method, jlong game) { drive("stopGameOn", "(Ljava/lang/String;J)V", method, game); }
+  void click_game_on(const std::string& method, jlong game, float x, float y) {
+    drive("clickGameOn", "(Ljava/lang/String;JFF)V", method, game, x, y);
+  }
+  void frame_game_on(const std::string& method, jlong game) { drive("frameGameOn", "(Ljava/lang/String;J)V", method, game); }
 
   // Sets CubepaintPlayer.currentActivity to a new host activity, or to null.
   void set_activity(bool present) {
@@ -107,6 +115,22 @@ class HostControl {
   }
 
  private:
+  void drive(const char* name, const char* signature, const std::string& method, jlong game, float x = 0,
+             float y = 0) {
+    JNIEnv* e = env();
+    e->PushLocalFrame(8);
+    jclass cls = e->FindClass("com/game/common/CorvexMainActivity");
+    jmethodID id = e->GetStaticMethodID(cls, name, signature);
+    ASSERT_NE(id, nullptr) << name;
+    jvalue values[4];
+    values[0].l = platform::to_jstring(e, method);
+    values[1].j = game;
+    values[2].f = x;
+    values[3].f = y;
+    e->CallStaticVoidMethodA(cls, id, values);
+    expect_no_exception(e);
+    e->PopLocalFrame(nullptr);
+  }
   void call(const char* name, const char* signature, std::vector<std::optional<std::string>> strings = {}) {
     JNIEnv* e = env();
     e->PushLocalFrame(16);

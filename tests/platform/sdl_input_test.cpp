@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "engine/keys.h"
 #include "engine/world.h"
 #include "platform/sdl/window.h"
 
@@ -73,11 +74,14 @@ TEST_F(SdlWindowInput, FirstFingerDrivesThePointer) {
   EXPECT_TRUE(world_.input().pointer_held());
 }
 
-TEST_F(SdlWindowInput, KeysArriveAsLowerCaseAsciiAndEscapeAs27) {
+TEST_F(SdlWindowInput, KeysArriveAsLowerCaseAsciiEscapeAs27AndArrowsAsEngineCodes) {
   struct Case {
     SDL_Keycode sym;
     int code;
-  } cases[] = {{SDLK_a, 'a'}, {SDLK_n, 'n'}, {SDLK_5, '5'}, {SDLK_ESCAPE, 27}, {SDLK_RETURN, 13}, {SDLK_SPACE, 32}};
+  } cases[] = {{SDLK_a, 'a'},      {SDLK_n, 'n'},      {SDLK_5, '5'},
+               {SDLK_ESCAPE, 27},  {SDLK_RETURN, 13},  {SDLK_SPACE, 32},
+               {SDLK_UP, engine::kKeyUp},       {SDLK_DOWN, engine::kKeyDown},
+               {SDLK_LEFT, engine::kKeyLeft},   {SDLK_RIGHT, engine::kKeyRight}};
   for (const Case& c : cases) {
     push(key(SDL_KEYDOWN, c.sym));
     ASSERT_TRUE(window_->pump(world_));

@@ -45,6 +45,7 @@ TEST_F(CubepaintProgram, HelpPrintsUsageAndBadOptionsExitWithTwo) {
   ProgramRun help = cubepaint("--help");
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.output.find("usage: cubepaint"), std::string::npos);
+  EXPECT_NE(help.output.find("cubepaint-buildconfig --help"), std::string::npos);
   for (const char* bad : {"--bogus", "--size 12", "--frames", "--scene nowhere"}) {
     ProgramRun r = cubepaint(bad);
     EXPECT_EQ(r.exit_code, 2) << bad;

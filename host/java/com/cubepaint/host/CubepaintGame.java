@@ -3,7 +3,10 @@ package com.cubepaint.host;
 /**
  * Loads and drives the game from a Java host: the native library (libcubepaint_jni) registers
  * these methods when it is loaded. A game is a handle returned by start; host calls go to the
- * host class, whose callbacks come back through CubepaintPlayer.postMessage.
+ * host class, whose callbacks come back through CubepaintPlayer.postMessage. One game runs in a
+ * process at a time. A handle that was stopped makes every method throw IllegalStateException;
+ * one that was never returned by start, IllegalArgumentException. No other error escapes but as
+ * an IllegalStateException.
  */
 public final class CubepaintGame {
     public static final int POINTER_DOWN = 0;
@@ -12,18 +15,30 @@ public final class CubepaintGame {
 
     private CubepaintGame() {}
 
-    /** Starts a game with command-line options; throws IllegalArgumentException for bad ones. */
+    /**
+     * Starts a game with command-line options; throws IllegalArgumentException for bad ones and
+     * IllegalStateException while another game runs.
+     */
     public static native long start(String[] options);
 
-    /** Runs one frame of dt real seconds; false once the game asked to exit. */
+    /**
+     * Runs one frame of dt real seconds, on the thread that runs the game; false once the game
+     * asked to exit or was stopped during the frame. Not while a frame of the game runs.
+     */
     public static native boolean frame(long game, float dt);
 
-    /** Feeds the primary pointer: action POINTER_*, position in pixels, y up from the bottom. */
+    /**
+     * Feeds the primary pointer: action POINTER_*, position in pixels, y up from the bottom. Any
+     * thread may call it; the game sees the input from its next frame on.
+     */
     public static native void pointer(long game, int action, float x, float y);
 
-    /** Posts a message to the scene object named object, as the host's callbacks do. */
+    /** Posts a message to the scene object named object, as the host's callbacks do; any thread. */
     public static native void message(long game, String object, String method, String arg);
 
-    /** Ends the game and frees it; the handle is invalid afterwards. */
+    /**
+     * Ends the game and frees it; the handle is invalid afterwards. Called during a frame (from a
+     * host call, say), the game goes when that frame ends.
+     */
     public static native void stop(long game);
 }

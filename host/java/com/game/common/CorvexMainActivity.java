@@ -1,5 +1,6 @@
 package com.game.common;
 
+import com.cubepaint.host.CubepaintGame;
 import com.cubepaint.host.CubepaintPlayer;
 import java.util.ArrayList;
 import java.util.HashMap;
@@ -11,7 +12,8 @@ import java.util.Set;
 /**
  * The default host class. Every host method records its call as "method(arg,...)" (null shown as
  * null). Tests can make a method throw, make a method answer with a message posted from another
- * Java thread, and set what the activity queries return.
+ * Java thread, make a method drive the game that called it (stop it, feed it a click, run a
+ * frame of it) before it returns, and set what the activity queries return.
  */
 public class CorvexMainActivity {
     private static final List<String> calls = new ArrayList<>();
@@ -19,6 +21,7 @@ public class CorvexMainActivity {
     private static final Map<String, String[]> replies = new HashMap<>();
     private static final Map<String, Integer> answers = new HashMap<>();
     private static final List<Thread> replyThreads = new ArrayList<>();
+    private static final Map<String, Runnable> reentries = new HashMap<>();
 
     // ---- test controls
 
@@ -28,6 +31,7 @@ public class CorvexMainActivity {
         throwing.clear();
         replies.clear();
         answers.clear();
+        reentries.clear();
         answers.put("getGGtype", 1);
         answers.put("getLanguageType", 2);
     }
@@ -45,6 +49,33 @@ public class CorvexMainActivity {
     /** After each call of {@code method}, a new Java thread posts (object, reply, arg) to the game. */
     public static synchronized void replyTo(String method, String object, String reply, String arg) {
         replies.put(method, new String[] {object, reply, arg});
+    }
+
+    /** After each call of {@code method}, stops {@code game} from inside that call. */
+    public static synchronized void stopGameOn(String method, long game) {
+        reentries.put(method, () -> CubepaintGame.stop(game));
+    }
+
+    /** After each call of {@code method}, clicks {@code game} at (x, y) from inside that call. */
+    public static synchronized void clickGameOn(String method, long game, float x, float y) {
+        reentries.put(method, () -> {
+            CubepaintGame.pointer(game, CubepaintGame.POINTER_DOWN, x, y);
+            CubepaintGame.pointer(game, CubepaintGame.POINTER_UP, x, y);
+        });
+    }
+
+    /**
+     * After each call of {@code method}, runs a frame of {@code game} from inside that call and
+     * records what that did.
+     */
+    public static synchronized void frameGameOn(String method, long game) {
+        reentries.put(method, () -> {
+            try {
+                note("frame() returned " + CubepaintGame.frame(game, 0.02f));
+            } catch (RuntimeException e) {
+                note("frame() threw " + e);
+            }
+        });
     }
 
     /** Sets what the int query {@code method} returns. */
@@ -68,7 +99,23 @@ public class CorvexMainActivity {
         reset();
     }
 
-    private static synchronized void record(String method, Object... args) {
+    private static void record(String method, Object... args) {
+        Runnable reentry;
+        synchronized (CorvexMainActivity.class) {
+            remember(method, args);
+            reentry = reentries.get(method);
+        }
+        // Outside the lock: the game may call back into this class while it runs.
+        if (reentry != null) {
+            reentry.run();
+        }
+    }
+
+    private static synchronized void note(String line) {
+        calls.add(line);
+    }
+
+    private static synchronized void remember(String method, Object... args) {
         StringBuilder line = new StringBuilder(method).append('(');
         for (int i = 0; i < args.length; i++) {
             if (i > 0) {
