@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, libFuzzer, ASan and UBSan (build/fuzz) and runs them.
-#   scripts/fuzz.sh [TARGET|all] [SECONDS]     (default: all, 60 seconds each)
+#   scripts/fuzz.sh [TARGET[,TARGET...]|all] [SECONDS]     (default: all, 60 seconds each)
 # Every fuzz/<name>_fuzz.cpp is a target. A run starts from the committed seeds in
 # fuzz/corpus/<name>/ (never written to) and a working corpus in build/fuzz/corpus/<name>/ that
 # grows from run to run. Inputs that crash, leak or hang land in build/fuzz/crashes/<name>/:
@@ -19,15 +19,22 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [[ "$seconds" -lt 1 ]]; then
 fi
 
 targets=()
-for source in fuzz/*_fuzz.cpp; do
-  [[ -e "$source" ]] || continue
-  name="$(basename "$source" _fuzz.cpp)"
-  [[ "$which" == all || "$which" == "$name" ]] && targets+=("$name")
+IFS=, read -ra wanted <<<"$which"
+for want in "${wanted[@]}"; do
+  found=0
+  for source in fuzz/*_fuzz.cpp; do
+    [[ -e "$source" ]] || continue
+    name="$(basename "$source" _fuzz.cpp)"
+    if [[ "$want" == all || "$want" == "$name" ]]; then
+      targets+=("$name")
+      found=1
+    fi
+  done
+  if [[ $found -eq 0 ]]; then
+    echo "fuzz.sh: no fuzz target '$want' (there is one per fuzz/<name>_fuzz.cpp)" >&2
+    exit 2
+  fi
 done
-if [[ ${#targets[@]} -eq 0 ]]; then
-  echo "fuzz.sh: no fuzz target '$which' (there is one per fuzz/<name>_fuzz.cpp)" >&2
-  exit 2
-fi
 
 need_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" </dev/null
 
