@@ -36,7 +36,7 @@ void build_ad_manager(engine::World& world, const Options& options) {
 
   // Placeholders of the ad test layout; only the banner's is placed and used.
   auto& test = ui::fill(w, canvas, "ADTest");
-  auto& banner = ui::box(w, test, "bannerTest", {0, 0}, {1, 0}, {0, 90});
+  auto& banner = ui::box(w, test, "bannerTest", {0, 0}, {1, 0}, {0, kBannerUnits});
   (void)banner;
   for (const char* name : {"native", "nativeImg", "InsertTest", "videoTest", "InsertVideo", "gameCenterDialog"})
     ui::fill(w, test, name).set_active(false);
@@ -57,12 +57,14 @@ void build_game_ad_objects(engine::World& world, const Options&, GameSceneParts&
   driver.add<ads::myadmanager>([](ads::myadmanager& m) {
     m.icontime = 0;
     m.icontimecd = 30;
-    m.x = 76;  // bottom-right, above the banner, in percent of the screen (desktop host)
-    m.y = 14;
-    m.s = 14;
+    // The native icon card in the top-right corner, which the game's bars keep free
+    // (kCornerAdUnits): x and y in percent of the screen, s the icon's side in dp.
+    m.x = 100;
+    m.y = 100;
+    m.s = 58;
   });
   if (!parts.canvas) {
-    w.log().write("game ad objects: no game canvas; panels without ad triggers");
+    w.log().write("game ad objects: no game canvas; panels without ad triggers", engine::Severity::warning);
     return;
   }
   if (parts.levels_panel) {

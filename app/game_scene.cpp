@@ -9,6 +9,7 @@
 #include "app/game_parts.h"
 #include "app/language_objects.h"
 #include "app/level_catalogue.h"
+#include "app/text_fit.h"
 #include "app/scenes.h"
 #include "audio/SoundManager.h"
 #include "engine/object.h"
@@ -81,10 +82,22 @@ void build_game_scene(engine::World& world, const Options& options) {
     s.spacing = 1;
     s.mycolorlist = hints;
   });
-  auto& color_button = make_palette_button_template(w);
-  auto& level_button = make_level_button_template(w);
-
   GameSceneParts parts;
+  parts.art = art::draw_sprites();
+  auto& color_button = make_palette_button_template(w, parts.art);
+  auto& level_button = make_level_button_template(w, parts.art);
+
+  // The level catalogue.
+  std::string folder = options.levels_dir.empty() ? (root / "levels").string() : options.levels_dir;
+  LevelLimits limits{.max_colors = 9 + alpha.size(), .max_hints = hints.size(), .max_side = 256};
+  auto catalogue = load_level_catalogue(w.resources(), w.log(), folder, limits);
+  std::vector<std::string> files;
+  std::vector<LevelPicture> pictures;
+  for (auto& level : catalogue) {
+    files.push_back(level.file);
+    pictures.push_back({level.picture, level.file});
+  }
+
   build_pen(w, gem, parts);
 
   // Interface, in drawing order.
@@ -92,18 +105,17 @@ void build_game_scene(engine::World& world, const Options& options) {
   build_top_bar(w, parts);
   build_palette_bar(w, parts);
   build_win_effect(w, parts);
-  build_level_panel(w, parts);
+  build_drag_hint(w, parts);
+  build_level_panel(w, parts, std::move(files));
+  build_paint_helps(w, parts, std::move(pictures));
+  add_view_zoom(parts);
 
   auto& ui_switch = parts.canvas->add<game::uimanager>([&](game::uimanager& u) { u.lvlpanel = parts.levels_panel; });
   parts.back->get<engine::Button>()->bind(ui_switch, "backtolvlpaanel");
   parts.resume->get<engine::Button>()->bind(ui_switch, "backtolvl");
 
-  // The level catalogue.
-  std::string folder = options.levels_dir.empty() ? (root / "levels").string() : options.levels_dir;
-  LevelLimits limits{.max_colors = 9 + alpha.size(), .max_hints = hints.size(), .max_side = 256};
-  auto catalogue = load_level_catalogue(w.resources(), w.log(), folder, limits);
   if (catalogue.empty()) {
-    w.log().write("no usable level picture in '" + folder + "'");
+    w.log().write("no usable level picture in '" + folder + "'", engine::Severity::warning);
     auto& empty = ui::box(w, *parts.levels_panel, "Empty", {0, 0.5f}, {1, 0.5f}, {-80, 120});
     ui::text(empty, "No pictures to paint in " + folder + "\nAdd PNG files there and start again.", 30,
              {0.5f, 0.25f, 0.2f, 1});
@@ -132,6 +144,8 @@ void build_game_scene(engine::World& world, const Options& options) {
 
   build_game_ad_objects(w, options, parts);
   build_language_objects(w, parts);
+  // Last, so it fits the texts after every layout and translation of the frame has run.
+  parts.canvas->add<TextFit>();
 }
 
 }  // namespace app

@@ -69,22 +69,37 @@ engine::SceneObject& make_gem_template(engine::World& w) {
   return gem;
 }
 
-engine::SceneObject& make_palette_button_template(engine::World& w) {
+engine::SceneObject& make_palette_button_template(engine::World& w, const art::Sprites& art) {
   auto& b = w.create_template("ColorButton");
-  b.add<engine::RectElement>([](engine::RectElement& r) { r.size = {96, 58}; });
-  ui::image(b, {1, 1, 1, 1});
+  b.add<engine::RectElement>([](engine::RectElement& r) { r.size = {96, 96}; });
+  auto& face = ui::image(b, {1, 1, 1, 1});
+  face.sprite = art.swatch;
+  face.preserve_aspect = true;
   auto& chooser = b.add<game::chooseClr>();
   b.add<engine::Button>([&](engine::Button& button) {
     button.pressed_color = {0.85f, 0.85f, 0.85f, 1};
     button.bind(chooser, "applyclr");
   });
-  // The label hangs under the swatch, on the bar's light background, readable on any colour.
-  auto& label = ui::box(w, b, "Label", {0, 0}, {1, 0}, {0, 30}, {0, -17});
-  ui::text(label, "", 24, style::kBody);
+  // Child 0, the label the palette reads, and the count of cubes left sit on the swatch itself;
+  // their colour follows the swatch's (paint_helps.cpp).
+  ui::text(ui::box(w, b, "Label", {0.18f, 0.42f}, {0.82f, 0.8f}, {0, 0}), "", 34, style::kBody);
+  ui::text(ui::box(w, b, "Count", {0.22f, 0.2f}, {0.78f, 0.42f}, {0, 0}), "", 20, style::kBody);
+  auto& done = ui::box(w, b, "Done", {0.62f, 0.62f}, {0.98f, 0.98f}, {0, 0});
+  auto& badge = ui::image(done, style::kTeal, false);
+  badge.sprite = art.disc;
+  badge.preserve_aspect = true;
+  auto& tick = ui::image(ui::box(w, done, "Tick", {0.18f, 0.18f}, {0.82f, 0.82f}, {0, 0}), style::kWhite, false);
+  tick.sprite = art.tick;
+  tick.preserve_aspect = true;
+  done.set_active(false);
+  auto& ring = ui::image(ui::fill(w, b, "Selected"), style::kInk, false);
+  ring.sprite = art.ring;
+  ring.preserve_aspect = true;
+  ring.object().set_active(false);
   return b;
 }
 
-engine::SceneObject& make_level_button_template(engine::World& w) {
+engine::SceneObject& make_level_button_template(engine::World& w, const art::Sprites& art) {
   auto& b = w.create_template("LevelButton");
   b.add<engine::RectElement>([](engine::RectElement& r) { r.size = {200, 236}; });
   ui::image(b, {1, 1, 1, 0.96f}, false);
@@ -92,8 +107,15 @@ engine::SceneObject& make_level_button_template(engine::World& w) {
   thumb.add<engine::Image>([](engine::Image& i) { i.preserve_aspect = true; });
   auto& starter = thumb.add<game::btnlvl>();
   thumb.add<engine::Button>([&](engine::Button& button) { button.bind(starter, "instLvl"); });
-  auto& caption = ui::box(w, b, "Caption", {0, 0}, {1, 0}, {0, 44}, {0, 30});
+  auto& caption = ui::box(w, b, "Caption", {0, 0}, {1, 0}, {-16, 40}, {0, 26});
   ui::text(caption, "", 28, style::kBody);
+  // Shown on a picture the player has finished (level_panel.cpp).
+  auto& done = ui::box(w, b, "Done", {1, 1}, {1, 1}, {44, 44}, {-26, -26});
+  auto& badge = ui::image(done, style::kTeal, false);
+  badge.sprite = art.disc;
+  auto& tick = ui::image(ui::box(w, done, "Tick", {0.16f, 0.16f}, {0.84f, 0.84f}, {0, 0}), style::kWhite, false);
+  tick.sprite = art.tick;
+  done.set_active(false);
   return b;
 }
 

@@ -79,7 +79,7 @@ bool HostLog::open(const std::string& path, engine::Log& log) {
   if (file_) std::fclose(file_);
   file_ = std::fopen(path.c_str(), "w");
   if (!file_) {
-    log.write("host log '" + path + "' not written: " + std::strerror(errno));
+    log.write("host log '" + path + "' not written: " + std::strerror(errno), engine::Severity::warning);
     return false;
   }
   return true;

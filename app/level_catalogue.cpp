@@ -91,7 +91,7 @@ std::vector<Level> load_level_catalogue(engine::Resources& resources, engine::Lo
     if (ext == ".png" && it->is_regular_file(ec)) files.push_back(fs::absolute(it->path(), ec));
   }
   if (ec) {
-    log.write("level folder '" + folder + "' not read: " + ec.message());
+    log.write("level folder '" + folder + "' not read: " + ec.message(), engine::Severity::warning);
     return out;
   }
   std::sort(files.begin(), files.end(),
@@ -109,7 +109,7 @@ std::vector<Level> load_level_catalogue(engine::Resources& resources, engine::Lo
     } catch (const std::exception& e) {
       problem = e.what();
     }
-    if (!problem.empty()) log.write("level picture '" + name + "' skipped: " + problem);
+    if (!problem.empty()) log.write("level picture '" + name + "' skipped: " + problem, engine::Severity::warning);
   }
   return out;
 }

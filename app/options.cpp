@@ -64,12 +64,16 @@ std::string usage() {
       "  --simulate SECONDS    run that much real time as fast as possible, then exit\n"
       "  --dt D                frame length while simulating (default 1/60 s)\n"
       "  --script FILE         timed commands: 'T down X Y', 'T move X Y', 'T up', 'T key NAME',\n"
+      "                        'T hold KEY', 'T release KEY', 'T wheel NOTCHES', 'T pinch FACTOR',\n"
       "                        'T click PATH', 'T level N', 'T timescale S', 'T screenshot FILE',\n"
-      "                        'T host METHOD [ARG]', 'T hold KEY', 'T release KEY'\n"
+      "                        'T dump FILE', 'T host METHOD [ARG]'; T is seconds from the start,\n"
+      "                        X Y are window pixels with y measured upward from the bottom edge\n"
       "  --autoplay            play levels through the pointer until they are won\n"
       "  --level N             first level for --autoplay (default 1)\n"
       "  --log FILE            every log line as 'T<TAB>line'\n"
       "  --host-log FILE       every host call, query, message and SDK request as JSON lines\n"
+      "  --dump FILE           the scene as JSON at exit (rectangles in window pixels, origin top-left)\n"
+      "  --verbose             every log line on the terminal (default: warnings, errors, start-up)\n"
       "host\n"
       "  --region EN|CN|APP    target region of the build (default EN)\n"
       "  --ggtype N|fail       the host's ad type answer, or a failing query (default 1)\n"
@@ -113,6 +117,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--level", [&](const std::string& v) { return to_int(v, o.level) && o.level >= 1; }},
       {"--log", [&](const std::string& v) { o.log_file = v; return !v.empty(); }},
       {"--host-log", [&](const std::string& v) { o.host_log = v; return !v.empty(); }},
+      {"--dump", [&](const std::string& v) { o.dump = v; return !v.empty(); }},
       {"--region", [&](const std::string& v) { o.region = v; return v == "EN" || v == "CN" || v == "APP"; }},
       {"--ggtype", [&](const std::string& v) { int n; o.ggtype = v; return v == "fail" || to_int(v, n); }},
       {"--language", [&](const std::string& v) { return to_int(v, o.language); }},
@@ -125,6 +130,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   const std::map<std::string, bool*> flags = {
       {"--headless", &o.headless}, {"--dev", &o.dev},         {"--autoplay", &o.autoplay},
       {"--no-fill", &o.no_fill},   {"--help", &o.help},       {"-h", &o.help},
+      {"--verbose", &o.verbose},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

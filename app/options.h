@@ -26,6 +26,8 @@ struct Options {
   int level = 1;                         // autoplay's first level (1-based)
   std::string log_file;                  // "T<TAB>line" per log line
   std::string host_log;                  // one JSON object per host/SDK crossing
+  std::string dump;                      // scene dump (JSON) written at exit
+  bool verbose = false;                  // every log line on the terminal, not only warnings
   // host and ads
   std::string region = "EN";             // EN, CN, APP
   std::string ggtype = "1";              // the host's answer to getGGtype, or "fail"

@@ -1,8 +1,10 @@
 // The pen: the body that dips when it paints, the colour marker and the main camera, which rides
-// on the pen so the view follows it and the win lift frames the whole picture.
+// on the pen so the view follows it and the win lift carries it up; its distance (framing and
+// zoom) is the ViewZoom's.
 #include <cmath>
 
 #include "app/game_parts.h"
+#include "app/view_zoom.h"
 #include "engine/render.h"
 #include "game/PenController.h"
 
@@ -56,6 +58,7 @@ engine::SceneObject& build_pen(engine::World& w, engine::SceneObject& gem, GameS
     c.fov_y = 50;
     c.background = {0.93f, 0.95f, 0.97f, 1};
   });
+  parts.camera = &cam;
   auto& controller = pen.add<game::PenController>([&](game::PenController& p) {
     p.layerMask = 1u << kCubeLayer;
     p.speed = 40;
@@ -65,6 +68,16 @@ engine::SceneObject& build_pen(engine::World& w, engine::SceneObject& gem, GameS
   marker.add<MarkerColour>([&](MarkerColour& m) { m.pen = &controller; });
   parts.pen = &pen;
   return pen;
+}
+
+void add_view_zoom(GameSceneParts& parts) {
+  if (!parts.camera) return;
+  parts.camera->add<ViewZoom>([&](ViewZoom& z) {
+    z.pitch = kCameraPitch;
+    z.play_height = 1;  // where a level puts the pen
+    z.top_bar = parts.hud;
+    z.bottom_bar = parts.palette_bar;
+  });
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "ads/MoreScript.h"
 #include "ads/VivoScript.h"
 #include "ads/YszcScripte.h"
+#include "app/adaptive_layout.h"
 #include "app/game_parts.h"
 #include "app/scene_style.h"
 #include "engine/ui.h"
@@ -15,16 +16,18 @@ namespace app {
 void build_platform_buttons(engine::World& w, GameSceneParts& parts) {
   using style::labelled_button;
   auto& levels_panel = *parts.levels_panel;
-  auto& more = labelled_button(w, levels_panel, "MoreGames", "更多游戏", {0, 1}, {150, 50}, {95, -56}, style::kSlate);
+  // The level panel's layout places the three entries in its top row.
+  auto& more = labelled_button(w, levels_panel, "MoreGames", "更多游戏", {0, 1}, {150, 48}, {}, style::kSlate);
   more.get<engine::Button>()->bind(more.add<ads::MoreScript>(), "clickMore");
-  auto& privacy = labelled_button(w, levels_panel, "Privacy", "隐私政策", {0, 1}, {150, 50}, {255, -56}, style::kSlate);
+  auto& privacy = labelled_button(w, levels_panel, "Privacy", "隐私政策", {0, 1}, {150, 48}, {}, style::kSlate);
   privacy.get<engine::Button>()->bind(privacy.add<ads::YszcScripte>(), "clickMore");
 
-  auto& entry =
-      labelled_button(w, levels_panel, "GameCenter", "Game centre", {1, 1}, {170, 50}, {-310, -56}, style::kCoral);
-  auto& badge = ui::box(w, entry, "Gift", {1, 1}, {1, 1}, {64, 26}, {-8, -2});
+  auto& entry = labelled_button(w, levels_panel, "GameCenter", "Game centre", {1, 1}, {170, 48}, {}, style::kCoral);
+  // The caption keeps clear of the badge on the entry's upper right.
+  if (auto* label = entry.find("Label")) place(*label, {{0, 0}, {1, 0.78f}, {-16, 0}, {0, 0}});
+  auto& badge = ui::box(w, entry, "Gift", {1, 1}, {1, 1}, {52, 20}, {-30, 0});
   ui::image(badge, style::kGold, false);
-  ui::text(ui::fill(w, badge, "Label"), "Daily", 16, style::kInk);
+  ui::text(ui::fill(w, badge, "Label"), "Daily", 15, style::kInk);
 
   auto& dialog = ui::fill(w, *parts.canvas, "GameCenterDialog");
   ui::image(dialog, style::kDim);

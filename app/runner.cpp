@@ -10,6 +10,7 @@
 
 #include "app/driver.h"
 #include "app/printable.h"
+#include "app/scene_dump.h"
 #include "app/scenes.h"
 #include "app/services.h"
 #include "engine/world.h"
@@ -32,6 +33,7 @@ int run(const Options& options) {
   const bool simulated = options.simulate.has_value();
   engine::World world;
   bool quit = false;  // set by a driver or by the host's "exitGame"
+  // Echo and mirror first, so what the backends say while they start (settings, sound) is seen.
   if (!open_logs(options, world)) {
     std::fprintf(stderr, "cubepaint: --log '%s' can't be written (%s)\n", printable(options.log_file).c_str(),
                  std::strerror(errno));
@@ -55,6 +57,10 @@ int run(const Options& options) {
   if (window.has_gl()) renderer = platform::GlRenderer::create(world.log(), &platform::SdlWindow::gl_proc);
   world.screen().width = window.width();
   world.screen().height = window.height();
+  world.log().write("cubepaint " + std::to_string(window.width()) + "x" + std::to_string(window.height()) +
+                        (window.headless() ? " headless" : "") + ", region " +
+                        options.region + (options.verbose ? "" : " (--verbose shows every log line)"),
+                    engine::Severity::notice);
 
   register_scenes(world, options);
   int scene = scene_index(options.scene);
@@ -64,7 +70,7 @@ int run(const Options& options) {
   FrameContext frame_context;
   frame_context.screenshot = [&](const std::string& path) {
     if (!renderer) {
-      world.log().write("screenshot '" + path + "' skipped: rendering is off");
+      world.log().write("screenshot '" + path + "' skipped: rendering is off", engine::Severity::warning);
       return false;
     }
     shots.push_back(path);
@@ -114,11 +120,12 @@ int run(const Options& options) {
       // The final state, drawn once more: the same picture as the last frame.
       renderer->draw(world);
       if (renderer->save_png(options.screenshot))
-        world.log().write("screenshot written: " + options.screenshot);
+        world.log().write("screenshot written: " + options.screenshot, engine::Severity::notice);
     } else {
-      world.log().write("screenshot '" + options.screenshot + "' skipped: rendering is off");
+      world.log().write("screenshot '" + options.screenshot + "' skipped: rendering is off", engine::Severity::warning);
     }
   }
+  if (!options.dump.empty()) write_scene_dump(world, world.time().real_time, options.dump);
   return 0;
 }
 

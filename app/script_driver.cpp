@@ -1,5 +1,7 @@
 #include "app/script_driver.h"
 
+#include "app/scene_dump.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -41,8 +43,10 @@ int key_code(const std::string& name) {
   if (name.size() == 1) {
     char c = name[0];
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return c;
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-') return c;
   }
+  if (name == "plus") return '+';
+  if (name == "minus") return '-';
   if (name == "escape" || name == "esc") return 27;
   if (name == "enter" || name == "return") return 13;
   if (name == "space") return 32;
@@ -91,12 +95,15 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
       if (!rest.empty()) return fail("up takes nothing");
     } else if (verb == "key" || verb == "hold" || verb == "release") {
       if (rest.size() != 1 || (c.key = key_code(rest[0])) < 0) return fail("unknown key");
-    } else if (verb == "click" || verb == "screenshot") {
+    } else if (verb == "click" || verb == "screenshot" || verb == "dump") {
       if (rest.size() != 1) return fail(verb + " needs one path");
       c.text = rest[0];
     } else if (verb == "level") {
       if (rest.size() != 1 || !parse_count(rest[0], 1, kMaxLevelNumber, c.level))
         return fail("level needs a whole number N from 1 to " + std::to_string(kMaxLevelNumber));
+    } else if (verb == "wheel" || verb == "pinch") {
+      if (rest.size() != 1 || !number(0, c.x) || (verb == "pinch" && !(c.x > 0)))
+        return fail(verb == "wheel" ? "wheel needs NOTCHES" : "pinch needs a FACTOR > 0");
     } else if (verb == "timescale") {
       if (rest.size() != 1 || !number(0, c.x) || c.x < 0) return fail("timescale needs S >= 0");
     } else if (verb == "host") {
@@ -154,15 +161,21 @@ void ScriptDriver::run(engine::World& world, FrameContext& frame, const ScriptCo
     auto* obj = world.find(c.text);
     auto* button = obj ? obj->get<engine::Button>() : nullptr;
     if (button) button->click();
-    else log.write("script line " + std::to_string(c.line) + ": no button at '" + c.text + "'");
+    else log.write("script line " + std::to_string(c.line) + ": no button at '" + c.text + "'", engine::Severity::warning);
   } else if (c.verb == "level") {
     if (!press_level_button(world, c.level))
-      log.write("script line " + std::to_string(c.line) + ": no level " + std::to_string(c.level));
+      log.write("script line " + std::to_string(c.line) + ": no level " + std::to_string(c.level), engine::Severity::warning);
+  } else if (c.verb == "wheel") {
+    input.add_scroll(c.x);
+  } else if (c.verb == "pinch") {
+    input.add_pinch(c.x);
   } else if (c.verb == "timescale") {
     world.time().time_scale = c.x;
   } else if (c.verb == "screenshot") {
     if (!frame.screenshot || !frame.screenshot(c.text))
-      log.write("script line " + std::to_string(c.line) + ": screenshot '" + c.text + "' not taken");
+      log.write("script line " + std::to_string(c.line) + ": screenshot '" + c.text + "' not taken", engine::Severity::warning);
+  } else if (c.verb == "dump") {
+    write_scene_dump(world, frame.real_time, c.text);
   } else if (c.verb == "host") {
     world.post_message("ADManager", c.text, c.arg);
   }

@@ -12,11 +12,12 @@ namespace app {
 struct ScriptCommand {
   double time = 0;
   int line = 0;
-  std::string verb;        // down, move, up, key, hold, release, click, level, timescale, screenshot, host
-  float x = 0, y = 0;      // down, move; timescale in x
+  std::string verb;        // down, move, up, key, hold, release, wheel, pinch, click, level, timescale,
+                           // screenshot, dump, host
+  float x = 0, y = 0;      // down, move; timescale, wheel notches, pinch factor in x
   int key = 0;             // key, hold, release
   int level = 0;           // level (1-based)
-  std::string text;        // click path, screenshot file, host method
+  std::string text;        // click path, screenshot or dump file, host method
   std::optional<std::string> arg;  // host argument (the rest of the line)
 };
 
@@ -30,7 +31,8 @@ struct ScriptParse {
 
 // Parses a script's text; `name` is used in the error.
 ScriptParse parse_script(const std::string& text, const std::string& name);
-// Key code of a key name ("a", "n", "escape", "enter", "space", "up", "left", a digit); -1 when unknown.
+// Key code of a key name ("a", "n", "escape", "enter", "space", "up", "left", "plus", "minus", a
+// digit, "+", "-"); -1 when unknown.
 int key_code(const std::string& name);
 
 class ScriptDriver : public Driver {

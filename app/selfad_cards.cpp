@@ -1,11 +1,13 @@
 // The self-ad cards: one on the level panel, in a band of its own above the host's banner strip,
 // and one hanging under the pause dialog. Each is a Native_Selfad whose picture area carries the
 // rest of the card (logo, "Ad" tag, click button), so the card shows and goes with it; a
-// backdrop behind it follows along. The bands are made here: the level grid ends above its card
-// and the pause dialog moves up by half of its card, so neither covers anything of the game's.
+// backdrop behind it follows along. The screens' layouts make the bands while a card shows: the
+// level grid ends above its card and the pause dialog moves up by half of its card, so neither
+// covers anything of the game's.
 #include <algorithm>
 #include <cmath>
 
+#include "ads/ADManager.h"
 #include "app/ad_objects.h"
 #include "app/game_parts.h"
 #include "app/scene_style.h"
@@ -19,10 +21,10 @@ namespace app {
 
 namespace {
 
-constexpr float kGap = 12;                                     // between a card and its neighbours
+constexpr float kGap = kSponsorGap;                            // between a card and its neighbours
 constexpr engine::Vec2 kLevelCard{620, 112};                   // level panel card
 constexpr float kPauseCardHeight = 120;                        // pause card; as wide as the dialog
-constexpr float kLevelCardBottom = kBannerPixels + kGap;       // above the banner strip
+constexpr float kLevelCardBottom = kBannerUnits + kGap;        // above the banner strip
 
 struct CardDesc {
   const char* posid;
@@ -82,25 +84,19 @@ engine::SceneObject& build_card(engine::World& w, engine::SceneObject& parent, e
   return card;
 }
 
-// Moves the bottom edge of `r` up to `bottom` units above its parent's bottom, keeping its top.
-void raise_bottom(engine::RectElement& r, float bottom) {
-  if (r.anchor_min.y != 0) return;  // not measured from the parent's bottom: left as laid out
-  const float now = r.object().local_position().y - r.pivot.y * r.size.y;
-  const float d = bottom - now;
-  if (d <= 0) return;
-  r.size.y -= d;
-  engine::Vec3 p = r.object().local_position();
-  r.object().set_local_position({p.x, p.y + (1 - r.pivot.y) * d, p.z});
-}
-
 }  // namespace
+
+bool room_for_self_ad(const engine::SceneObject* card) {
+  if (!card || !card->rect()) return false;
+  const engine::SceneObject* picture = card->find("Picture");
+  const ads::ADManager* ad = ads::ADManager::_instance.get();
+  return (ad && ad->ggtype != 0) || (picture && picture->active_self());
+}
 
 void build_selfad_cards(engine::World& w, GameSceneParts& parts) {
   if (parts.levels_panel) {
     build_card(w, *parts.levels_panel, {0.5f, 0}, {0.5f, 0}, {0, kLevelCardBottom},
                {"selfad_levels", 0, "selfad_button_teal", kLevelCard});
-    if (auto* grid = parts.levels ? parts.levels->get<engine::RectElement>() : nullptr)
-      raise_bottom(*grid, kLevelCardBottom + kLevelCard.y + kGap);
   }
   if (parts.pause_panel) {
     engine::SceneObject* dialog = parts.pause_panel->find("Card");
@@ -109,9 +105,6 @@ void build_selfad_cards(engine::World& w, GameSceneParts& parts) {
       w.log().write("self-ad cards: the pause panel has no dialog 'Card'; no card there");
       return;
     }
-    // The dialog and its card stay centred together.
-    engine::Vec3 p = dialog->local_position();
-    dialog->set_local_position({p.x, p.y + (kPauseCardHeight + kGap) / 2, p.z});
     build_card(w, *dialog, {0.5f, 0}, {0.5f, 1}, {0, -kGap},
                {"selfad_pause", 1, "selfad_button_coral", {dialog_rect->rect_size().x, kPauseCardHeight}});
   }

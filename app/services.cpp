@@ -12,6 +12,7 @@
 #include "platform/picture/picture_codec.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_resources.h"
+#include "platform/sdl/ttf_text_measure.h"
 #include "platform/sqlite/open_settings.h"
 
 namespace app {
@@ -26,7 +27,8 @@ std::shared_ptr<engine::HostBridge> desktop_host(const Options& options, engine:
   int32_t ggtype = 1;
   auto [end, error] = std::from_chars(options.ggtype.data(), options.ggtype.data() + options.ggtype.size(), ggtype);
   if (!host.ggtype_fails && (error != std::errc() || end != options.ggtype.data() + options.ggtype.size()))
-    world.log().write("--ggtype '" + options.ggtype + "' is not a number; the desktop host answers 1");
+    world.log().write("--ggtype '" + options.ggtype + "' is not a number; the desktop host answers 1",
+                      engine::Severity::warning);
   if (!host.ggtype_fails) host.ggtype = error == std::errc() ? ggtype : 1;
   host.language = options.language;
   host.no_fill = options.no_fill;
@@ -38,7 +40,9 @@ std::shared_ptr<engine::HostBridge> desktop_host(const Options& options, engine:
 }  // namespace
 
 bool open_logs(const Options& options, engine::World& world) {
-  world.log().set_echo(!(options.simulate && !options.log_file.empty()));
+  // The terminal gets warnings, errors and the start-up line; --verbose and the --log file get all.
+  world.log().set_echo(true);
+  world.log().set_echo_threshold(options.verbose ? engine::Severity::info : engine::Severity::notice);
   return options.log_file.empty() || world.log().mirror_to_file(options.log_file);
 }
 
@@ -55,6 +59,8 @@ engine::Services make_services(const Options& options, engine::World& world, std
   resources.pictures = pictures;
   s.resources = std::make_shared<platform::SdlResources>(world.log(), resources);
   s.audio = std::make_shared<platform::MixerAudio>(world.log());
+  auto font = s.resources->default_font();
+  s.text_measure = std::make_shared<platform::TtfTextMeasure>(world.log(), font ? font->path : std::string());
   s.downloader = std::make_shared<platform::CurlDownloader>(world.log(), pictures);
   // --- host bridge (the desktop host unless one is given) goes here
   std::shared_ptr<engine::HostBridge> host =
@@ -68,7 +74,8 @@ engine::Services make_services(const Options& options, engine::World& world, std
       std::sscanf(options.date.c_str(), "%4d-%2d-%2d", &d.year, &d.month, &d.day) == 3 && d.day >= 1 && d.day <= 31) {
     s.today = [d] { return d; };
   } else if (!options.date.empty()) {
-    world.log().write("--date '" + options.date + "' is not YYYY-MM-DD; the system date is used");
+    world.log().write("--date '" + options.date + "' is not YYYY-MM-DD; the system date is used",
+                      engine::Severity::warning);
   }
   return s;
 }

@@ -35,11 +35,11 @@ void Component::invoke(std::string_view method, float delay) {
   World& w = world();
   if (!find_method(method)) {
     w.log().write("invoke: " + type_name(*this) + " on '" + object_->name() + "' lists no method '" +
-                  std::string(method) + "'; not scheduled");
+                  std::string(method) + "'; not scheduled", Severity::warning);
     return;
   }
   if (std::isnan(delay)) {
-    w.log().write("invoke '" + std::string(method) + "' on '" + object_->name() + "': delay is not a number; using 0");
+    w.log().write("invoke '" + std::string(method) + "' on '" + object_->name() + "': delay is not a number; using 0", Severity::warning);
     delay = 0;
   }
   delay = std::max(delay, 0.0f);
@@ -54,7 +54,7 @@ void Component::start(Routine routine) {
   World& w = world();
   if (!object_->active_in_hierarchy() || object_->destroy_pending()) {
     w.log().write("routine of " + type_name(*this) + " on '" + object_->name() +
-                  "' not started: the object is inactive");
+                  "' not started: the object is inactive", Severity::warning);
     return;
   }
   auto& in = w.internals();

@@ -1,5 +1,7 @@
 #include "engine/services.h"
 
+#include <cmath>
+
 namespace engine {
 
 void Input::press(Vec2 position) {
@@ -21,7 +23,17 @@ void Input::press_key(int code) {
 
 void Input::release_key(int code) { keys_held_.erase(code); }
 
+void Input::add_scroll(float notches) {
+  if (std::isfinite(notches)) scroll_ += notches;
+}
+
+void Input::add_pinch(float factor) {
+  if (std::isfinite(factor) && factor > 0) pinch_ *= factor;
+}
+
 void Input::end_frame() {
+  scroll_ = 0;
+  pinch_ = 1;
   down_ = false;
   released_ = false;
   keys_down_.clear();

@@ -16,8 +16,8 @@ Log::~Log() {
   if (mirror_) std::fclose(mirror_);
 }
 
-void Log::write(std::string line) {
-  if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+void Log::write(std::string line, Severity severity) {
+  if (echo_ && severity >= echo_least_) std::fprintf(stderr, "%s\n", line.c_str());
   if (mirror_) {
     std::fprintf(mirror_, "%.3f\t%s\n", clock_ ? clock_() : 0.0, line.c_str());
     std::fflush(mirror_);
@@ -39,7 +39,7 @@ bool Log::mirror_to_file(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) {
     int why = errno;
-    write("log: cannot write the mirror file '" + path + "': " + std::strerror(why));
+    write("log: cannot write the mirror file '" + path + "': " + std::strerror(why), Severity::warning);
     errno = why;  // for the caller's message
     return false;
   }

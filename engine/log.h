@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: one line per call, kept in memory (for tests and the scenario runner) and
 // optionally echoed to stderr and mirrored to a file as "T<TAB>line", T the real time since start.
+// Each line has a severity; the echo can leave out the lower ones, the memory and the mirror keep
+// every line.
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -10,6 +12,10 @@
 
 namespace engine {
 
+// info: diagnostics; notice: the few lines a person at the terminal wants (start-up); warning:
+// bad input or a missing resource the program goes on without; error: a failure of our own code.
+enum class Severity { info, notice, warning, error };
+
 class Log {
  public:
   Log();
@@ -17,7 +23,7 @@ class Log {
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 
-  void write(std::string line);
+  void write(std::string line, Severity severity = Severity::info);
   // Lines kept in memory, oldest first (the newest 200,000).
   const std::deque<std::string>& lines() const { return lines_; }
   // Number of kept lines equal to `line`.
@@ -27,6 +33,8 @@ class Log {
   void clear() { lines_.clear(); }
 
   void set_echo(bool to_stderr) { echo_ = to_stderr; }
+  // Lines below `least` are not echoed (default info: every line).
+  void set_echo_threshold(Severity least) { echo_least_ = least; }
   // Mirrors every later line to `path` (truncated first). False, a log line and errno set when
   // it can't.
   bool mirror_to_file(const std::string& path);
@@ -36,6 +44,7 @@ class Log {
  private:
   std::deque<std::string> lines_;
   bool echo_ = false;
+  Severity echo_least_ = Severity::info;
   std::FILE* mirror_ = nullptr;
   std::function<double()> clock_;
 };

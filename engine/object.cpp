@@ -43,7 +43,7 @@ void SceneObject::set_tag(std::string tag) {
 
 void SceneObject::set_layer(int layer) {
   if (layer < 0 || layer > 31) {
-    world_->log().write("layer " + std::to_string(layer) + " of '" + name_ + "' out of range 0..31; clamped");
+    world_->log().write("layer " + std::to_string(layer) + " of '" + name_ + "' out of range 0..31; clamped", Severity::warning);
     layer = std::clamp(layer, 0, 31);
   }
   layer_ = layer;
@@ -65,12 +65,12 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world_placement) {
   }
   for (SceneObject* p = parent; p; p = p->parent_) {
     if (p == this) {
-      world_->log().write("set_parent: '" + parent->name_ + "' lies under '" + name_ + "'; not moved");
+      world_->log().write("set_parent: '" + parent->name_ + "' lies under '" + name_ + "'; not moved", Severity::warning);
       return;
     }
   }
   if (parent && &parent->world() != world_) {
-    world_->log().write("set_parent: '" + parent->name_ + "' belongs to another world; not moved");
+    world_->log().write("set_parent: '" + parent->name_ + "' belongs to another world; not moved", Severity::warning);
     return;
   }
   auto& in = world_->internals();

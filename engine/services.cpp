@@ -1,6 +1,7 @@
 #include <ctime>
 
 #include "engine/null_services.h"
+#include "engine/text_estimate.h"
 #include "engine/world_internals.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ void fill_default_services(Services& s, Log& log) {
   if (!s.audio) s.audio = null_audio(log);
   if (!s.resources) s.resources = null_resources(log);
   if (!s.interstitial) s.interstitial = null_interstitial(log);
+  if (!s.text_measure) s.text_measure = std::make_shared<EstimatedTextMeasure>();
   if (!s.today) s.today = local_date;
 }
 

@@ -28,20 +28,29 @@ class Input {
   Vec2 pointer_position() const { return position_; }
   bool key_down(int code) const { return keys_down_.count(code) > 0; }  // went down this frame
   bool key_held(int code) const { return keys_held_.count(code) > 0; }
+  // Wheel notches turned during this frame: positive away from the player (scroll up, zoom in).
+  float scroll() const { return scroll_; }
+  // Change of a two-finger spread during this frame, as a factor: above 1 the fingers moved apart.
+  float pinch() const { return pinch_; }
 
   // Feeding (backends, scripts, tests). Key codes: lower-case ASCII for letters and digits,
-  // 27 Escape, 13 Enter, 32 Space; the arrow keys are in engine/keys.h.
+  // 27 Escape, 13 Enter, 32 Space, '+' and '-' (main keyboard or keypad); the arrow keys are in
+  // engine/keys.h.
   void press(Vec2 position);
   void move(Vec2 position);
   void release();
   void press_key(int code);
   void release_key(int code);
-  // Called by the world at the end of every frame: clears the went-down/went-up flags.
+  void add_scroll(float notches);
+  void add_pinch(float factor);  // factors of one frame multiply; non-positive ones are ignored
+  // Called by the world at the end of every frame: clears the went-down/went-up flags, the
+  // wheel and the pinch.
   void end_frame();
 
  private:
   bool down_ = false, held_ = false, released_ = false;
   Vec2 position_;
+  float scroll_ = 0, pinch_ = 1;
   std::unordered_set<int> keys_down_, keys_held_;
 };
 
@@ -113,6 +122,22 @@ class HostBridge {
                            std::span<const HostArg> args) = 0;
   // Int-returning method without arguments on the host's current activity.
   virtual int32_t query_int(std::string_view method) = 0;
+};
+
+// The size of a text as the renderer lays it out.
+struct TextExtent {
+  float width = 0;   // widest line, pixels
+  float height = 0;  // all lines, pixels
+  int lines = 0;
+};
+
+// Measures texts the way the renderer draws them: lines broken at the last space that keeps them
+// within `wrap_width` pixels (or before the character that overflows, in a word without spaces).
+class TextMeasure {
+ public:
+  virtual ~TextMeasure() = default;
+  // `font_path` empty: the default UI font; `px`: the font's pixel size; wrap_width <= 0: no wrap.
+  virtual TextExtent measure(const std::string& font_path, int px, std::string_view text, float wrap_width) = 0;
 };
 
 // The interstitial-ad SDK with its default placement.

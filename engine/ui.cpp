@@ -110,6 +110,9 @@ void Ui::process(World& world, const Input& input) {
     b->hovered_ = b == over;
   }
 
+  if (float notches = input.scroll(); notches != 0)
+    if (ScrollContent* s = nearest_up<ScrollContent>(under)) s->wheel_by(notches);
+
   if (input.pointer_down()) {
     if (Button* old = pressed_.get()) old->pressed_ = false;
     pressed_.reset();
@@ -146,9 +149,9 @@ void Ui::process(World& world, const Input& input) {
       try {
         b->click();
       } catch (const std::exception& e) {
-        world.log().write("button '" + b->object().name() + "': click failed: " + e.what());
+        world.log().write("button '" + b->object().name() + "': click failed: " + e.what(), Severity::error);
       } catch (...) {
-        world.log().write("button '" + b->object().name() + "': click failed: unknown error");
+        world.log().write("button '" + b->object().name() + "': click failed: unknown error", Severity::error);
       }
     }
   }

@@ -127,7 +127,7 @@ class Button : public ComponentOf<Button> {
 };
 
 // Lays out its active children in a row, a column or a grid inside its own rectangle, and
-// scrolls them by drag. Children are clipped to the rectangle when drawn.
+// scrolls them by drag or by the mouse wheel. Children are clipped to the rectangle when drawn.
 class ScrollContent : public ComponentOf<ScrollContent> {
  public:
   enum class Layout { row, column, grid };
@@ -139,6 +139,7 @@ class ScrollContent : public ComponentOf<ScrollContent> {
   bool clip = true;
   bool center = false;   // content narrower than the view is centred horizontally
   Vec2 scroll;           // current offset, canvas units, clamped to the content
+  float wheel_step = 80;  // canvas units per wheel notch
 
   void on_frame() override;  // lays out and applies the drag
   Vec2 content_size() const;
@@ -147,12 +148,13 @@ class ScrollContent : public ComponentOf<ScrollContent> {
   friend class Ui;
   void layout_children();
   void drag_by(Vec2 pixels);
+  void wheel_by(float notches);
 };
 
 // Pointer dispatch for the UI, run by the world at the start of the frame-hook phase: the topmost
 // raycast target under the pointer takes it; the nearest Button on it or its ancestors is pressed
 // and clicked on release over it; a drag of more than 10 pixels inside a ScrollContent scrolls
-// it instead of clicking.
+// it instead of clicking; the wheel scrolls the ScrollContent under the pointer.
 class Ui {
  public:
   void process(World& world, const Input& input);

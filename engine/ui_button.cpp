@@ -27,7 +27,7 @@ void Button::click() {
       const Method* m = target->find_method(method);
       if (!m) {
         world().log().write("button '" + object().name() + "': no method '" + method +
-                            "' on its target on '" + target->object().name() + "'");
+                            "' on its target on '" + target->object().name() + "'", Severity::warning);
         continue;
       }
       m->call(*target, std::nullopt);

@@ -138,7 +138,7 @@ void RectElement::set_pivot_position(Vec2 screen) {
   Vec3 next{(screen.x - box.x - pivot.x * box.width) / s,
             (screen.y - box.y - pivot.y * box.height) / s, local.z};
   if (!(std::isfinite(next.x) && std::isfinite(next.y))) {
-    world().log().write("RectElement on '" + object().name() + "': position not finite; not moved");
+    world().log().write("RectElement on '" + object().name() + "': position not finite; not moved", Severity::warning);
     return;
   }
   if (next != local) object().set_local_position(next);

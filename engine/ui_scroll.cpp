@@ -111,4 +111,15 @@ void ScrollContent::drag_by(Vec2 pixels) {
   layout_children();
 }
 
+void ScrollContent::wheel_by(float notches) {
+  if (!std::isfinite(notches)) return;
+  // Turning the wheel away from the player shows what lies above (or, in a row, to the left).
+  if (layout == Layout::row) {
+    scroll.x -= notches * wheel_step;
+  } else {
+    scroll.y -= notches * wheel_step;
+  }
+  layout_children();
+}
+
 }  // namespace engine

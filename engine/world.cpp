@@ -25,21 +25,23 @@ void World::set_services(Services s) {
   if (s.audio) services_.audio = std::move(s.audio);
   if (s.resources) services_.resources = std::move(s.resources);
   if (s.interstitial) services_.interstitial = std::move(s.interstitial);
+  if (s.text_measure) services_.text_measure = std::move(s.text_measure);
   if (s.today) services_.today = std::move(s.today);
 }
 
 void World::step(float real_dt) {
   auto& in = *internals_;
   if (in.stepping || in.hooks.hook_depth > 0) {
-    log_.write(in.stepping ? "step: called during a frame; ignored" : "step: called from a hook or routine; ignored");
+    log_.write(in.stepping ? "step: called during a frame; ignored" : "step: called from a hook or routine; ignored",
+               Severity::warning);
     return;
   }
   if (!std::isfinite(real_dt) || real_dt < 0) {
-    log_.write("step: bad frame time " + std::to_string(real_dt) + "; using 0");
+    log_.write("step: bad frame time " + std::to_string(real_dt) + "; using 0", Severity::warning);
     real_dt = 0;
   }
   if (!std::isfinite(time_.time_scale) || time_.time_scale < 0) {
-    log_.write("time scale " + std::to_string(time_.time_scale) + " is not a finite value >= 0; using 0");
+    log_.write("time scale " + std::to_string(time_.time_scale) + " is not a finite value >= 0; using 0", Severity::warning);
     time_.time_scale = 0;
   }
   in.stepping = true;

@@ -36,6 +36,7 @@ struct Services {
   std::shared_ptr<AudioDevice> audio{};
   std::shared_ptr<Resources> resources{};
   std::shared_ptr<InterstitialSdk> interstitial{};
+  std::shared_ptr<TextMeasure> text_measure{};  // default: an estimate from character counts (text_estimate.h)
   std::function<Date()> today{};  // the device's local date; default: the system clock
 };
 
@@ -147,6 +148,7 @@ class World {
   AudioDevice& audio() { return *services_.audio; }
   Resources& resources() { return *services_.resources; }
   InterstitialSdk& interstitial() { return *services_.interstitial; }
+  TextMeasure& text_measure() { return *services_.text_measure; }
   Date today() const { return services_.today(); }
   const Services& services() const { return services_; }
 

@@ -24,7 +24,7 @@ void World::Internals::log_error(const SceneObject* obj, const Component* c, std
   if (obj) line.append(obj->name()).append(" ");
   if (c) line.append("(").append(type_name(*c)).append(") ");
   line.append(what).append(": ").append(why);
-  world.log().write(std::move(line));
+  world.log().write(std::move(line), Severity::error);
 }
 
 void World::Internals::attached(Component& c) {

@@ -173,7 +173,7 @@ SceneObject& World::create(std::string name, ObjectDesc desc) {
   auto& in = *internals_;
   SceneObject* parent = desc.parent;
   if (parent && &parent->world() != this) {
-    log_.write("create '" + name + "': the parent belongs to another world; made a root");
+    log_.write("create '" + name + "': the parent belongs to another world; made a root", Severity::warning);
     parent = nullptr;
   }
   SceneObject& obj = in.new_object(std::move(name), parent, false);
@@ -197,7 +197,7 @@ SceneObject& World::instantiate(const SceneObject& original, CopyDesc desc) {
   auto& in = *internals_;
   SceneObject* parent = desc.parent;
   if (parent && &parent->world() != this) {
-    log_.write("instantiate '" + original.name() + "': the parent belongs to another world; made a root");
+    log_.write("instantiate '" + original.name() + "': the parent belongs to another world; made a root", Severity::warning);
     parent = nullptr;
   }
   // Hooks wait until the whole copy exists; released even if a copy constructor throws.
@@ -287,7 +287,7 @@ void World::destroy(const ObjectRef& obj) {
 
 void World::keep_across_scenes(SceneObject& obj) {
   if (obj.parent_) {
-    log_.write("keep_across_scenes: '" + obj.name() + "' is not a root; made a root first");
+    log_.write("keep_across_scenes: '" + obj.name() + "' is not a root; made a root first", Severity::warning);
     obj.set_parent(nullptr, true);
   }
   obj.kept_ = true;
@@ -401,7 +401,7 @@ void World::register_scene(int build_index, std::string name, SceneBuilder build
 void World::load_scene(int build_index) {
   auto& in = *internals_;
   if (!in.scenes.count(build_index)) {
-    log_.write("load_scene: no scene registered at build index " + std::to_string(build_index));
+    log_.write("load_scene: no scene registered at build index " + std::to_string(build_index), Severity::warning);
     return;
   }
   // Between frames and outside any hook it happens at once; otherwise after this frame's sweep.

@@ -32,7 +32,7 @@ void World::Internals::deliver_messages() {
     std::string what = "message '" + msg.method + "' to '" + msg.object + "' dropped: ";
     SceneObject* target = world.find(msg.object);
     if (!target) {
-      world.log().write(what + "no active object of that name");
+      world.log().write(what + "no active object of that name", Severity::warning);
       continue;
     }
     bool listed = false;
@@ -46,7 +46,7 @@ void World::Internals::deliver_messages() {
       delivered = true;
       guarded(c, msg.method, [&] { m->call(c, msg.arg); });
     }
-    if (!delivered) world.log().write(what + (listed ? "not a host callback" : "no component lists that method"));
+    if (!delivered) world.log().write(what + (listed ? "not a host callback" : "no component lists that method"), Severity::warning);
   }
 }
 

@@ -29,14 +29,14 @@ void Spawner::on_frame() {
 void Spawner::SpawnCubes() {
   auto& log = world().log();
   if (!pixelTex) {
-    log.write("grid not built: the grid builder has no picture");
+    log.write("grid not built: the grid builder has no picture", engine::Severity::warning);
     return;
   }
   int w = pixelTex->width(), h = pixelTex->height();
   log.write(std::to_string(w) + " // width ");
   engine::SceneObject* cube = cubePrefab.get();
   if (!cube) {
-    log.write("grid not built: the grid builder has no cube template");
+    log.write("grid not built: the grid builder has no cube template", engine::Severity::warning);
     return;
   }
   float s = spacing;
@@ -82,7 +82,7 @@ void Spawner::addnumber() {
     }
   }
   if (short_labels)
-    world().log().write("palette of " + std::to_string(Listclr.size()) + " colours has more entries than labels");
+    world().log().write("palette of " + std::to_string(Listclr.size()) + " colours has more entries than labels", engine::Severity::warning);
 }
 
 void Spawner::editColor() {
@@ -98,7 +98,7 @@ void Spawner::editColor() {
     }
   }
   if (short_hints)
-    world().log().write("palette of " + std::to_string(Listclr.size()) + " colours has more entries than hint colours");
+    world().log().write("palette of " + std::to_string(Listclr.size()) + " colours has more entries than hint colours", engine::Severity::warning);
 }
 
 void Spawner::addBtnClr() {
@@ -119,7 +119,7 @@ void Spawner::addBtnClr() {
 
 void Spawner::firtcolor() {
   if (Listclr.empty()) {
-    world().log().write("no first colour: the picture has no opaque pixel");
+    world().log().write("no first colour: the picture has no opaque pixel", engine::Severity::warning);
     return;
   }
   engine::Color c = Listclr[0];

@@ -23,7 +23,7 @@ void btnlvl::instLvl() {
     auto& copy = world().instantiate(*tmpl, {.position = tmpl->position(), .rotation = engine::Quat{}});
     if (auto* sp = copy.get<Spawner>()) sp->pixelTex = pixelimg;
   } else {
-    world().log().write("level not started: no grid-builder template");
+    world().log().write("level not started: no grid-builder template", engine::Severity::warning);
   }
   if (pen) pen->object().set_position({0, 1, 10});
   if (gm)

@@ -20,7 +20,7 @@ void chooseClr::applyclr() {
   auto* img = object().get<engine::Image>();
   auto* label = label_of_button(object());
   if (!img || !label) {
-    world().log().write("palette button '" + object().name() + "' has no image or label");
+    world().log().write("palette button '" + object().name() + "' has no image or label", engine::Severity::warning);
     return;
   }
   if (auto* pen = world().find_first<PenController>()) {

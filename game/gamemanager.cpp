@@ -54,7 +54,7 @@ void gamemanager::inslvls() {
   engine::SceneObject* tmpl = btnlvl.get();
   engine::SceneObject* parent = lvlcontent.get();
   if (!tmpl || !parent) {
-    world().log().write("level buttons not built: no level button template or container");
+    world().log().write("level buttons not built: no level button template or container", engine::Severity::warning);
     return;
   }
   for (size_t i = 0; i < oursprites.size(); ++i) {

@@ -91,7 +91,7 @@ void CurlDownloader::poll() {
     ready.swap(finished_);
   }
   for (Job& job : ready) {
-    if (!job.result.ok()) log_.write("download '" + job.url + "' failed: " + job.result.error);
+    if (!job.result.ok()) log_.write("download '" + job.url + "' failed: " + job.result.error, engine::Severity::warning);
     if (job.done) job.done(std::move(job.result));
   }
 }

@@ -17,18 +17,19 @@ using engine::Color;
 void DesktopHost::show_banner() {
   if (overlay("HostBanner")) return;
   auto& w = world_;
-  auto& banner = engine::ui::box(w, root(0), "HostBanner", {0, 0}, {1, 0}, {0, 90});
+  // An anchored banner: the full width of the bottom edge, kBannerDp tall.
+  auto& banner = engine::ui::box(w, root(0), "HostBanner", {0, 0}, {1, 0}, {0, kBannerDp});
   banner.get<engine::RectElement>()->pivot = {0.5f, 0};
   engine::ui::image(banner, {0.99f, 0.93f, 0.72f, 0.97f});
-  auto& tag = engine::ui::box(w, banner, "Tag", {0, 1}, {0, 1}, {44, 22}, {26, -13});
-  engine::ui::image(tag, {0, 0, 0, 0.45f}, false);
-  engine::ui::label(w, tag, say(host_text::ad_tag), 16, kWhite);
-  auto& icon = engine::ui::box(w, banner, "Icon", {0, 0.5f}, {0, 0.5f}, {64, 64}, {90, 0});
+  auto& icon = engine::ui::box(w, banner, "Icon", {0, 0.5f}, {0, 0.5f}, {40, 40}, {28, 0});
   engine::ui::image(icon, {0.42f, 0.66f, 0.32f, 1}, false);
-  auto& title = engine::ui::box(w, banner, "Title", {0, 0.5f}, {1, 0.5f}, {-400, 60}, {40, 0});
-  engine::ui::label(w, title, say(host_text::banner_pitch), 28, kInk);
-  engine::ui::button(w, banner, "Get", say(host_text::get), {1, 0.5f}, {130, 56}, {-90, 0}, kTeal,
-                  [this] { show_toast(say(host_text::made_up_game)); });
+  auto& tag = engine::ui::box(w, banner, "Tag", {0, 1}, {0, 1}, {34, 16}, {19, -9});
+  engine::ui::image(tag, {0, 0, 0, 0.5f}, false);
+  engine::ui::label(w, tag, say(host_text::ad_tag), 13, kWhite);
+  auto& title = engine::ui::box(w, banner, "Title", {0, 0}, {1, 1}, {-(56 + 124), -8}, {(56 - 124) / 2.0f, 0});
+  engine::ui::label(w, title, say(host_text::banner_pitch), 22, kInk);
+  engine::ui::button(w, banner, "Get", say(host_text::get), {1, 0.5f}, {100, 36}, {-62, 0}, kTeal,
+                     [this] { show_toast(say(host_text::made_up_game)); });
 }
 
 void DesktopHost::show_card() {
@@ -115,19 +116,33 @@ void DesktopHost::close_video() {
 }
 
 void DesktopHost::show_native(int32_t x, int32_t y, int32_t size) {
-  // x, y: the card's bottom-left corner and size: its height, all in percent of the screen.
+  // An icon card: a `size` dp square picture over its caption. x, y (percent of the screen) choose
+  // where it sits: the card's own point at that fraction lies on the screen's, kEdgeDp inside, so
+  // 100, 100 is the top-right corner and the card stays whole on any screen. Low on the screen it
+  // keeps above the banner strip.
   auto& w = world_;
   const float fx = std::clamp(float(x), 0.0f, 100.0f) / 100, fy = std::clamp(float(y), 0.0f, 100.0f) / 100;
-  const float height = std::clamp(float(size), 5.0f, 100.0f) / 100 * 720;
+  const float side = std::clamp(float(size), 40.0f, 160.0f), caption = std::max(20.0f, side * 0.34f);
   if (auto* old = overlay("HostNative")) w.destroy(*old);
-  auto& card = engine::ui::box(w, root(0), "HostNative", {fx, fy}, {fx, fy}, {height * 2.4f, height});
-  card.get<engine::RectElement>()->pivot = {0, 0};
+  engine::Vec2 offset{kEdgeDp * (1 - 2 * fx), kEdgeDp * (1 - 2 * fy) + kBannerDp * (1 - fy)};
+  auto& card = engine::ui::box(w, root(0), "HostNative", {fx, fy}, {fx, fy}, {side, side + caption}, offset);
+  card.get<engine::RectElement>()->pivot = {fx, fy};
   engine::ui::image(card, {1, 1, 1, 0.97f});
-  const int font = int(std::clamp(height / 4.5f, 12.0f, 40.0f));
-  engine::ui::image(engine::ui::box(w, card, "Art", {0, 0}, {0.38f, 1}, {-12, -12}, {6, 0}), {0.96f, 0.75f, 0.3f, 1}, false);
-  engine::ui::label(w, engine::ui::box(w, card, "Title", {0.38f, 0.5f}, {1, 1}, {-12, 0}), say(host_text::native_title), font, kInk);
-  engine::ui::label(w, engine::ui::box(w, card, "Tag", {0.38f, 0}, {1, 0.5f}, {-12, 0}), say(host_text::native_tag), font * 3 / 4,
-                 {0.4f, 0.42f, 0.45f, 1});
+  auto& art = engine::ui::box(w, card, "Art", {0, 1}, {1, 1}, {-8, side - 8}, {0, -side / 2});
+  engine::ui::image(art, {0.96f, 0.75f, 0.3f, 1}, false);
+  for (int i = 0; i < 4; ++i) {
+    float u = 0.3f + 0.4f * float(i % 2), v = 0.3f + 0.4f * float(i / 2);
+    static const Color tiles[] = {{0.9f, 0.4f, 0.4f, 1}, {0.4f, 0.7f, 0.45f, 1}, {0.35f, 0.55f, 0.85f, 1},
+                                  {0.65f, 0.45f, 0.8f, 1}};
+    engine::ui::image(engine::ui::box(w, art, "Tile", {u, v}, {u, v}, {side * 0.3f, side * 0.3f}), tiles[i], false);
+  }
+  auto& tag = engine::ui::box(w, art, "Tag", {0, 1}, {0, 1}, {30, 15}, {15, -7.5f});
+  engine::ui::image(tag, {0, 0, 0, 0.5f}, false);
+  engine::ui::label(w, tag, say(host_text::ad_tag), 12, kWhite);
+  const std::string name = say(host_text::native_title);
+  engine::ui::label(w, engine::ui::box(w, card, "Title", {0, 0}, {1, 0}, {-6, caption}, {0, caption / 2}), name,
+                    int(caption * 0.66f), kInk);
+  card.add<engine::Button>().bind([this, name] { show_toast(say(host_text::opening_game, name)); });
 }
 
 void DesktopHost::show_page(const std::string& title, const std::string& body) {

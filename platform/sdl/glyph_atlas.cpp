@@ -28,7 +28,7 @@ GlyphAtlas::GlyphAtlas(engine::Log& log, int size)
   for (size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
   fill_white_block();
   ttf_ = TTF_Init() == 0;
-  if (!ttf_) log_.write(std::string("text off: SDL_ttf failed to start (") + TTF_GetError() + ")");
+  if (!ttf_) log_.write(std::string("text off: SDL_ttf failed to start (") + TTF_GetError() + ")", engine::Severity::warning);
   dirty_first_ = 0;
   dirty_last_ = size_;
 }
@@ -68,7 +68,7 @@ TTF_Font* GlyphAtlas::font(const std::string& path, int px) {
   if (failed_fonts_.count(path)) return nullptr;
   TTF_Font* f = TTF_OpenFont(path.c_str(), px);
   if (f == nullptr) {
-    log_.write("font '" + path + "' can't be opened (" + TTF_GetError() + "): its text is not drawn");
+    log_.write("font '" + path + "' can't be opened (" + TTF_GetError() + "): its text is not drawn", engine::Severity::warning);
     failed_fonts_[path] = true;
     return nullptr;
   }
@@ -146,41 +146,15 @@ TextLayout GlyphAtlas::layout(const std::string& path, int px, std::string_view 
   struct Item {
     char32_t cp;
     const Glyph* g;
+    int advance;
   };
-  std::vector<std::vector<Item>> lines(1);
-  std::vector<int> widths(1, 0);
-  int last_space = -1;
-  for (size_t i = 0; i < text.size();) {
-    char32_t cp = next_code_point(text, i);
-    if (cp == '\n') {
-      lines.emplace_back();
-      widths.push_back(0);
-      last_space = -1;
-      continue;
-    }
-    if (cp == '\r') continue;
+  auto lines = break_lines<Item>(text, wrap_width, [&](char32_t cp) -> std::optional<Item> {
     const Glyph* g = glyph(path, px, cp);
-    if (g == nullptr) continue;
-    auto& line = lines.back();
-    if (wrap_width > 0 && !line.empty() && float(widths.back() + g->advance) > wrap_width && cp != ' ') {
-      std::vector<Item> moved;
-      if (last_space >= 0) {
-        moved.assign(line.begin() + last_space + 1, line.end());
-        line.resize(size_t(last_space));
-      }
-      int w = 0;
-      for (auto& it : line) w += it.g->advance;
-      widths.back() = w;
-      lines.push_back(std::move(moved));
-      w = 0;
-      for (auto& it : lines.back()) w += it.g->advance;
-      widths.push_back(w);
-      last_space = -1;
-    }
-    if (cp == ' ') last_space = int(lines.back().size());
-    lines.back().push_back({cp, g});
-    widths.back() += g->advance;
-  }
+    if (g == nullptr) return std::nullopt;
+    return Item{cp, g, g->advance};
+  });
+  std::vector<int> widths;
+  for (const auto& line : lines) widths.push_back(line_width(line));
   const float line_h = float(TTF_FontLineSkip(f));
   const float cell_h = float(TTF_FontHeight(f));
   float box = wrap_width;

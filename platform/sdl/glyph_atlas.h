@@ -12,6 +12,7 @@
 
 #include "engine/log.h"
 #include "engine/ui.h"
+#include "platform/sdl/line_break.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -91,8 +92,5 @@ class GlyphAtlas {
   uint64_t generation_ = 1;
   bool ttf_ = false;
 };
-
-// Next code point of UTF-8 text at `i` (advanced past it); U+FFFD for a malformed sequence.
-char32_t next_code_point(std::string_view s, size_t& i);
 
 }  // namespace platform

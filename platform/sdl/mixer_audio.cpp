@@ -112,7 +112,7 @@ MixerAudio::MixerAudio(engine::Log& log) : log_(log), session_(std::make_shared<
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     session_->open = open_mixer();
     log_.write("no audio device (" + why + "): " +
-               (session_->open ? "sound goes to the silent dummy driver" : "sound is off"));
+               (session_->open ? "sound goes to the silent dummy driver" : "sound is off"), engine::Severity::warning);
   }
   // Channels are handed out one per player.
   if (session_->open) Mix_AllocateChannels(0);
@@ -139,7 +139,7 @@ std::shared_ptr<engine::AudioClip> MixerAudio::load_clip(const std::string& path
   std::string error = Mix_GetError();
   if (rw) SDL_RWclose(rw);
   if (chunk == nullptr) {
-    log_.write("sound '" + path + "' not loaded: " + error);
+    log_.write("sound '" + path + "' not loaded: " + error, engine::Severity::warning);
     return nullptr;
   }
   auto clip = std::make_shared<engine::AudioClip>();

@@ -34,7 +34,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_pro
   Parts& p = *r->parts_;
   std::string missing;
   if (!p.gl.load(get_proc, missing)) {
-    log.write("rendering off: OpenGL function " + missing + " not available");
+    log.write("rendering off: OpenGL function " + missing + " not available", engine::Severity::warning);
     return nullptr;
   }
   p.atlas = std::make_unique<GlyphAtlas>(log);
@@ -44,7 +44,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_pro
   p.ui = std::make_unique<UiPass>(p.gl, *p.atlas, *p.atlas_texture, *p.textures);
   std::string error;
   if (!p.scene->ready(error) || !p.ui->ready(error)) {
-    log.write("rendering off: shaders failed to build (" + error + ")");
+    log.write("rendering off: shaders failed to build (" + error + ")", engine::Severity::warning);
     return nullptr;
   }
   const char* version = reinterpret_cast<const char*>(p.gl.GetString(GL_VERSION));
@@ -100,7 +100,7 @@ bool GlRenderer::save_png(const std::string& path) const {
   auto frame = read_frame();
   std::string error = "nothing drawn yet";
   if (frame && write_png(path, frame->width(), frame->height(), frame->rgba(), error)) return true;
-  log_.write("screenshot '" + path + "' not written: " + error);
+  log_.write("screenshot '" + path + "' not written: " + error, engine::Severity::warning);
   return false;
 }
 

@@ -29,16 +29,16 @@ bool stays_inside(const fs::path& relative) {
 SdlResources::SdlResources(engine::Log& log, ResourcesConfig config)
     : log_(log), pictures_(config.pictures ? config.pictures : std::make_shared<PictureCodec>()) {
   root_ = config.assets_root.empty() ? find_assets_root() : config.assets_root;
-  if (root_.empty()) log_.write("assets folder not found (set CUBEPAINT_ASSETS): resources will be missing");
+  if (root_.empty()) log_.write("assets folder not found (set CUBEPAINT_ASSETS): resources will be missing", engine::Severity::warning);
   std::string font = config.font_path;
   std::error_code ec;
   if (!font.empty() && !fs::is_regular_file(font, ec)) {
-    log_.write("font '" + font + "' not found: using the system font");
+    log_.write("font '" + font + "' not found: using the system font", engine::Severity::warning);
     font.clear();
   }
   if (font.empty()) font = find_cjk_font();
   if (font.empty()) {
-    log_.write("no font covering Chinese found (install fonts-wqy-microhei or pass --font): text is not drawn");
+    log_.write("no font covering Chinese found (install fonts-wqy-microhei or pass --font): text is not drawn", engine::Severity::warning);
   } else {
     font_ = std::make_shared<engine::Font>(engine::Font{fs::path(font).stem().string(), font});
   }
@@ -56,14 +56,14 @@ engine::PictureResult SdlResources::read_picture(const std::string& path) {
 
 std::shared_ptr<engine::Texture> SdlResources::load_texture(const std::string& path) {
   engine::PictureResult r = read_picture(path);
-  if (!r.texture) log_.write("picture '" + resolve(path) + "' not loaded: " + r.error);
+  if (!r.texture) log_.write("picture '" + resolve(path) + "' not loaded: " + r.error, engine::Severity::warning);
   return r.texture;
 }
 
 std::vector<std::shared_ptr<engine::Sprite>> SdlResources::load_all_sprites(const std::string& folder) {
   std::vector<std::shared_ptr<engine::Sprite>> out;
   if (!stays_inside(folder)) {
-    log_.write("resource folder '" + folder + "' refused: outside the resources folder");
+    log_.write("resource folder '" + folder + "' refused: outside the resources folder", engine::Severity::warning);
     return out;
   }
   fs::path dir = fs::path(root_) / "resources" / folder;
@@ -77,7 +77,7 @@ std::vector<std::shared_ptr<engine::Sprite>> SdlResources::load_all_sprites(cons
   for (const auto& f : files) {
     engine::PictureResult r = pictures_->decode_file(f.string());
     if (!r.texture) {
-      log_.write("picture '" + f.string() + "' not loaded: " + r.error);
+      log_.write("picture '" + f.string() + "' not loaded: " + r.error, engine::Severity::warning);
       continue;
     }
     auto s = std::make_shared<engine::Sprite>();

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,6 +30,9 @@ int key_code(SDL_Keycode sym) {
     case SDLK_SPACE: return 32;
     case SDLK_BACKSPACE: return 8;
     case SDLK_TAB: return 9;
+    // The zoom keys: '=' is '+' without shift on most layouts.
+    case SDLK_EQUALS: case SDLK_PLUS: case SDLK_KP_PLUS: return '+';
+    case SDLK_MINUS: case SDLK_KP_MINUS: return '-';
     case SDLK_UP: return engine::kKeyUp;
     case SDLK_DOWN: return engine::kKeyDown;
     case SDLK_RIGHT: return engine::kKeyRight;
@@ -75,7 +79,7 @@ SdlWindow::SdlWindow(engine::Log& log, WindowConfig config) : log_(log) {
     video_ = init_video();
   }
   if (!video_) {
-    log_.write(std::string("rendering off: SDL video unavailable (") + SDL_GetError() + ")");
+    log_.write(std::string("rendering off: SDL video unavailable (") + SDL_GetError() + ")", engine::Severity::warning);
     return;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -88,12 +92,12 @@ SdlWindow::SdlWindow(engine::Log& log, WindowConfig config) : log_(log) {
   std::string title = config.title.empty() ? "cubepaint" : config.title;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
   if (window_ == nullptr) {
-    log_.write(std::string("rendering off: no window (") + SDL_GetError() + ")");
+    log_.write(std::string("rendering off: no window (") + SDL_GetError() + ")", engine::Severity::warning);
     return;
   }
   gl_context_ = SDL_GL_CreateContext(window_);
   if (gl_context_ == nullptr) {
-    log_.write(std::string("rendering off: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+    log_.write(std::string("rendering off: no OpenGL 3.3 core context (") + SDL_GetError() + ")", engine::Severity::warning);
     return;
   }
   pin_gl_drivers();
@@ -142,22 +146,46 @@ bool SdlWindow::pump(engine::World& world) {
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) input.release();
         break;
-      // Touch positions are fractions of the window; the first finger down is the pointer.
-      case SDL_FINGERDOWN:
-        if (touch_finger_ < 0) {
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID)
+          input.add_scroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
+        break;
+      // Touch positions are fractions of the window; the first finger down is the pointer. A
+      // second finger makes it a pinch: the pointer is let go (the pen stops where it is) and the
+      // spread of the first two fingers zooms, until every finger is up.
+      case SDL_FINGERDOWN: {
+        engine::Vec2 at{e.tfinger.x * float(width_), flip(e.tfinger.y * float(height_))};
+        fingers_.push_back({long(e.tfinger.fingerId), at});
+        if (fingers_.size() == 1 && !pinching_) {
           touch_finger_ = long(e.tfinger.fingerId);
-          input.press({e.tfinger.x * float(width_), flip(e.tfinger.y * float(height_))});
+          input.press(at);
+        } else if (fingers_.size() == 2) {
+          if (touch_finger_ >= 0) input.release();
+          touch_finger_ = -1;
+          pinching_ = true;
         }
         break;
-      case SDL_FINGERMOTION:
-        if (long(e.tfinger.fingerId) == touch_finger_)
-          input.move({e.tfinger.x * float(width_), flip(e.tfinger.y * float(height_))});
+      }
+      case SDL_FINGERMOTION: {
+        engine::Vec2 at{e.tfinger.x * float(width_), flip(e.tfinger.y * float(height_))};
+        float before = spread();
+        for (auto& f : fingers_)
+          if (f.id == long(e.tfinger.fingerId)) f.at = at;
+        if (pinching_) {
+          float after = spread();
+          if (before > 1 && after > 1) input.add_pinch(after / before);
+        } else if (long(e.tfinger.fingerId) == touch_finger_) {
+          input.move(at);
+        }
         break;
+      }
       case SDL_FINGERUP:
+        std::erase_if(fingers_, [&](const Finger& f) { return f.id == long(e.tfinger.fingerId); });
         if (long(e.tfinger.fingerId) == touch_finger_) {
           touch_finger_ = -1;
           input.release();
         }
+        if (fingers_.empty()) pinching_ = false;
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat) {
@@ -174,6 +202,12 @@ bool SdlWindow::pump(engine::World& world) {
   world.screen().width = width_;
   world.screen().height = height_;
   return open;
+}
+
+float SdlWindow::spread() const {
+  if (fingers_.size() < 2) return 0;
+  engine::Vec2 d = fingers_[0].at - fingers_[1].at;
+  return std::sqrt(d.x * d.x + d.y * d.y);
 }
 
 void SdlWindow::present() {

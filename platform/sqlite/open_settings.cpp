@@ -14,7 +14,7 @@ namespace {
 
 std::shared_ptr<engine::SettingsStore> in_memory(engine::Log& log, const std::string& why,
                                                  const std::vector<SqliteSettings::Row>& rows = {}) {
-  log.write("settings: " + why + "; progress is kept in memory for this run only");
+  log.write("settings: " + why + "; progress is kept in memory for this run only", engine::Severity::warning);
   auto store = std::make_shared<engine::MemorySettings>();
   for (const auto& r : rows) store->set(r.key, r.value);
   return store;
@@ -56,7 +56,8 @@ std::shared_ptr<engine::SettingsStore> open_settings(const std::string& data_dir
     if (!opened.store)
       return in_memory(log, damage + "; moved it to '" + moved + "', but no new one could be started (" + opened.error + ")",
                        salvaged);
-    log.write("settings: " + damage + "; moved it to '" + moved + "' and started a new one with " + kept(salvaged.size()));
+    log.write("settings: " + damage + "; moved it to '" + moved + "' and started a new one with " + kept(salvaged.size()),
+              engine::Severity::warning);
     opened.store->restore(salvaged);
     return std::move(opened.store);
   }

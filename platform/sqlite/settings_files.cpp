@@ -33,7 +33,7 @@ std::string move_aside(const std::string& path, engine::Log& log) {
   std::error_code ec;
   fs::rename(path, target, ec);
   if (ec) {
-    log.write("settings: could not move '" + path + "' aside: " + ec.message());
+    log.write("settings: could not move '" + path + "' aside: " + ec.message(), engine::Severity::warning);
     return {};
   }
   for (const char* suffix : {"-wal", "-journal"}) {
@@ -41,7 +41,7 @@ std::string move_aside(const std::string& path, engine::Log& log) {
     if (!taken(file)) continue;
     if (fs::file_size(file, ec) == 0 && !ec) fs::remove(file, ec);
     else fs::rename(file, target + suffix, ec);
-    if (ec) log.write("settings: could not move '" + file + "' aside: " + ec.message());
+    if (ec) log.write("settings: could not move '" + file + "' aside: " + ec.message(), engine::Severity::warning);
   }
   // Only an index of the WAL, rebuilt from it when needed.
   fs::remove(path + "-shm", ec);

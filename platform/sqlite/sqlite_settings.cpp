@@ -148,13 +148,15 @@ void SqliteSettings::recover(const std::string& reason) const {
   if (!moved.empty() && connect(fresh)) {
     write_rows(rows);
     log_.write(what + "; moved it to '" + moved + "' and started a new one with the " + std::to_string(rows.size()) +
-               " values that could still be read");
+                   " values that could still be read",
+               engine::Severity::warning);
     return;
   }
   in_memory_ = true;
   for (const Row& r : rows) memory_[r.key] = r.value;
   log_.write(what + (moved.empty() ? " and stays where it is" : "; no new one could be started (" + fresh.error + ")") +
-             "; progress is kept in memory for this run only");
+                 "; progress is kept in memory for this run only",
+             engine::Severity::warning);
 }
 
 void SqliteSettings::write_rows(const std::vector<Row>& rows) const {
@@ -167,7 +169,8 @@ void SqliteSettings::write_rows(const std::vector<Row>& rows) const {
     if (rc != SQLITE_DONE) report("restore", r.key, rc);
   }
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    log_.write("settings: could not keep the salvaged values in '" + path_ + "': " + sqlite3_errmsg(db_));
+    log_.write("settings: could not keep the salvaged values in '" + path_ + "': " + sqlite3_errmsg(db_),
+               engine::Severity::warning);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
 }
@@ -176,7 +179,7 @@ void SqliteSettings::restore(const std::vector<Row>& rows) { write_rows(rows); }
 
 void SqliteSettings::report(const char* what, std::string_view key, int rc) const {
   log_.write("settings: could not " + std::string(what) + " '" + std::string(key) + "' in '" + path_ +
-             "': " + (rc == SQLITE_TOOBIG || !db_ ? sqlite3_errstr(rc) : sqlite3_errmsg(db_)));
+             "': " + (rc == SQLITE_TOOBIG || !db_ ? sqlite3_errstr(rc) : sqlite3_errmsg(db_)), engine::Severity::warning);
 }
 
 bool SqliteSettings::has(std::string_view key) const {
@@ -205,7 +208,7 @@ int32_t SqliteSettings::get(std::string_view key, int32_t fallback) const {
   }
   if (!integer || v < INT32_MIN || v > INT32_MAX) {
     log_.write("settings: the value of '" + std::string(key) + "' in '" + path_ +
-               "' is not a 32-bit integer; using " + std::to_string(fallback));
+               "' is not a 32-bit integer; using " + std::to_string(fallback), engine::Severity::warning);
     return fallback;
   }
   return int32_t(v);

@@ -3,6 +3,7 @@
 // memory (the files exist so the catalogue lists them; the double answers their paths).
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -40,6 +41,7 @@ struct GameScene {
   std::unique_ptr<engine::World> world;
   app::Options options;
   bool committed_assets = false;  // decode the repo's assets/ with the platform's reader instead
+  std::function<void(engine::World&)> before_build;  // e.g. services that need the world
 
   explicit GameScene(const std::string& tag) : dir(temp_folder(tag)) {
     resources->streaming = (dir / "streaming").string();
@@ -60,6 +62,7 @@ struct GameScene {
     if (committed_assets)
       world->set_services(engine::Services{.resources = std::make_shared<platform::SdlResources>(
                                                world->log(), platform::ResourcesConfig{.assets_root = "assets", .font_path = ""})});
+    if (before_build) before_build(*world);
     app::build_game_scene(*world, options);
     return *world;
   }

@@ -186,7 +186,8 @@ TEST(GameScene, BackAndResumeButtonsTogglePanelAndPen) {
 
 TEST(GameScene, ADragStartedBetweenTwoLevelButtonsScrollsTheGrid) {
   apptest::GameScene s("gap");
-  for (int i = 0; i < 12; ++i) s.add_level("l" + std::to_string(10 + i) + ".png", three_by_two());
+  // More than the panel shows at once, even with its cards drawn a little smaller.
+  for (int i = 0; i < 24; ++i) s.add_level("l" + std::to_string(10 + i) + ".png", three_by_two());
   auto& w = s.build();
   s.run(2.5);  // past the loading cover
   auto* grid = game::gamemanager::instance->lvlcontent.get();

@@ -8,6 +8,7 @@
 #include "app/translations.h"
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "game/gamemanager.h"
 #include "game_app_fixture.h"
 #include "i18n/Chinese_show.h"
 #include "i18n/ItemTransalte.h"
@@ -91,10 +92,21 @@ TEST(LanguageScene, DomesticRegionsShowChineseFromTheFirstFrame) {
     EXPECT_TRUE(s.at("HealthCover").active_self());
     EXPECT_TRUE(i18n::guoneishow::hasshow.get(w));
     s.click("HUD/PauseButton");
-    for (const app::Translation& t : app::translations()) EXPECT_EQ(s.text(std::string(t.path)), t.chinese) << t.path;
+    for (const app::Translation& t : app::translations()) {
+      engine::SceneObject& o = s.at(std::string(t.path));
+      EXPECT_EQ(s.text(std::string(t.path)), o.active_in_hierarchy() ? t.chinese : t.english) << t.path;
+    }
     EXPECT_TRUE(s.at("PausePanel/Card/HealthTip").active_self());
     EXPECT_FALSE(s.at("PausePanel/Card/Tip").active_self());
     EXPECT_EQ(s.text("PausePanel/Card/Coins"), "金币：0");
+    // "Continue" shows with a running level, in Chinese too.
+    s.click("PausePanel/Card/Resume");
+    game::gamemanager::instance->lvlcontent->child(0)->child(0)->get<engine::Button>()->click();
+    s.run(0.1);
+    s.click("HUD/BackButton");
+    s.run(0.1);
+    ASSERT_TRUE(s.at("LevelsPanel/ResumeButton").active_self());
+    EXPECT_EQ(s.text("LevelsPanel/ResumeButton/Label"), "继续");
   }
 }
 

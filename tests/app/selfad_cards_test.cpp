@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "app/game_parts.h"
 #include "app/scenes.h"
 #include "engine/object.h"
 #include "engine/testing/memory_settings.h"
@@ -124,10 +125,11 @@ TEST_F(SelfAdCards, CardsCoverNothingOfTheGameAtAnyWindowSize) {
     w.step(1.0f / 60);
     const engine::Rect screen{0, 0, float(width), float(height)};
     const engine::Rect levels_card = rect("Canvas/LevelsPanel/SelfAd");
-    for (const char* other : {"Canvas/LevelsPanel/Levels", "Canvas/LevelsPanel/ResumeButton",
-                              "Canvas/LevelsPanel/GameCenter", "Canvas/LevelsPanel/Title"})
+    // ("Continue" shows only while a level runs; the layout table checks it with the card.)
+    for (const char* other : {"Canvas/LevelsPanel/Levels", "Canvas/LevelsPanel/GameCenter", "Canvas/LevelsPanel/Title"})
       EXPECT_FALSE(overlaps(levels_card, rect(other))) << other;
-    EXPECT_GE(levels_card.y, 90 * world->find("Canvas")->get<engine::RectElement>()->scale()) << "above the banner";
+    const float banner = kBannerUnits * world->find("Canvas")->get<engine::RectElement>()->scale();
+    EXPECT_GE(levels_card.y, banner) << "above the banner";
     w.find("Canvas")->find("PausePanel")->set_active(true);
     w.step(1.0f / 60);
     const engine::Rect pause_card = rect("Canvas/PausePanel/Card/SelfAd");
@@ -136,7 +138,7 @@ TEST_F(SelfAdCards, CardsCoverNothingOfTheGameAtAnyWindowSize) {
     for (engine::Rect r : {levels_card, pause_card}) {
       EXPECT_GE(r.x, screen.x);
       EXPECT_LE(r.x + r.width, screen.width);
-      EXPECT_GE(r.y, 90 * world->find("Canvas")->get<engine::RectElement>()->scale());
+      EXPECT_GE(r.y, banner);
     }
   }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -33,6 +34,58 @@ TEST(LogService, KeepsTheNewestLinesAndMirrorsWithTime) {
   std::remove(path.c_str());
   EXPECT_FALSE(log.mirror_to_file("/nonexistent-dir/x.txt"));
   EXPECT_TRUE(log.contains("cannot write the mirror file"));
+}
+
+TEST(LogService, TheEchoLeavesOutLinesBelowItsThresholdAndKeepsThemAll) {
+  engine::Log log;
+  log.set_echo(true);
+  log.set_echo_threshold(engine::Severity::notice);
+  ::testing::internal::CaptureStderr();
+  log.write("a diagnostic");
+  log.write("started", engine::Severity::notice);
+  log.write("picture 'x.png' skipped", engine::Severity::warning);
+  log.write("error in hook", engine::Severity::error);
+  std::string shown = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(shown, "started\npicture 'x.png' skipped\nerror in hook\n");
+  EXPECT_EQ(log.lines().size(), 4u);  // every line is kept
+  log.set_echo_threshold(engine::Severity::info);
+  ::testing::internal::CaptureStderr();
+  log.write("a diagnostic");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "a diagnostic\n");
+}
+
+TEST(InputService, WheelAndPinchAddUpWithinAFrame) {
+  engine::World w;
+  auto& in = w.input();
+  EXPECT_EQ(in.scroll(), 0.0f);
+  EXPECT_EQ(in.pinch(), 1.0f);
+  in.add_scroll(1.5f);
+  in.add_scroll(-0.5f);
+  in.add_pinch(1.25f);
+  in.add_pinch(2);
+  in.add_pinch(0);  // nonsense is left out
+  in.add_pinch(-3);
+  in.add_scroll(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FLOAT_EQ(in.scroll(), 1);
+  EXPECT_FLOAT_EQ(in.pinch(), 2.5f);
+  w.step(0.02f);
+  EXPECT_EQ(in.scroll(), 0.0f);
+  EXPECT_EQ(in.pinch(), 1.0f);
+}
+
+TEST(TextMeasureStandIn, WrapsAtSpacesAndInsideChineseLikeTheRenderer) {
+  engine::World w;
+  auto& m = w.text_measure();
+  engine::TextExtent one = m.measure("", 20, "Levels", 0);
+  EXPECT_EQ(one.lines, 1);
+  EXPECT_NEAR(one.width, 6 * 11, 0.01f);
+  engine::TextExtent two = m.measure("", 20, "Levels Levels", 100);
+  EXPECT_EQ(two.lines, 2);
+  EXPECT_NEAR(two.width, 66, 0.01f);
+  EXPECT_GT(two.height, one.height);
+  engine::TextExtent cjk = m.measure("", 20, "关卡关卡关卡", 50);  // 20 pixels each, no spaces
+  EXPECT_EQ(cjk.lines, 3);
+  EXPECT_LE(cjk.width, 50);
 }
 
 TEST(InputService, PressAndReleaseBeforeAFrame) {

@@ -398,6 +398,34 @@ TEST_F(ScrollWorld, DragBeyondTenPixelsScrollsAndDoesNotClick) {
   EXPECT_NEAR(list->scroll.y, 40, 1e-3f);
 }
 
+TEST_F(ScrollWorld, TheWheelScrollsTheListUnderThePointer) {
+  make_list(ScrollContent::Layout::column, 8);  // content 20 + 8 * 100 + 7 * 10 = 890 in a 400 view
+  list->wheel_step = 60;
+  world.input().move({150, 300});
+  world.input().add_scroll(-2);  // towards the player: what lies below comes up
+  world.step(0.02f);
+  EXPECT_NEAR(list->scroll.y, 120, 1e-3f);
+  world.input().add_scroll(1);
+  world.step(0.02f);
+  EXPECT_NEAR(list->scroll.y, 60, 1e-3f);
+  world.input().add_scroll(-100);  // clamped to the content
+  world.step(0.02f);
+  EXPECT_NEAR(list->scroll.y, 890 - 400, 1e-3f);
+  // Away from the list the wheel scrolls nothing.
+  world.input().move({900, 300});
+  world.input().add_scroll(3);
+  world.step(0.02f);
+  EXPECT_NEAR(list->scroll.y, 890 - 400, 1e-3f);
+  // A row scrolls sideways.
+  make_list(ScrollContent::Layout::row, 8);
+  list->wheel_step = 60;
+  world.input().move({150, 400});
+  world.input().add_scroll(-1);
+  world.step(0.02f);
+  EXPECT_NEAR(list->scroll.x, 60, 1e-3f);
+  EXPECT_EQ(list->scroll.y, 0);
+}
+
 TEST_F(UiWorld, TintAndSpriteFollowTheState) {
   screen(1000, 500);
   auto& b = button("B", *canvas, {200, 200}, nullptr);

@@ -186,9 +186,7 @@ TEST_F(DesktopHostTest, BannerNativeAndToastOverlays) {
   EXPECT_EQ(banner->parent()->child_count(), 2u);  // one banner and one native card on their canvas
   auto* native = host->overlay("HostNative");
   ASSERT_NE(native, nullptr);
-  engine::Rect r = native->rect()->screen_rect();
-  EXPECT_NEAR(r.x, 0.30f * 1280, 1);
-  EXPECT_NEAR(r.y, 0.10f * 720, 1);
+  EXPECT_NEAR(banner->rect()->screen_rect().height, 50, 0.5f);  // 50 dp; a dp is a pixel at 1280 x 720
   auto* toast = host->overlay("HostToast");
   ASSERT_NE(toast, nullptr);
   EXPECT_EQ(toast->get_in_children<engine::Text>()->text, "Reward for success");
@@ -202,6 +200,34 @@ TEST_F(DesktopHostTest, BannerNativeAndToastOverlays) {
   world.step(0.1f);
   EXPECT_EQ(host->overlay("HostBanner"), nullptr);
   EXPECT_EQ(host->overlay("HostNative"), nullptr);
+}
+
+// The native card is sized in dp and placed by fractions of the screen, kept whole and off the
+// banner: its own point at (x %, y %) lies on the screen's, 6 dp inside the edges.
+TEST_F(DesktopHostTest, NativeCardSitsWholeAtTheEdgeItIsAskedFor) {
+  make();
+  struct Case {
+    int x, y, size, width, height;  // screen pixels
+    float left, bottom;             // expected corner, pixels
+  } cases[] = {
+      {100, 100, 58, 1280, 720, 1280 - 6 - 58, 720 - 6 - 78},  // top-right: under the window's corner
+      {0, 0, 58, 1280, 720, 6, 6 + 50},                        // bottom-left: above the banner strip
+      {100, 100, 58, 2560, 1440, 2560 - 12 - 116, 1440 - 12 - 156},  // 2 px a dp
+      {50, 100, 500, 720, 1280, (720 - 160) / 2.0f, 1280 - 6 - 214},  // the size is capped at 160 dp
+  };
+  for (const Case& c : cases) {
+    world.screen().width = c.width;
+    world.screen().height = c.height;
+    call("showNative", {int32_t{c.x}, int32_t{c.y}, int32_t{c.size}});
+    auto* native = host->overlay("HostNative");
+    ASSERT_NE(native, nullptr);
+    engine::Rect r = native->rect()->screen_rect();
+    EXPECT_NEAR(r.x, c.left, 0.5f) << c.x << "," << c.y << " at " << c.width << "x" << c.height;
+    EXPECT_NEAR(r.y, c.bottom, 0.5f) << c.x << "," << c.y << " at " << c.width << "x" << c.height;
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.width, float(c.width));
+    world.step(0.1f);  // the card replaced ends with the frame
+  }
 }
 
 }  // namespace

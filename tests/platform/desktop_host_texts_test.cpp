@@ -48,7 +48,7 @@ TEST(DesktopHostTexts, OverlaysInTheLanguageOfTheBuild) {
                                          say(close_no_reward, zh)};
        }},
       {"HostNative", [](DesktopHost& h) { call(h, "showNative", {10, 10, 20}); },
-       [](bool zh) { return std::vector<std::string>{say(native_title, zh), say(native_tag, zh)}; }},
+       [](bool zh) { return std::vector<std::string>{say(ad_tag, zh), say(native_title, zh)}; }},
       {"HostPage", [](DesktopHost& h) { call(h, "yszc"); },
        [](bool zh) { return std::vector<std::string>{say(privacy, zh), say(privacy_body, zh), say(close, zh)}; }},
       {"HostPage", [](DesktopHost& h) { call(h, "slts", {12, std::optional<std::string>("")}); },

@@ -53,25 +53,63 @@ TEST_F(SdlWindowInput, MouseFeedsThePrimaryPointerWithYUp) {
   EXPECT_EQ(world_.input().pointer_position(), (engine::Vec2{50, 300}));
 }
 
-TEST_F(SdlWindowInput, FirstFingerDrivesThePointer) {
-  SDL_Event down{};
-  down.type = SDL_FINGERDOWN;
-  down.tfinger.fingerId = 7;
-  down.tfinger.x = 0.5f;
-  down.tfinger.y = 0.25f;
-  push(down);
-  SDL_Event other = down;
-  other.tfinger.fingerId = 8;
-  other.tfinger.x = 0.9f;
-  push(other);
+TEST_F(SdlWindowInput, FirstFingerDrivesThePointerAndASecondMakesAPinch) {
+  auto finger = [](Uint32 type, long id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  };
+  push(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
   ASSERT_TRUE(window_->pump(world_));
   EXPECT_TRUE(world_.input().pointer_down());
   EXPECT_EQ(world_.input().pointer_position(), (engine::Vec2{200, 225}));
-  SDL_Event up = other;
-  up.type = SDL_FINGERUP;
-  push(up);  // the second finger lifting doesn't release the pointer
+  world_.input().end_frame();
+  // A second finger: the pointer lets go (the pen stops), and spreading the two zooms.
+  push(finger(SDL_FINGERDOWN, 8, 0.75f, 0.25f));
   ASSERT_TRUE(window_->pump(world_));
-  EXPECT_TRUE(world_.input().pointer_held());
+  EXPECT_FALSE(world_.input().pointer_held());
+  EXPECT_TRUE(world_.input().pointer_released());
+  world_.input().end_frame();
+  push(finger(SDL_FINGERMOTION, 8, 0.9f, 0.25f));  // 100 -> 160 pixels apart
+  push(finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f));
+  ASSERT_TRUE(window_->pump(world_));
+  EXPECT_NEAR(world_.input().pinch(), 1.6f, 1e-3f);
+  EXPECT_FALSE(world_.input().pointer_held());
+  EXPECT_EQ(world_.input().pointer_position(), (engine::Vec2{200, 225}));  // the first finger moved nothing
+  world_.input().end_frame();
+  EXPECT_EQ(world_.input().pinch(), 1.0f);
+  // One finger left is still the pinch; only a new touch after both are up drives the pointer.
+  push(finger(SDL_FINGERUP, 8, 0.9f, 0.25f));
+  push(finger(SDL_FINGERMOTION, 7, 0.4f, 0.25f));
+  ASSERT_TRUE(window_->pump(world_));
+  EXPECT_FALSE(world_.input().pointer_held());
+  push(finger(SDL_FINGERUP, 7, 0.4f, 0.25f));
+  push(finger(SDL_FINGERDOWN, 9, 0.25f, 0.5f));
+  ASSERT_TRUE(window_->pump(world_));
+  EXPECT_TRUE(world_.input().pointer_down());
+  EXPECT_EQ(world_.input().pointer_position(), (engine::Vec2{100, 150}));
+}
+
+TEST_F(SdlWindowInput, TheWheelScrollsAndPlusMinusKeysArrive) {
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;
+  wheel.wheel.preciseY = 2;
+  push(wheel);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling reports the other way
+  wheel.wheel.preciseY = 0.5f;
+  push(wheel);
+  push(key(SDL_KEYDOWN, SDLK_EQUALS));
+  push(key(SDL_KEYDOWN, SDLK_KP_MINUS));
+  ASSERT_TRUE(window_->pump(world_));
+  EXPECT_FLOAT_EQ(world_.input().scroll(), 1.5f);
+  EXPECT_TRUE(world_.input().key_down('+'));
+  EXPECT_TRUE(world_.input().key_down('-'));
+  world_.input().end_frame();
+  EXPECT_EQ(world_.input().scroll(), 0.0f);
 }
 
 TEST_F(SdlWindowInput, KeysArriveAsLowerCaseAsciiEscapeAs27AndArrowsAsEngineCodes) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/picture/picture_codec.h"
 
 namespace {
@@ -84,6 +86,24 @@ TEST_F(CubepaintProgram, WithoutGlTheProgramRunsWithRenderingOffAndSaysSoOnce) {
   EXPECT_EQ(r.output.find("rendering off", first + 1), std::string::npos) << "said once";
   EXPECT_NE(r.output.find("skipped: rendering is off"), std::string::npos);
   EXPECT_FALSE(fs::exists(shot));
+}
+
+TEST_F(CubepaintProgram, TheTerminalStaysQuietUnlessVerboseAndTheDumpIsWrittenAtExit) {
+  std::string dump = (dir_ / "scene.json").string(), data = (dir_ / "data").string();
+  ProgramRun quiet = cubepaint("--headless --frames 3 --size 640x360 --data-dir " + data + " --dump " + dump);
+  ASSERT_EQ(quiet.exit_code, 0) << quiet.output;
+  EXPECT_NE(quiet.output.find("cubepaint 640x360 headless, region EN"), std::string::npos) << quiet.output;
+  EXPECT_EQ(quiet.output.find("==showBanner=="), std::string::npos) << quiet.output;
+  std::ifstream in(dump);
+  nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(scene.is_discarded()) << "the dump is JSON";
+  EXPECT_EQ(scene["screen"], nlohmann::json::array({640, 360}));
+  bool panel = false;
+  for (const auto& o : scene["objects"]) panel = panel || o["path"] == "Canvas/LevelsPanel";
+  EXPECT_TRUE(panel);
+  ProgramRun verbose = cubepaint("--headless --frames 3 --size 640x360 --verbose --data-dir " + data);
+  ASSERT_EQ(verbose.exit_code, 0) << verbose.output;
+  EXPECT_NE(verbose.output.find("==showBanner=="), std::string::npos) << verbose.output;
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#!/bin/bash
+# Screenshots of every screen at the seven window sizes, English and Chinese, for a person to
+# look at: the level panel, the game-centre dialog, a level just started (the largest picture),
+# the pause panel, a win and the level panel after it, plus a scene dump of each started level.
+#   scripts/screenshots.sh [OUT_DIR] [BUILD_DIR]    (default: /tmp/cubepaint-shots build/test)
+# Needs a built cubepaint; runs headless with Mesa, four runs at a time.
+set -euo pipefail
+out=${1:-/tmp/cubepaint-shots}
+build=${2:-build/test}
+bin=$build/app/cubepaint
+[ -x "$bin" ] || { echo "no $bin: build first (scripts/test.sh)" >&2; exit 1; }
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+sum() { awk "BEGIN { print $1 + $2 }"; }
+
+one() {  # SIZE REGION
+  local size=$1 region=$2 p="$out/${1}_$2" d="$work/${1}_$2"
+  local t0=3.4
+  [ "$region" = CN ] && t0=5.2  # the logo and the health advice come first in Chinese builds
+  mkdir -p "$d"
+  # Escape closes an interstitial card the host may be showing.
+  cat > "$d/a.txt" <<S
+$t0 key escape
+$(sum $t0 0.1) screenshot ${p}_1panel.png
+$(sum $t0 0.2) click Canvas/LevelsPanel/GameCenter
+$(sum $t0 0.5) key escape
+$(sum $t0 0.6) screenshot ${p}_2dialog.png
+$(sum $t0 0.7) click Canvas/GameCenterDialog/Card/Later
+$(sum $t0 0.8) level 17
+$(sum $t0 1.6) key escape
+$(sum $t0 1.8) screenshot ${p}_3level.png
+$(sum $t0 1.9) dump ${p}_3level.json
+$(sum $t0 2.0) click Canvas/HUD/PauseButton
+$(sum $t0 2.2) key escape
+$(sum $t0 2.3) screenshot ${p}_4pause.png
+S
+  "$bin" --headless --size "$size" --region "$region" --simulate "$(sum $t0 2.4)" --script "$d/a.txt" \
+    --data-dir "$d/a" > "$d/a.out" 2>&1 || { cat "$d/a.out"; return 1; }
+  # The autoplayer wins the first level: the win, then the panel with its tick.
+  local won=8.617
+  [ "$region" = CN ] && won=9.383
+  cat > "$d/b.txt" <<S
+$(sum $won 0.9) key escape
+$(sum $won 1.0) screenshot ${p}_5win.png
+$(sum $won 5.05) key escape
+$(sum $won 5.067) screenshot ${p}_6back.png
+S
+  "$bin" --headless --size "$size" --region "$region" --simulate "$(sum $won 5.2)" --autoplay \
+    --script "$d/b.txt" --data-dir "$d/b" > "$d/b.out" 2>&1 || { cat "$d/b.out"; return 1; }
+}
+
+export -f one sum
+export out work bin
+for region in EN CN; do
+  for size in 800x600 1024x768 1280x720 1920x1080 2560x1440 720x1280 1080x1920; do echo "$size $region"; done
+done | xargs -P 4 -n 2 bash -c 'one "$0" "$1"'
+echo "screenshots in $out"

@@ -1,0 +1,230 @@
+// The layout table: seven window sizes by the game's screens (the level panel, a level just
+// started, the pause panel, the win, the game-centre dialog), each read from the scene dump with
+// the desktop host's banner and native card and the self-ad cards up: no two visible controls, captions or host ads
+// overlap, every control lies inside the window, every text fits its box, and every cube of the
+// started level shows between the top bar and the palette bar.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "app/scene_dump.h"
+#include "app/script_driver.h"
+#include "engine/object.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "game/PenController.h"
+#include "game/boxgrid.h"
+#include "game/gamemanager.h"
+#include "game_app_fixture.h"
+#include "layout_checks.h"
+#include "platform/curl/curl_downloader.h"
+#include "platform/picture/picture_codec.h"
+#include "platform/desktop_host/desktop_host.h"
+#include "platform/sdl/ttf_text_measure.h"
+
+namespace {
+
+struct WindowSize {
+  int width, height;
+  const char* region = "EN";  // CN: the Chinese build, its own elements and wider captions
+};
+
+std::string name_of(const WindowSize& s) {
+  return std::to_string(s.width) + "x" + std::to_string(s.height) + (std::string(s.region) == "EN" ? "" : s.region);
+}
+void PrintTo(const WindowSize& s, std::ostream* os) { *os << name_of(s); }
+
+// The assembled game on the committed levels, with the desktop host's overlays (quick to close)
+// and texts measured with the real font.
+struct LaidOutGame {
+  apptest::GameScene scene{"layout"};
+  std::shared_ptr<platform::DesktopHost> host;
+  engine::World* w = nullptr;
+
+  explicit LaidOutGame(WindowSize size) {
+    scene.options.levels_dir.clear();
+    scene.options.region = size.region;
+    scene.committed_assets = true;
+    const bool domestic = std::string(size.region) != "EN";
+    scene.before_build = [this, size, domestic](engine::World& world) {
+      world.screen().width = size.width;
+      world.screen().height = size.height;
+      host = std::make_shared<platform::DesktopHost>(
+          world, platform::DesktopHostConfig{.card_seconds = 0.01f, .page_seconds = 0.01f, .domestic = domestic});
+      auto font = world.resources().default_font();
+      world.set_services({.host = host,
+                          .downloader = std::make_shared<platform::CurlDownloader>(world.log(), std::make_shared<platform::PictureCodec>()),
+                          .text_measure = std::make_shared<platform::TtfTextMeasure>(world.log(), font ? font->path : "")});
+    };
+    w = &scene.build();
+  }
+
+  // Lets the frame settle, with any interstitial card the host showed closed again.
+  void settle(double seconds = 0.2) { scene.run(seconds, nullptr, 0.05f); }
+  // Runs frames until the self-ad card at `path` shows its pictures (they load on other threads).
+  bool self_ad_shown(const std::string& path) {
+    for (int i = 0; i < 400; ++i) {
+      auto* card = w->find(path);
+      auto* picture = card ? card->find("Picture") : nullptr;
+      auto* art = picture ? picture->get<engine::Image>() : nullptr;
+      if (art && art->sprite && picture->active_in_hierarchy()) return true;
+      scene.run(0.02, nullptr, 0.02f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+  void click(const std::string& path) {
+    auto* o = w->find(path);
+    ASSERT_NE(o, nullptr) << path;
+    o->get<engine::Button>()->click();
+  }
+  // Paints every cube of the level at once, as the pen would, so the win follows.
+  void paint_all() {
+    auto* pen = w->find_first<game::PenController>();
+    for (const auto& ref : w->find_all_with_tag("box")) {
+      auto* cube = ref.get();
+      cube->get<game::boxgrid>()->vide = true;
+      w->instantiate(*pen->gem, {.parent = cube->parent(), .position = cube->position() + engine::Vec3{0, 0.7f, 0}});
+    }
+  }
+  nlohmann::json dump() { return app::scene_dump(*w, w->time().real_time); }
+};
+
+std::string lines(const std::vector<std::string>& faults, size_t most = 6) {
+  std::string out;
+  for (size_t i = 0; i < faults.size() && i < most; ++i) out += "\n  " + faults[i];
+  if (faults.size() > most) out += "\n  ... and " + std::to_string(faults.size() - most) + " more";
+  return out;
+}
+
+void expect_laid_out(const nlohmann::json& dump, const std::string& screen) {
+  auto all = layout::items(dump);
+  auto o = layout::overlaps(all), x = layout::outside_window(dump, all), t = layout::unfitted_texts(dump);
+  EXPECT_TRUE(o.empty()) << screen << ":" << lines(o);
+  EXPECT_TRUE(x.empty()) << screen << ":" << lines(x);
+  EXPECT_TRUE(t.empty()) << screen << ":" << lines(t);
+}
+
+bool has_item(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& it : layout::items(dump))
+    if (it.path == path) return true;
+  return false;
+}
+
+class LayoutTable : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(LayoutTable, EveryScreenHoldsTogether) {
+  LaidOutGame g(GetParam());
+  auto& w = *g.w;
+  // The loading cover (and in Chinese builds the logo and the health advice) is gone and the
+  // native card is up.
+  g.settle(std::string(GetParam().region) == "EN" ? 3 : 5);
+  EXPECT_TRUE(g.self_ad_shown("Canvas/LevelsPanel/SelfAd"));
+  auto panel = g.dump();
+  expect_laid_out(panel, "level panel");
+  EXPECT_TRUE(has_item(panel, "DesktopHostAds/HostBanner") && has_item(panel, "DesktopHostAds/HostNative"))
+      << "the host's ads take part in the check";
+  EXPECT_TRUE(has_item(panel, "Canvas/LevelsPanel/SelfAd/Picture/Info/Install")) << "and the self-ad card";
+  if (std::string(GetParam().region) != "EN") {
+    EXPECT_TRUE(has_item(panel, "Canvas/LevelsPanel/AgeRating")) << "the Chinese build's own button";
+  }
+
+  g.click("Canvas/LevelsPanel/GameCenter");
+  g.settle(0.1);
+  expect_laid_out(g.dump(), "game-centre dialog");
+  g.click("Canvas/GameCenterDialog/Card/Later");
+
+  // The largest picture, with the most colours.
+  size_t count = game::gamemanager::instance->lvlcontent->child_count();
+  ASSERT_TRUE(app::press_level_button(w, int(count)));
+  g.settle(0.6);
+  auto level = g.dump();
+  expect_laid_out(level, "level just started");
+  auto band = layout::cubes_outside_band(level);
+  EXPECT_TRUE(band.empty()) << "level just started:" << lines(band);
+  auto swatches = layout::swatches_outside_band(level, layout::items(level));
+  EXPECT_TRUE(swatches.empty()) << "level just started:" << lines(swatches);
+
+  g.click("Canvas/HUD/PauseButton");
+  g.settle(0.1);
+  EXPECT_TRUE(g.self_ad_shown("Canvas/PausePanel/Card/SelfAd"));
+  auto pause = g.dump();
+  expect_laid_out(pause, "pause panel");
+  EXPECT_TRUE(has_item(pause, "Canvas/PausePanel/Card/SelfAd/Picture/Info/Install"));
+  g.click("Canvas/PausePanel/Card/Resume");
+
+  g.click("Canvas/HUD/BackButton");
+  g.settle(0.2);
+  auto back = g.dump();
+  expect_laid_out(back, "level panel with Continue");
+  EXPECT_TRUE(has_item(back, "Canvas/LevelsPanel/ResumeButton"));
+
+  ASSERT_TRUE(app::press_level_button(w, 1));
+  g.settle(0.2);
+  g.paint_all();
+  g.settle(1.2);
+  ASSERT_TRUE(w.find_first<game::PenController>()->winlvl);
+  auto win = g.dump();
+  expect_laid_out(win, "win");
+  EXPECT_TRUE(has_item(win, "Canvas/WinEffect/Banner/Label"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SevenSizes, LayoutTable,
+                         ::testing::Values(WindowSize{800, 600}, WindowSize{1024, 768}, WindowSize{1280, 720},
+                                           WindowSize{1920, 1080}, WindowSize{2560, 1440}, WindowSize{720, 1280},
+                                           WindowSize{1080, 1920}, WindowSize{800, 600, "CN"},
+                                           WindowSize{1280, 720, "CN"}, WindowSize{720, 1280, "CN"}),
+                         [](const auto& info) { return name_of(info.param); });
+
+// Every committed picture starts whole between the bars, in the three shapes of window.
+class LayoutFraming : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(LayoutFraming, EveryCommittedLevelStartsWholeInTheViewBand) {
+  const WindowSize size = GetParam();
+  LaidOutGame g(size);
+  auto& w = *g.w;
+  g.settle(0.1);
+  const size_t count = game::gamemanager::instance->lvlcontent->child_count();
+  ASSERT_GE(count, 16u);
+  for (size_t n = 1; n <= count; ++n) {
+    ASSERT_TRUE(app::press_level_button(w, int(n)));
+    g.settle(0.1);
+    engine::Rect top = w.find("Canvas/HUD")->rect()->screen_rect();
+    engine::Rect bottom = w.find("Canvas/PaletteBar")->rect()->screen_rect();
+    auto* cam = w.main_camera();
+    int outside = 0;
+    for (const auto& ref : w.find_all_with_tag("box")) {
+      engine::Vec3 p = cam->world_to_screen(ref->position());
+      outside += p.z <= 0 || p.x < 0 || p.x > float(size.width) || p.y > top.y || p.y < bottom.y + bottom.height;
+    }
+    EXPECT_EQ(outside, 0) << "level " << n << " at " << name_of(size);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeShapes, LayoutFraming,
+                         ::testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720}, WindowSize{720, 1280}),
+                         [](const auto& info) { return name_of(info.param); });
+
+TEST(LayoutTableResize, ALevelStaysWholeAndTidyWhenTheWindowChangesWhilePlaying) {
+  LaidOutGame g({1280, 720});
+  auto& w = *g.w;
+  g.settle(3);
+  ASSERT_TRUE(app::press_level_button(w, int(game::gamemanager::instance->lvlcontent->child_count())));
+  g.settle(0.6);
+  for (WindowSize s : {WindowSize{720, 1280}, WindowSize{800, 600}, WindowSize{2560, 1440}}) {
+    w.screen().width = s.width;
+    w.screen().height = s.height;
+    g.settle(0.1);
+    auto d = g.dump();
+    expect_laid_out(d, "resized to " + name_of(s));
+    auto band = layout::cubes_outside_band(d);
+    EXPECT_TRUE(band.empty()) << "resized to " << name_of(s) << ":" << lines(band);
+  }
+}
+
+}  // namespace
