@@ -1,6 +1,6 @@
 // A scenario script: parsed as --script parses it and, when it parses, run for three simulated
 // seconds through the game scene (developer keys on) and through the ad test panel, the way the
-// program runs a script.
+// program runs a script (screenshots are not taken, scene dumps go to a scratch folder).
 // fuzz-links: app_lib
 #include <cstddef>
 #include <cstdint>
@@ -20,15 +20,18 @@ std::shared_ptr<engine::Texture> level(int w, int h, int colours) {
   return t;
 }
 
-void run(const std::vector<app::ScriptCommand>& commands, int scene) {
+void run(std::vector<app::ScriptCommand> commands, int scene) {
   static const auto levels = fuzzing::scratch_folder("script") / "levels";
+  // A scene dump is written where the script says: here, only inside the scratch folder.
+  for (auto& c : commands)
+    if (c.verb == "dump") c.text = (levels.parent_path() / "dump.json").string();
   std::filesystem::create_directories(levels);
   fuzzing::GameWorld game(levels);
   game.options.dev = true;
   game.add_level("01.png", level(2, 1, 2));
   game.add_level("02.png", level(5, 4, 3));
   game.start(scene);
-  app::ScriptDriver driver(commands);
+  app::ScriptDriver driver(std::move(commands));
   app::FrameContext frame;
   bool quit = false;
   frame.screenshot = [](const std::string&) { return false; };
