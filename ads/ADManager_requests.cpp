@@ -149,6 +149,11 @@ void ADManager::onVideoComplete() {
     action();
   } else if (ADCallback* receiver = adcallback.get()) {
     receiver->onVideoComplete(ADIndex);
+  } else {
+    // The player is told of a reward only when one was given.
+    log(adcallback.object_id() ? "==onVideoComplete== no reward: its receiver was destroyed"
+                               : "==onVideoComplete== no reward: none was requested");
+    return;
   }
   androidToast(toast("成功获得奖励", "Reward for success"));
 }

@@ -1,6 +1,7 @@
 #include "ads/Demo.h"
 
 #include "ads/ADManager.h"
+#include "engine/counters.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -92,7 +93,7 @@ void Demo::showNativeImg() {
 
 void Demo::reward() {
   world().log().write("这里写获得奖励的方法");
-  world().settings().set(kCountKey, world().settings().get(kCountKey, 0) + 1);
+  world().settings().set(kCountKey, engine::saturating_add(world().settings().get(kCountKey, 0), 1));
   show_count();
 }
 

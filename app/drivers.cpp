@@ -1,24 +1,49 @@
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "app/autoplay_driver.h"
 #include "app/driver.h"
+#include "app/printable.h"
 #include "app/script_driver.h"
 
 namespace app {
+
+namespace {
+
+constexpr uintmax_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+// The whole script file in `text`, or why it can't be had.
+std::string read_script(const std::string& path, std::string& text) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return "does not exist";
+  if (std::filesystem::is_directory(status)) return "is a folder, not a file";
+  if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) > kMaxScriptBytes)
+    return "is larger than 16 MiB";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "can't be read";
+  std::stringstream all;
+  all << in.rdbuf();
+  if (in.bad()) return "can't be read";
+  text = all.str();
+  if (text.size() > kMaxScriptBytes) return "is larger than 16 MiB";
+  return {};
+}
+
+}  // namespace
 
 DriverSet make_drivers(const Options& options, engine::World& world) {
   (void)world;
   DriverSet set;
   if (!options.script.empty()) {
-    std::ifstream in(options.script);
-    if (!in) {
-      set.error = "script '" + options.script + "' can't be read";
+    std::string text;
+    if (std::string why = read_script(options.script, text); !why.empty()) {
+      set.error = "script '" + printable(options.script) + "' " + why;
       return set;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    ScriptParse parsed = parse_script(text.str(), options.script);
+    ScriptParse parsed = parse_script(text, options.script);
     if (!parsed.error.empty()) {
       set.error = parsed.error;
       return set;

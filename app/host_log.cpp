@@ -3,25 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/printable.h"
+
 namespace app {
 
 namespace {
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when the bytes there are not one.
-size_t utf8_sequence(std::string_view s, size_t i) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = b(i);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((b(i + k) & 0xc0) != 0x80) return 0;
-  if (n == 2 && c < 0xc2) return 0;                          // overlong
-  if (n == 3 && c == 0xe0 && b(i + 1) < 0xa0) return 0;      // overlong
-  if (n == 3 && c == 0xed && b(i + 1) >= 0xa0) return 0;     // surrogate
-  if (n == 4 && c == 0xf0 && b(i + 1) < 0x90) return 0;      // overlong
-  if (n == 4 && (c > 0xf4 || (c == 0xf4 && b(i + 1) >= 0x90))) return 0;  // past U+10FFFF
-  return n;
-}
 
 std::string json_args(std::span<const engine::HostArg> args) {
   std::string out = "[";
@@ -35,6 +21,12 @@ std::string json_args(std::span<const engine::HostArg> args) {
     }
   }
   return out + "]";
+}
+
+std::string call_body(std::string_view class_name, std::string_view method,
+                      std::span<const engine::HostArg> args) {
+  return "\"kind\":\"call\",\"class\":" + json_string(class_name) + ",\"method\":" + json_string(method) +
+         ",\"args\":" + json_args(args);
 }
 
 }  // namespace
@@ -113,8 +105,12 @@ void HostLog::sdk(std::string_view sdk, std::string_view method, std::span<const
 
 void HostLog::call(std::string_view class_name, std::string_view method,
                    std::span<const engine::HostArg> args) {
-  write("\"kind\":\"call\",\"class\":" + json_string(class_name) + ",\"method\":" + json_string(method) +
-        ",\"args\":" + json_args(args));
+  write(call_body(class_name, method, args));
+}
+
+void HostLog::call_error(std::string_view class_name, std::string_view method,
+                         std::span<const engine::HostArg> args, std::string_view error) {
+  write(call_body(class_name, method, args) + ",\"error\":" + json_string(error));
 }
 
 void HostLog::query(std::string_view method, int32_t result) {

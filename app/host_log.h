@@ -36,6 +36,9 @@ class HostLog {
   void sdk(std::string_view sdk, std::string_view method, std::span<const engine::HostArg> args = {});
   // {"kind":"call","class":C,"method":M,"args":[...]}: a static call on a host class.
   void call(std::string_view class_name, std::string_view method, std::span<const engine::HostArg> args);
+  // {"kind":"call","class":C,"method":M,"args":[...],"error":E}: a call that failed.
+  void call_error(std::string_view class_name, std::string_view method, std::span<const engine::HostArg> args,
+                  std::string_view error);
   // {"kind":"query","method":M,"result":N}: a query and its answer.
   void query(std::string_view method, int32_t result);
   // {"kind":"query","method":M,"error":E}: a query that failed.

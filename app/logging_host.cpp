@@ -7,8 +7,14 @@ LoggingHost::LoggingHost(std::shared_ptr<engine::HostBridge> inner, std::shared_
 
 void LoggingHost::call_static(std::string_view class_name, std::string_view method,
                               std::span<const engine::HostArg> args) {
+  // Written once the outcome is known, so a call that failed is never recorded as made.
+  try {
+    inner_->call_static(class_name, method, args);
+  } catch (const std::exception& e) {
+    if (log_) log_->call_error(class_name, method, args, e.what());
+    throw;
+  }
   if (log_) log_->call(class_name, method, args);
-  inner_->call_static(class_name, method, args);
 }
 
 int32_t LoggingHost::query_int(std::string_view method) {

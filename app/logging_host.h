@@ -1,6 +1,6 @@
 #pragma once
-// A host bridge that writes every call and query (with its answer or error) to the host log,
-// then hands it to the host it wraps.
+// A host bridge that hands every call and query to the host it wraps and writes it to the host
+// log with its outcome: made, answered, or failed with the host's reason.
 #include <memory>
 
 #include "app/host_log.h"
@@ -11,7 +11,7 @@ namespace app {
 class LoggingHost : public engine::HostBridge {
  public:
   LoggingHost(std::shared_ptr<engine::HostBridge> inner, std::shared_ptr<HostLog> log);
-  // Logs the call, then makes it; a HostError from the inner host passes through.
+  // Makes the call, then logs it, as failed when it threw (the error passes through).
   void call_static(std::string_view class_name, std::string_view method,
                    std::span<const engine::HostArg> args) override;
   // Makes the query and logs its result or its error (which passes through).

@@ -1,11 +1,13 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 
+#include "app/printable.h"
 #include "app/scenes.h"
 
 namespace app {
@@ -21,17 +23,24 @@ bool to_long(const std::string& s, long& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// A finite number (no "inf", "nan" or hexadecimal floats' cousins that overflow).
 bool to_double(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size();
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+int days_in_month(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 bool valid_date(const std::string& s) {
   int y, m, d;
   if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
   if (!to_int(s.substr(0, 4), y) || !to_int(s.substr(5, 2), m) || !to_int(s.substr(8, 2), d)) return false;
-  return y >= 1970 && m >= 1 && m <= 12 && d >= 1 && d <= 31;
+  return y >= 1970 && m >= 1 && m <= 12 && d >= 1 && d <= days_in_month(y, m);
 }
 
 }  // namespace
@@ -87,6 +96,12 @@ std::string usage() {
 ParseResult parse_options(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
+  // Asking for help is answered whatever else the command line holds.
+  for (const std::string& a : args)
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      return r;
+    }
   using Setter = std::function<bool(const std::string&)>;
   const std::map<std::string, Setter> with_value = {
       {"--size", [&](const std::string& v) {
@@ -138,13 +153,20 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       }
       const std::string& v = args[++i];
       if (!s->second(v)) {
-        r.error = "bad value for " + a + ": '" + v + "'";
+        r.error = "bad value for " + a + ": '" + printable(v) + "'";
         return r;
       }
     } else {
-      r.error = "unknown option '" + a + "' (see --help)";
+      r.error = "unknown option '" + printable(a) + "' (see --help)";
       return r;
     }
+  }
+  if (o.simulate && *o.simulate / o.dt > kMaxSimulatedFrames) {
+    char text[160];
+    std::snprintf(text, sizeof text, "--simulate %g s in steps of --dt %g s is more than %.0f frames", *o.simulate,
+                  o.dt, kMaxSimulatedFrames);
+    r.error = text;
+    return r;
   }
   return r;
 }

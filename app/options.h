@@ -41,11 +41,16 @@ struct Options {
   bool help = false;
 };
 
+// Most frames a simulated run may ask for (--simulate / --dt); beyond it the count would not fit.
+inline constexpr double kMaxSimulatedFrames = 1e9;
+
 struct ParseResult {
   Options options;
   std::string error;  // empty when the command line was fine
 };
 
+// Reads the command line; --help anywhere wins over any error. Values are checked here, so a
+// run never starts with an option it can't honour.
 ParseResult parse_options(const std::vector<std::string>& args);
 // The --help text.
 std::string usage();

@@ -10,6 +10,7 @@
 #include "app/game_parts.h"
 #include "app/scene_style.h"
 #include "app/translations.h"
+#include "engine/counters.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "game/uimanager.h"
@@ -74,7 +75,7 @@ void build_pause_panel(engine::World& w, GameSceneParts& parts) {
   video.get<engine::Button>()->bind([&w] {
     ads::ADManager* ad = ads::ADManager::_instance.get();
     if (!ad) return;
-    ads::Action reward{{}, "hud_video_reward", [&w] { w.settings().set("coin", w.settings().get("coin", 0) + 10); }};
+    ads::Action reward{{}, "hud_video_reward", [&w] { w.settings().set("coin", engine::saturating_add(w.settings().get("coin", 0), 10)); }};
     ad->showVideo(std::move(reward), ads::Action{});
   });
 }

@@ -12,6 +12,18 @@ namespace app {
 
 namespace {
 
+// The win hides the pen's body, marker included, and a hidden marker can't be found by its tag:
+// a colour picked meanwhile would not reach it. So it takes the pen's colour each time it shows.
+class MarkerColour : public engine::ComponentOf<MarkerColour> {
+ public:
+  engine::Ref<game::PenController> pen;
+  void on_enable() override {
+    auto* p = pen.get();
+    auto* mesh = object().get<engine::MeshRenderer>();
+    if (p && mesh) mesh->color = p->activeColor;
+  }
+};
+
 constexpr float kCameraPitch = 58;   // degrees below the horizon
 constexpr float kCameraHeight = 9;   // above the pen
 
@@ -47,12 +59,13 @@ engine::SceneObject& build_pen(engine::World& w, engine::SceneObject& gem, GameS
     c.background = {0.93f, 0.95f, 0.97f, 1};
   });
   parts.camera = &cam;
-  pen.add<game::PenController>([&](game::PenController& p) {
+  auto& controller = pen.add<game::PenController>([&](game::PenController& p) {
     p.layerMask = 1u << kCubeLayer;
     p.speed = 40;
     p.gem = &gem;
     p.penanim = &tip;
   });
+  marker.add<MarkerColour>([&](MarkerColour& m) { m.pen = &controller; });
   parts.pen = &pen;
   return pen;
 }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "app/driver.h"
 #include "app/frame_log.h"
+#include "app/printable.h"
 #include "app/scene_dump.h"
 #include "app/scenes.h"
 #include "app/services.h"
@@ -32,7 +35,18 @@ int run(const Options& options) {
   engine::World world;
   bool quit = false;  // set by a driver or by the host's "exitGame"
   // Echo and mirror first, so what the backends say while they start (settings, sound) is seen.
-  open_logs(options, world);
+  if (!open_logs(options, world)) {
+    std::fprintf(stderr, "cubepaint: --log '%s' can't be written (%s)\n", printable(options.log_file).c_str(),
+                 std::strerror(errno));
+    return 2;
+  }
+  // A bad script stops the run before anything starts.
+  DriverSet drivers = make_drivers(options, world);
+  if (!drivers.error.empty()) {
+    world.log().write("run stopped: " + drivers.error);
+    std::fprintf(stderr, "cubepaint: %s\n", drivers.error.c_str());
+    return 2;
+  }
   world.set_services(make_services(options, world, [&quit] { quit = true; }));
 
   platform::WindowConfig window_config;
@@ -62,13 +76,6 @@ int run(const Options& options) {
   register_scenes(world, options);
   int scene = scene_index(options.scene);
   world.load_scene(scene < 0 ? kGameScene : scene);
-
-  DriverSet drivers = make_drivers(options, world);
-  if (!drivers.error.empty()) {
-    world.log().write("run stopped: " + drivers.error);
-    std::fprintf(stderr, "cubepaint: %s\n", drivers.error.c_str());
-    return 2;
-  }
 
   std::vector<std::string> shots;
   FrameContext frame_context;

@@ -5,7 +5,7 @@
 namespace app {
 
 // Runs the program with parsed options until --frames / --simulate end it, the window closes
-// or a driver quits. Returns the exit code (0, or 2 for a bad script).
+// or a driver quits. Returns the exit code (0, or 2 for a bad script or an unwritable --log).
 int run(const Options& options);
 
 }  // namespace app

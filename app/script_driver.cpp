@@ -2,9 +2,12 @@
 
 #include "app/scene_dump.h"
 
+#include <charconv>
 #include <cmath>
 #include <sstream>
+#include <system_error>
 
+#include "app/printable.h"
 #include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -19,6 +22,12 @@ bool parse_number(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+// A whole number from `low` to `high`, digits only (no sign, point or exponent).
+bool parse_count(const std::string& s, int low, int high, int& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && end == s.data() + s.size() && out >= low && out <= high;
 }
 
 std::string trim(const std::string& s) {
@@ -55,7 +64,7 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
   int line_no = 0;
   double last = 0;
   auto fail = [&](const std::string& why) {
-    out.error = "script '" + name + "' line " + std::to_string(line_no) + ": " + why;
+    out.error = "script '" + printable(name) + "' line " + std::to_string(line_no) + ": " + printable(why);
     out.commands.clear();
     return out;
   };
@@ -90,7 +99,8 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
       if (rest.size() != 1) return fail(verb + " needs one path");
       c.text = rest[0];
     } else if (verb == "level") {
-      if (rest.size() != 1 || !number(0, c.x) || c.x < 1 || c.x != std::floor(c.x)) return fail("level needs N >= 1");
+      if (rest.size() != 1 || !parse_count(rest[0], 1, kMaxLevelNumber, c.level))
+        return fail("level needs a whole number N from 1 to " + std::to_string(kMaxLevelNumber));
     } else if (verb == "wheel" || verb == "pinch") {
       if (rest.size() != 1 || !number(0, c.x) || (verb == "pinch" && !(c.x > 0)))
         return fail(verb == "wheel" ? "wheel needs NOTCHES" : "pinch needs a FACTOR > 0");
@@ -153,8 +163,8 @@ void ScriptDriver::run(engine::World& world, FrameContext& frame, const ScriptCo
     if (button) button->click();
     else log.write("script line " + std::to_string(c.line) + ": no button at '" + c.text + "'", engine::Severity::warning);
   } else if (c.verb == "level") {
-    if (!press_level_button(world, int(c.x)))
-      log.write("script line " + std::to_string(c.line) + ": no level " + std::to_string(int(c.x)), engine::Severity::warning);
+    if (!press_level_button(world, c.level))
+      log.write("script line " + std::to_string(c.line) + ": no level " + std::to_string(c.level), engine::Severity::warning);
   } else if (c.verb == "wheel") {
     input.add_scroll(c.x);
   } else if (c.verb == "pinch") {

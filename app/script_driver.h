@@ -14,11 +14,15 @@ struct ScriptCommand {
   int line = 0;
   std::string verb;        // down, move, up, key, hold, release, wheel, pinch, click, level, timescale,
                            // screenshot, dump, host
-  float x = 0, y = 0;      // down, move; timescale, wheel notches, pinch factor, level number in x
+  float x = 0, y = 0;      // down, move; timescale, wheel notches, pinch factor in x
   int key = 0;             // key, hold, release
+  int level = 0;           // level (1-based)
   std::string text;        // click path, screenshot or dump file, host method
   std::optional<std::string> arg;  // host argument (the rest of the line)
 };
+
+// Largest N of "T level N".
+inline constexpr int kMaxLevelNumber = 100000;
 
 struct ScriptParse {
   std::vector<ScriptCommand> commands;

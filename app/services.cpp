@@ -9,6 +9,7 @@
 #include "platform/desktop_host/desktop_host.h"
 
 #include "platform/curl/curl_downloader.h"
+#include "platform/picture/picture_codec.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_resources.h"
 #include "platform/sdl/ttf_text_measure.h"
@@ -51,13 +52,16 @@ engine::Services make_services(const Options& options, engine::World& world, std
   // One host log for the program: the host bridge and the SDK stand-ins write to it.
   auto host_log = make_host_log(options, world);
   s.settings = platform::open_settings(options.data_dir, world.log());
+  // One decoder for the pictures read from the assets and those fetched by the downloader.
+  auto pictures = std::make_shared<platform::PictureCodec>();
   platform::ResourcesConfig resources;
   resources.font_path = options.font;
+  resources.pictures = pictures;
   s.resources = std::make_shared<platform::SdlResources>(world.log(), resources);
   s.audio = std::make_shared<platform::MixerAudio>(world.log());
   auto font = s.resources->default_font();
   s.text_measure = std::make_shared<platform::TtfTextMeasure>(world.log(), font ? font->path : std::string());
-  s.downloader = std::make_shared<platform::CurlDownloader>(world.log());
+  s.downloader = std::make_shared<platform::CurlDownloader>(world.log(), pictures);
   // --- host bridge (the desktop host unless one is given) goes here
   std::shared_ptr<engine::HostBridge> host =
       make_host ? make_host(world) : desktop_host(options, world, std::move(quit));

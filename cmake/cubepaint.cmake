@@ -1,6 +1,10 @@
 # Shared helpers for every folder's CMakeLists.txt.
 
 set(CUBEPAINT_WARNINGS -Wall -Wextra -Werror)
+# The fuzz build uses clang, whose warnings differ from GCC's; the GCC build is the one that gates.
+if(CUBEPAINT_FUZZ)
+  set(CUBEPAINT_WARNINGS -Wall -Wextra)
+endif()
 # GCC 12 at -O2 warns about std::string assignment from a literal inside libstdc++ itself
 # (GCC bug 105651), which breaks optimised builds of correct code.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

@@ -1,6 +1,8 @@
 #include "engine/log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace engine {
 
@@ -36,7 +38,9 @@ bool Log::contains(std::string_view part) const {
 bool Log::mirror_to_file(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) {
-    write("log: cannot write the mirror file '" + path + "'", Severity::warning);
+    int why = errno;
+    write("log: cannot write the mirror file '" + path + "': " + std::strerror(why), Severity::warning);
+    errno = why;  // for the caller's message
     return false;
   }
   if (mirror_) std::fclose(mirror_);

@@ -35,7 +35,8 @@ class Log {
   void set_echo(bool to_stderr) { echo_ = to_stderr; }
   // Lines below `least` are not echoed (default info: every line).
   void set_echo_threshold(Severity least) { echo_least_ = least; }
-  // Mirrors every later line to `path` (truncated first). False, and a log line, when it can't.
+  // Mirrors every later line to `path` (truncated first). False, a log line and errno set when
+  // it can't.
   bool mirror_to_file(const std::string& path);
   // Clock for the mirror's time column; the world sets it to its real time.
   void set_clock(std::function<double()> clock) { clock_ = std::move(clock); }

@@ -53,4 +53,9 @@ void Texture::set_pixel(int x, int y, Color c) {
   ++version_;
 }
 
+PictureResult Resources::read_picture(const std::string& path) {
+  auto texture = load_texture(path);
+  return {texture, texture ? std::string() : std::string("unreadable file")};
+}
+
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // Engine resources: pictures, sprites, fonts, audio clips, and the service that loads them.
-// Decoding lives in a backend (platform/sdl); tests build resources in memory.
+// Decoding lives behind engine::PictureDecoder (platform/picture); tests build resources in memory.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +9,15 @@
 #include "engine/math.h"
 
 namespace engine {
+
+class Texture;
+
+// A decoded picture, or why there is none.
+struct PictureResult {
+  std::shared_ptr<Texture> texture{};  // set on success
+  std::string error{};                 // why not, otherwise empty
+  bool ok() const { return texture != nullptr; }
+};
 
 // RGBA8 pixels, top row first (as decoded from a file).
 class Texture {
@@ -61,6 +70,9 @@ class Resources {
   virtual ~Resources() = default;
   // A picture file (PNG, JPEG) as a texture; path relative to the assets folder or absolute.
   virtual std::shared_ptr<Texture> load_texture(const std::string& path) = 0;
+  // The same picture, or the reason it can't be used, logging nothing (for callers that report
+  // each file themselves). By default load_texture(), with "unreadable file" as the reason.
+  virtual PictureResult read_picture(const std::string& path);
   // Every picture in the resource folder (assets/resources/<folder>) as a sprite named after its
   // file name without extension, in name order.
   virtual std::vector<std::shared_ptr<Sprite>> load_all_sprites(const std::string& folder) = 0;

@@ -137,7 +137,7 @@ struct World::Internals {
     size_t type_cache_next = 0;
     std::vector<ObjectRef> tag_scratch;  // rebuild buffers, kept for their capacity
     std::vector<ObjectId> tag_scratch_ids;
-    const std::vector<Component*> no_components;
+    const std::vector<Component*> no_components{};  // {}: clang wants a const member initialised
   };
 
   // --- components waiting for a hook: the per-frame lists (by the hooks a type overrides),

@@ -1,5 +1,6 @@
 #include "game/gamemanager.h"
 
+#include "engine/counters.h"
 #include "engine/object.h"
 #include "engine/world.h"
 #include "game/btnlvl.h"
@@ -27,7 +28,7 @@ void gamemanager::on_frame() {
   auto& input = world().input();
   if (input.key_down(kKeyA)) resetall();
   if (input.key_down(kKeyN)) {
-    setLevel(getLevel() + 1);
+    setLevel(engine::saturating_add(getLevel(), 1));
     if (getLevel() < static_cast<int>(LevelsContenu.size())) world().load_scene(world().active_scene());
   }
 }

@@ -6,13 +6,15 @@ CUBEPAINT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian 12 packages, by purpose.
 BUILD_PACKAGES=(
   build-essential cmake pkg-config ccache
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libjpeg62-turbo-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgbm1
   fonts-wqy-microhei libicu-dev
 )
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest openjdk-17-jdk-headless python3)
 BENCH_PACKAGES=(libbenchmark-dev python3)
+# clang with libFuzzer and the sanitizer runtimes, for scripts/fuzz.sh.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 log_step() { printf '\n== %s\n' "$*" >&2; }
 

@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sdl/image_decode.h"
-
 namespace platform {
 namespace {
 
@@ -51,7 +49,9 @@ std::string mib(size_t bytes) { return std::to_string(bytes / (1024 * 1024)) + "
 
 }  // namespace
 
-CurlDownloader::CurlDownloader(engine::Log& log, DownloaderConfig config) : log_(log), config_(config) {
+CurlDownloader::CurlDownloader(engine::Log& log, std::shared_ptr<engine::PictureDecoder> pictures,
+                               DownloaderConfig config)
+    : log_(log), pictures_(std::move(pictures)), config_(config) {
   if (config_.connect_timeout_ms <= 0) config_.connect_timeout_ms = 5000;
   if (config_.total_timeout_ms <= 0) config_.total_timeout_ms = 20000;
   if (config_.max_bytes == 0) config_.max_bytes = size_t(8) * 1024 * 1024;
@@ -107,7 +107,14 @@ void CurlDownloader::work() {
       queue_.pop_front();
       ++running_;
     }
-    run(job);
+    // Nothing may escape the worker thread: it would end the program.
+    try {
+      run(job);
+    } catch (const std::exception& e) {
+      job.result = {nullptr, std::string("failed inside the downloader (") + e.what() + ")"};
+    } catch (...) {
+      job.result = {nullptr, "failed inside the downloader"};
+    }
     std::lock_guard lock(mutex_);
     --running_;
     if (!stopping_) finished_.push_back(std::move(job));
@@ -131,7 +138,7 @@ void CurlDownloader::run(Job& job) {
   if (!r.error.empty()) return;
   // The one place where fetched bytes become a picture.
   const std::string name = std::filesystem::path(job.url.substr(0, job.url.find_first_of("?#"))).stem().string();
-  DecodeResult d = decode_image(body, name);
+  engine::PictureResult d = pictures_->decode(body, name);
   r.texture = d.texture;
   if (!d.texture) r.error = "not a picture (" + d.error + ")";
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/picture.h"
 #include "engine/services.h"
 
 namespace platform {
@@ -25,7 +26,8 @@ struct DownloaderConfig {
 
 class CurlDownloader : public engine::Downloader {
  public:
-  explicit CurlDownloader(engine::Log& log, DownloaderConfig config = {});
+  // Fetched bytes and file paths are decoded by `pictures`.
+  CurlDownloader(engine::Log& log, std::shared_ptr<engine::PictureDecoder> pictures, DownloaderConfig config = {});
   // Aborts running transfers and joins the workers; callbacks not yet handed out are dropped.
   ~CurlDownloader() override;
   CurlDownloader(const CurlDownloader&) = delete;
@@ -51,6 +53,7 @@ class CurlDownloader : public engine::Downloader {
   std::string http_get(const std::string& url, std::vector<uint8_t>& body);
 
   engine::Log& log_;
+  std::shared_ptr<engine::PictureDecoder> pictures_;
   DownloaderConfig config_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;

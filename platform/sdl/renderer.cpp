@@ -4,7 +4,7 @@
 #include "platform/sdl/gl_functions.h"
 #include "platform/sdl/gl_program.h"
 #include "platform/sdl/glyph_atlas.h"
-#include "platform/sdl/image_decode.h"
+#include "platform/picture/picture_codec.h"
 #include "platform/sdl/scene_pass.h"
 #include "platform/sdl/ui_pass.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/sdl/asset_paths.h"
-#include "platform/sdl/image_decode.h"
+#include "platform/picture/picture_codec.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -26,7 +26,8 @@ bool stays_inside(const fs::path& relative) {
 
 }  // namespace
 
-SdlResources::SdlResources(engine::Log& log, ResourcesConfig config) : log_(log) {
+SdlResources::SdlResources(engine::Log& log, ResourcesConfig config)
+    : log_(log), pictures_(config.pictures ? config.pictures : std::make_shared<PictureCodec>()) {
   root_ = config.assets_root.empty() ? find_assets_root() : config.assets_root;
   if (root_.empty()) log_.write("assets folder not found (set CUBEPAINT_ASSETS): resources will be missing", engine::Severity::warning);
   std::string font = config.font_path;
@@ -43,11 +44,19 @@ SdlResources::SdlResources(engine::Log& log, ResourcesConfig config) : log_(log)
   }
 }
 
-std::shared_ptr<engine::Texture> SdlResources::load_texture(const std::string& path) {
+std::string SdlResources::resolve(const std::string& path) const {
   fs::path p(path);
   if (p.is_relative() && !root_.empty()) p = fs::path(root_) / p;
-  DecodeResult r = decode_image_file(p.string());
-  if (!r.texture) log_.write("picture '" + p.string() + "' not loaded: " + r.error, engine::Severity::warning);
+  return p.string();
+}
+
+engine::PictureResult SdlResources::read_picture(const std::string& path) {
+  return pictures_->decode_file(resolve(path));
+}
+
+std::shared_ptr<engine::Texture> SdlResources::load_texture(const std::string& path) {
+  engine::PictureResult r = read_picture(path);
+  if (!r.texture) log_.write("picture '" + resolve(path) + "' not loaded: " + r.error, engine::Severity::warning);
   return r.texture;
 }
 
@@ -66,7 +75,7 @@ std::vector<std::shared_ptr<engine::Sprite>> SdlResources::load_all_sprites(cons
   std::sort(files.begin(), files.end(),
             [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
   for (const auto& f : files) {
-    DecodeResult r = decode_image_file(f.string());
+    engine::PictureResult r = pictures_->decode_file(f.string());
     if (!r.texture) {
       log_.write("picture '" + f.string() + "' not loaded: " + r.error, engine::Severity::warning);
       continue;

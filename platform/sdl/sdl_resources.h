@@ -1,9 +1,10 @@
 #pragma once
-// engine::Resources over the assets folder: pictures through SDL2_image, the UI font by path.
+// engine::Resources over the assets folder: pictures through a PictureDecoder, the UI font by path.
 #include <memory>
 #include <string>
 
 #include "engine/log.h"
+#include "engine/picture.h"
 #include "engine/resources.h"
 
 namespace platform {
@@ -11,6 +12,7 @@ namespace platform {
 struct ResourcesConfig {
   std::string assets_root;  // empty: find_assets_root()
   std::string font_path;    // empty: find_cjk_font()
+  std::shared_ptr<engine::PictureDecoder> pictures{};  // null: a PictureCodec with its default limits
 };
 
 class SdlResources : public engine::Resources {
@@ -19,6 +21,8 @@ class SdlResources : public engine::Resources {
 
   // A PNG or JPEG file, relative to the assets folder or absolute; null and a log line on failure.
   std::shared_ptr<engine::Texture> load_texture(const std::string& path) override;
+  // The same without the log line: the texture or the decoder's reason.
+  engine::PictureResult read_picture(const std::string& path) override;
   // Every PNG / JPEG in assets/resources/<folder>, as sprites named after the file stem, by name.
   std::vector<std::shared_ptr<engine::Sprite>> load_all_sprites(const std::string& folder) override;
   // <assets>/streaming
@@ -30,8 +34,11 @@ class SdlResources : public engine::Resources {
 
  private:
   engine::Log& log_;
+  std::string resolve(const std::string& path) const;
+
   std::string root_;
   std::shared_ptr<engine::Font> font_;
+  std::shared_ptr<engine::PictureDecoder> pictures_;
 };
 
 }  // namespace platform

@@ -1,60 +1,27 @@
 #include "platform/sqlite/open_settings.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/memory_settings.h"
+#include "platform/sqlite/settings_files.h"
 #include "platform/sqlite/sqlite_settings.h"
 
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-std::string local_stamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  char text[32] = "unknown-time";
-  if (localtime_r(&now, &parts)) std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-  return text;
-}
-
-bool taken(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
-// Renames the database and its WAL and journal, which must not meet the new database, to a name
-// not in use yet, so nothing in them is lost. The new name, or empty when it can't be moved.
-std::string move_aside(const std::string& path, engine::Log& log) {
-  std::string base = path + ".corrupt-" + local_stamp();
-  std::string target = base;
-  for (int n = 2; taken(target) || taken(target + "-wal") || taken(target + "-journal"); ++n) {
-    if (n > 1000) return {};
-    target = base + "-" + std::to_string(n);
-  }
-  std::error_code ec;
-  fs::rename(path, target, ec);
-  if (ec) {
-    log.write("settings: could not move '" + path + "' aside: " + ec.message(), engine::Severity::warning);
-    return {};
-  }
-  for (const char* suffix : {"-wal", "-journal"}) {
-    std::string file = path + suffix;
-    if (!taken(file)) continue;
-    if (fs::file_size(file, ec) == 0 && !ec) fs::remove(file, ec);
-    else fs::rename(file, target + suffix, ec);
-    if (ec) log.write("settings: could not move '" + file + "' aside: " + ec.message(), engine::Severity::warning);
-  }
-  // Only an index of the WAL, rebuilt from it when needed.
-  fs::remove(path + "-shm", ec);
-  return target;
-}
-
-std::shared_ptr<engine::SettingsStore> in_memory(engine::Log& log, const std::string& why) {
+std::shared_ptr<engine::SettingsStore> in_memory(engine::Log& log, const std::string& why,
+                                                 const std::vector<SqliteSettings::Row>& rows = {}) {
   log.write("settings: " + why + "; progress is kept in memory for this run only", engine::Severity::warning);
-  return std::make_shared<engine::MemorySettings>();
+  auto store = std::make_shared<engine::MemorySettings>();
+  for (const auto& r : rows) store->set(r.key, r.value);
+  return store;
+}
+
+std::string kept(size_t n) {
+  return n == 1 ? "the 1 value that could still be read" : "the " + std::to_string(n) + " values that could still be read";
 }
 
 }  // namespace
@@ -81,12 +48,18 @@ std::shared_ptr<engine::SettingsStore> open_settings(const std::string& data_dir
   if (opened.store) return std::move(opened.store);
 
   if (opened.failure == SqliteSettings::Failure::corrupt) {
+    const std::vector<SqliteSettings::Row> salvaged = std::move(opened.salvaged);
+    std::string damage = "'" + path + "' is damaged (" + opened.error + ")";
     std::string moved = move_aside(path, log);
-    if (moved.empty()) return in_memory(log, "'" + path + "' is damaged (" + opened.error + ") and stays where it is");
-    log.write("settings: '" + path + "' is damaged (" + opened.error + "); moved it to '" + moved +
-              "' and started a new one", engine::Severity::warning);
+    if (moved.empty()) return in_memory(log, damage + " and stays where it is", salvaged);
     opened = SqliteSettings::open(path, log);
-    if (opened.store) return std::move(opened.store);
+    if (!opened.store)
+      return in_memory(log, damage + "; moved it to '" + moved + "', but no new one could be started (" + opened.error + ")",
+                       salvaged);
+    log.write("settings: " + damage + "; moved it to '" + moved + "' and started a new one with " + kept(salvaged.size()),
+              engine::Severity::warning);
+    opened.store->restore(salvaged);
+    return std::move(opened.store);
   }
   return in_memory(log, "could not open '" + path + "' (" + opened.error + ")");
 }

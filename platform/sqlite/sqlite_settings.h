@@ -2,8 +2,16 @@
 // engine::SettingsStore in one SQLite database: table settings(key TEXT PRIMARY KEY, value
 // INTEGER NOT NULL), WAL journal, every set and remove committed before it returns. Keys go
 // through bound parameters only. SQL errors after opening are logged and never thrown.
+// Damage found while the store is in use is handled like damage found at open: the file is
+// moved aside with its WAL and journal, a new database takes the values that can still be
+// read, and the call that met the damage is run again there (the value being written is kept).
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/services.h"
@@ -18,14 +26,20 @@ class SqliteSettings : public engine::SettingsStore {
   // Why an open failed: the file is not a sound database (move it aside), or it can't be
   // opened or written at all (missing folder, a directory, no permission, I/O error).
   enum class Failure { none, corrupt, unavailable };
+  struct Row {
+    std::string key;
+    int32_t value = 0;
+    friend bool operator==(const Row&, const Row&) = default;
+  };
   struct Opened {
     std::unique_ptr<SqliteSettings> store;  // set on success
     Failure failure = Failure::none;
-    std::string error;  // SQLite's reason, when it failed
+    std::string error;            // SQLite's reason, when it failed
+    std::vector<Row> salvaged{};  // corrupt: the values that could still be read from it
   };
 
-  // Opens or creates the database at `path` and checks it (quick_check, schema). `log` takes
-  // the errors of later calls and must outlive the store.
+  // Opens or creates the database at `path` and checks it (integrity_check, schema). `log`
+  // takes the errors of later calls and must outlive the store.
   static Opened open(const std::string& path, engine::Log& log);
 
   ~SqliteSettings() override;
@@ -38,21 +52,40 @@ class SqliteSettings : public engine::SettingsStore {
   void set(std::string_view key, int32_t value) override;
   void remove(std::string_view key) override;
 
+  // Writes `rows` in one transaction: the values salvaged from a damaged database.
+  void restore(const std::vector<Row>& rows);
+  // Damage met while in use left no database to write to: values live in memory from then on.
+  bool in_memory() const { return in_memory_; }
   const std::string& path() const { return path_; }
 
  private:
   SqliteSettings(std::string path, engine::Log& log) : path_(std::move(path)), log_(log) {}
-  // Binds `key` as ?1 (and `value` as ?2 when given) and steps once; SQLite's result code.
-  int step(sqlite3_stmt* stmt, std::string_view key, const int32_t* value) const;
+  // Opens path_, checks it and prepares the statements. On failure the connection is closed
+  // without touching the files, and `out` says why (with the rows salvaged when corrupt).
+  bool connect(Opened& out) const;
+  void disconnect(bool leave_files_as_they_are) const;
+  // Runs `stmt` once for `key` (and `value`), `on_row` reading a result row; damage met on the
+  // way is recovered from and the statement run again in the new database. SQLite's result.
+  int run(sqlite3_stmt* SqliteSettings::*stmt, std::string_view key, const int32_t* value,
+          const std::function<void(sqlite3_stmt*)>& on_row = {}) const;
+  void recover(const std::string& reason) const;
+  void write_rows(const std::vector<Row>& rows) const;
   void report(const char* what, std::string_view key, int rc) const;
 
   std::string path_;
   engine::Log& log_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* has_ = nullptr;
-  sqlite3_stmt* get_ = nullptr;
-  sqlite3_stmt* set_ = nullptr;
-  sqlite3_stmt* remove_ = nullptr;
+  // A damaged database is replaced while the store is in use, from reads as well as writes.
+  mutable sqlite3* db_ = nullptr;
+  mutable sqlite3_stmt* has_ = nullptr;
+  mutable sqlite3_stmt* get_ = nullptr;
+  mutable sqlite3_stmt* set_ = nullptr;
+  mutable sqlite3_stmt* remove_ = nullptr;
+  mutable bool in_memory_ = false;
+  mutable std::map<std::string, int32_t, std::less<>> memory_;
 };
+
+// The values that can still be read from the settings table of a damaged database, reading
+// it from both ends so that one bad page costs only the rows on it. Key order.
+std::vector<SqliteSettings::Row> salvage_rows(sqlite3* db);
 
 }  // namespace platform

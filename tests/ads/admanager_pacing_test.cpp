@@ -261,6 +261,8 @@ TEST_F(AdTest, AdTypeZeroRefusesBannerOnEveryRefresh) {
 TEST_F(AdTest, HostMessagesReachOnlyTheCallbacks) {
   auto& m = add_manager();
   world().step(0.1f);
+  m.showVideo(Action{{}, "reward", [] {}}, Action{});
+  host->calls.clear();
   for (const char* name : {"showInsert", "logo", "androidToast", "setTimeOut", "nothing"})
     world().post_message("ADManager", name, std::string("x"));
   world().post_message("ADManager", "onVideoComplete");

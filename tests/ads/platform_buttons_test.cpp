@@ -193,6 +193,17 @@ TEST_F(DemoTest, RewardCountWithAdsOffAndThroughTheHost) {
   EXPECT_EQ(count->text, "6");
 }
 
+TEST_F(DemoTest, RewardCountStopsAtTheLargestValue) {
+  settings->set("gooditme", INT32_MAX - 1);
+  start(gnhw::EN, 0);
+  m->ggtype = 0;
+  add_demo();
+  demo->showVideo();
+  demo->showVideo();
+  EXPECT_EQ(settings->get("gooditme"), INT32_MAX);
+  EXPECT_EQ(count->text, std::to_string(INT32_MAX));
+}
+
 TEST_F(DemoTest, MenuHidesAtTwoAndReturnsAtFourSeconds) {
   start(gnhw::CN);
   add_demo();

@@ -119,6 +119,8 @@ TEST_F(RewardTest, ToastsFollowTheRegion) {
               "No reward for not watching full video"}}}) {
     world_.reset();
     start(1, c.region);
+    m->showVideo(note("reward"), Action{});
+    host->calls.clear();
     m->onVideoShow();
     m->onVideoComplete();
     m->onVideoFailed();
@@ -156,6 +158,36 @@ TEST_F(RewardTest, ReceiverDestroyedBeforeTheOutcomeIsSkipped) {
   m->onVideoFailed();
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(toasts().size(), 1u);
+}
+
+// No success toast for a reward that was never given, and a line that says so.
+TEST_F(RewardTest, CompletionThatGrantsNothingShowsNoSuccessToast) {
+  struct Case {
+    const char* title;
+    bool request, destroy;
+    const char* line;
+  } cases[] = {
+      {"receiver destroyed before the video completed", true, true,
+       "==onVideoComplete== no reward: its receiver was destroyed"},
+      {"completion without a request", false, false, "==onVideoComplete== no reward: none was requested"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    world_.reset();
+    events.clear();
+    start(1);
+    if (c.request) m->showVideo(engine::Ref<ADCallback>(receiver), 4);
+    if (c.destroy) {
+      world().destroy(receiver->object());
+      world().step(0.1f);
+    }
+    host->calls.clear();
+    world().post_message("ADManager", "onVideoComplete");
+    world().step(0.1f);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(toasts().empty());
+    EXPECT_EQ(log().lines().back(), c.line);
+  }
 }
 
 TEST_F(RewardTest, NativeImageAnswerGoesToTheLatestRequester) {

@@ -57,9 +57,8 @@ TEST_F(AdsEndToEnd, GameSceneBannerPacingAndAScriptedHostMessage) {
   auto completed = times_of(R"("kind":"message","object":"ADManager","method":"onVideoComplete","arg":null)");
   ASSERT_EQ(completed.size(), 1u);
   EXPECT_NEAR(completed[0], 2, 0.2);
-  auto toasts = times_of(R"("method":"androidToast","args":["成功获得奖励"])");
-  ASSERT_EQ(toasts.size(), 1u);
-  EXPECT_NEAR(toasts[0], completed[0], 0.1);
+  // A completion nobody asked for grants nothing, so no success toast tells of a reward.
+  EXPECT_TRUE(times_of(R"("method":"androidToast","args":["成功获得奖励"])").empty());
   // A message naming a request, not a host callback, is logged but reaches nothing.
   EXPECT_EQ(times_of(R"("method":"showInsert","arg":"now")").size(), 1u);
   EXPECT_EQ(times_of(R"("kind":"call","class":"com.game.common.CorvexMainActivity","method":"showInsert")").size(), 1u)

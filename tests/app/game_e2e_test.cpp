@@ -5,19 +5,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(GameEndToEnd, AutoplayWinsAndTheInterstitialFollowsFiveSecondsLater) {
-  fs::path binary = fs::path(CUBEPAINT_BINARY_DIR) / "app" / "cubepaint";
-  if (!fs::exists(binary)) GTEST_SKIP() << "cubepaint not built at " << binary;
-  fs::path dir = fs::temp_directory_path() / ("cp_e2e_" + std::to_string(::getpid()));
+const fs::path binary = fs::path(CUBEPAINT_BINARY_DIR) / "app" / "cubepaint";
+
+// An empty folder of this process's own for a run's files.
+fs::path fresh_folder(const std::string& tag) {
+  fs::path dir = fs::temp_directory_path() / ("cp_" + tag + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  return dir;
+}
+
+TEST(GameEndToEnd, AutoplayWinsAndTheInterstitialFollowsFiveSecondsLater) {
+  if (!fs::exists(binary)) GTEST_SKIP() << "cubepaint not built at " << binary;
+  fs::path dir = fresh_folder("e2e");
   std::string cmd = binary.string() + " --headless --simulate 30 --autoplay --log " + (dir / "L").string() +
                     " --host-log " + (dir / "H").string() + " --data-dir " + (dir / "D").string() + " > " +
                     (dir / "out").string() + " 2>&1";
@@ -45,6 +54,38 @@ TEST(GameEndToEnd, AutoplayWinsAndTheInterstitialFollowsFiveSecondsLater) {
   }
   ASSERT_GT(shown, 0) << "no interstitial show after the win";
   EXPECT_NEAR(shown - won, 5.0, 0.1);
+  fs::remove_all(dir);
+}
+
+// What main() does with command lines it can't honour: status 2 and a line saying why, before
+// anything runs; --help prints the usage and succeeds.
+TEST(GameEndToEnd, BadCommandLinesStopWithStatusTwoAndAMessage) {
+  if (!fs::exists(binary)) GTEST_SKIP() << "cubepaint not built at " << binary;
+  fs::path dir = fresh_folder("cmdline");
+  std::ofstream(dir / "huge_level.txt") << "0 level 4294967296\n";
+  struct Case {
+    std::string args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"--simulate inf", 2, "bad value for --simulate: 'inf'"},
+      {"--simulate 1 --dt 1e-300", 2, "more than 1000000000 frames"},
+      {"--headless --simulate 1 --log " + (dir / "no/such/folder/log.txt").string(), 2,
+       "--log '" + (dir / "no/such/folder/log.txt").string() + "' can't be written (No such file or directory)"},
+      {"--headless --simulate 1 --script " + (dir / "huge_level.txt").string(), 2, "level needs a whole number"},
+      {"--frames nope --help", 0, "usage: cubepaint"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string out = (dir / "out").string();
+    std::string cmd = binary.string() + " --data-dir " + (dir / "D").string() + " " + c.args + " > " + out + " 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+  }
   fs::remove_all(dir);
 }
 

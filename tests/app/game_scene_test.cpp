@@ -110,6 +110,59 @@ TEST(GameScene, AutoplayPaintsThroughThePointerAndTheWinRunsItsSequence) {
   EXPECT_EQ(w.log().count("wiin"), size_t(autoplay.wins()));
 }
 
+TEST(GameScene, TheVideoRewardStopsAtTheLargestCoinCount) {
+  apptest::GameScene s("coins");
+  s.add_level("a.png", three_by_two());
+  s.host->answers["getGGtype"] = 1;
+  s.settings->set("firsttime", 0);
+  s.settings->set("coin", INT32_MAX - 15);
+  auto& w = s.build();
+  s.run(0.1);
+  for (int i = 0; i < 2; ++i) {
+    auto* video = w.find("Canvas/HUD/RewardVideo");
+    ASSERT_NE(video, nullptr);
+    video->get<engine::Button>()->click();
+    w.post_message("ADManager", "onVideoComplete");
+    s.run(0.1);
+  }
+  EXPECT_EQ(s.settings->get("coin"), INT32_MAX);
+}
+
+// A palette press while the win is shown (the pen's body hidden) still reaches the pen's colour
+// marker, which shows the active colour when the level panel returns.
+TEST(GameScene, ThePenMarkerFollowsAColourPickedDuringTheWin) {
+  apptest::GameScene s("marker");
+  auto picture = engine::Texture::solid("pair", 2, 1, A);
+  picture->set_pixel(1, 0, B);
+  s.add_level("a.png", picture);
+  auto& w = s.build();
+  s.run(0.05);
+  app::press_level_button(w, 1);
+  s.run(0.05);
+  auto* gm = game::gamemanager::instance.get();
+  auto* pen = w.find_first<game::PenController>();
+  for (size_t k = 0; k < 2; ++k) {
+    gm->contentScrl->child(k)->get<engine::Button>()->click();
+    for (auto& cube : w.find_all_with_tag("box")) {
+      if (cube->child(0)->get<engine::Label3D>()->text != pen->activeNumber) continue;
+      engine::Vec3 p = cube->position();
+      pen->object().set_position({p.x, 1, p.z});
+      w.input().press({5, 5});  // in the palette bar: holds without steering
+      s.run(0.1);
+      w.input().release();
+      s.run(0.05);
+    }
+  }
+  ASSERT_EQ(w.log().count("wiin"), 1u);
+  gm->contentScrl->child(0)->get<engine::Button>()->click();  // during the win
+  s.run(6);
+  ASSERT_NE(w.find("LevelsPanel"), nullptr);  // the win is over
+  auto* marker = w.find_with_tag("pengem");
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(pen->activeColor, gm->contentScrl->child(0)->get<engine::Image>()->color);
+  EXPECT_EQ(marker->get<engine::MeshRenderer>()->color, pen->activeColor);
+}
+
 TEST(GameScene, BackAndResumeButtonsTogglePanelAndPen) {
   apptest::GameScene s("nav");
   s.add_level("a.png", three_by_two());

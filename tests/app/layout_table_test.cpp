@@ -23,6 +23,7 @@
 #include "game_app_fixture.h"
 #include "layout_checks.h"
 #include "platform/curl/curl_downloader.h"
+#include "platform/picture/picture_codec.h"
 #include "platform/desktop_host/desktop_host.h"
 #include "platform/sdl/ttf_text_measure.h"
 
@@ -57,7 +58,7 @@ struct LaidOutGame {
           world, platform::DesktopHostConfig{.card_seconds = 0.01f, .page_seconds = 0.01f, .domestic = domestic});
       auto font = world.resources().default_font();
       world.set_services({.host = host,
-                          .downloader = std::make_shared<platform::CurlDownloader>(world.log()),
+                          .downloader = std::make_shared<platform::CurlDownloader>(world.log(), std::make_shared<platform::PictureCodec>()),
                           .text_measure = std::make_shared<platform::TtfTextMeasure>(world.log(), font ? font->path : "")});
     };
     w = &scene.build();

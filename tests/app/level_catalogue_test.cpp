@@ -2,8 +2,10 @@
 
 #include "app/level_catalogue.h"
 
+#include <new>
 #include <set>
 
+#include "engine/testing/memory_resources.h"
 #include "game/colors.h"
 #include "platform/sdl/sdl_resources.h"
 #include "engine/object.h"
@@ -21,6 +23,15 @@ std::shared_ptr<engine::Texture> colours(int w, int h, int n) {
   return t;
 }
 
+// Answers like the memory double, but runs out of memory on one file.
+struct FailingResources : engine::MemoryResources {
+  std::string fails_on;
+  engine::PictureResult read_picture(const std::string& path) override {
+    if (path.ends_with(fails_on)) throw std::bad_alloc();
+    return MemoryResources::read_picture(path);
+  }
+};
+
 TEST(LevelCatalogue, BadPicturesAreLeftOutWithOneLineEach) {
   apptest::GameScene s("catalogue");
   s.add_level("a_good.png", colours(4, 4, 3));
@@ -29,14 +40,30 @@ TEST(LevelCatalogue, BadPicturesAreLeftOutWithOneLineEach) {
   s.add_level("d_large.png", colours(257, 2, 2));
   s.add_level("e_broken.png", nullptr);
   s.add_level("f_good.png", colours(3, 1, 1));
-  std::ofstream(std::filesystem::path(s.options.levels_dir) / "notes.txt") << "not a picture";
-  std::ofstream(std::filesystem::path(s.options.levels_dir) / "g_text.png") << "not a picture";
+  const auto dir = std::filesystem::path(s.options.levels_dir);
+  std::ofstream(dir / "notes.txt") << "not a picture";
+  std::ofstream(dir / "g_text.png") << "not a picture";
+  s.add_level("h_dot.png", colours(1, 1, 1));
+  auto lonely = engine::Texture::solid("l", 3, 3, Color{0, 0, 0, 0});
+  lonely->set_pixel(1, 1, Color{1, 0, 0, 1});
+  s.add_level("i_lonely.png", lonely);
+  // Sparse: no disk taken, but 5 GiB to read whole.
+  s.add_level("j_huge.png", colours(4, 4, 3));
+  std::filesystem::resize_file(dir / "j_huge.png", 5ull << 30);
+  // The file system says a file; reading it fails.
+  std::filesystem::create_symlink("/proc/self/mem", dir / "k_unreadable.png");
+  s.add_level("l_no_memory.png", colours(4, 4, 3));
+  s.add_level("m_good.png", colours(2, 2, 2));
+  FailingResources resources;
+  resources.textures = s.resources->textures;
+  resources.fails_on = "l_no_memory.png";
   engine::Log log;
   app::LevelLimits limits{.max_colors = 40, .max_hints = 40, .max_side = 256};
-  auto levels = app::load_level_catalogue(*s.resources, log, s.options.levels_dir, limits);
-  ASSERT_EQ(levels.size(), 2u);
+  auto levels = app::load_level_catalogue(resources, log, s.options.levels_dir, limits);
+  ASSERT_EQ(levels.size(), 3u);
   EXPECT_EQ(levels[0].file, "a_good.png");
   EXPECT_EQ(levels[1].file, "f_good.png");
+  EXPECT_EQ(levels[2].file, "m_good.png");
   ASSERT_NE(levels[0].thumbnail, nullptr);
   EXPECT_GT(levels[0].thumbnail->texture->width(), 4);
   const std::pair<const char*, const char*> want[] = {
@@ -45,6 +72,11 @@ TEST(LevelCatalogue, BadPicturesAreLeftOutWithOneLineEach) {
       {"d_large.png", "larger than 256 x 256"},
       {"e_broken.png", "unreadable file"},
       {"g_text.png", "not a PNG file"},
+      {"h_dot.png", "only one opaque pixel (a level needs two cubes to be won)"},
+      {"i_lonely.png", "only one opaque pixel"},
+      {"j_huge.png", "file is 5120 MiB, larger than 4 MiB"},
+      {"k_unreadable.png", "unreadable file (Input/output error)"},
+      {"l_no_memory.png", "out of memory"},
   };
   EXPECT_EQ(log.lines().size(), std::size(want));
   for (auto [file, why] : want)

@@ -25,7 +25,9 @@ TEST(LoggingHost, WritesCallsQueriesAndErrorsAndPassesThemOn) {
   EXPECT_EQ(log->lines()[0],
             R"({"t":0.000,"kind":"call","class":"com.game.common.CorvexMainActivity","method":"showNative",)"
             R"("args":[30,"a\"b",null]})");
-  EXPECT_NE(log->lines()[1].find(R"("method":"showInsert","args":[])"), std::string::npos);
+  EXPECT_EQ(log->lines()[1],
+            R"({"t":0.000,"kind":"call","class":"com.game.common.CorvexMainActivity","method":"showInsert",)"
+            R"("args":[],"error":"host method showInsert failed"})");
   EXPECT_EQ(log->lines()[2], R"({"t":0.000,"kind":"query","method":"getGGtype","result":2})");
   EXPECT_EQ(log->lines()[3],
             R"({"t":0.000,"kind":"query","method":"getLanguageType","error":"host query getLanguageType failed"})");

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/driver.h"
 #include "app/script_driver.h"
 #include "engine/keys.h"
 #include "engine/object.h"
@@ -32,7 +37,7 @@ TEST(Script, ParsesEveryCommandAndSkipsCommentsAndBlanks) {
   EXPECT_EQ(p.commands[3].key, 27);
   EXPECT_EQ(p.commands[4].key, 'n');
   EXPECT_EQ(p.commands[5].text, "Canvas/LevelsPanel/ResumeButton");
-  EXPECT_FLOAT_EQ(p.commands[6].x, 3);
+  EXPECT_EQ(p.commands[6].level, 3);
   EXPECT_EQ(p.commands[9].text, "onVideoComplete");
   EXPECT_EQ(p.commands[9].arg, std::optional<std::string>("reward coins 5"));
   EXPECT_EQ(p.commands[10].arg, std::nullopt);
@@ -46,7 +51,13 @@ TEST(Script, MalformedLinesNameTheirLine) {
       {"0 down 1 y\n", "line 1: down needs X Y"},
       {"# c\n2 up\n1 up\n", "line 3: time 1 goes backwards"},
       {"0 key hyperspace\n", "line 1: unknown key"},
-      {"0 level 0\n", "line 1: level needs N >= 1"},
+      {"0 level 0\n", "line 1: level needs a whole number N from 1 to 100000"},
+      {"0 level 99999999999\n", "line 1: level needs a whole number N from 1 to 100000"},
+      {"0 level 100001\n", "line 1: level needs a whole number N from 1 to 100000"},
+      {"0 level 2.0\n", "line 1: level needs a whole number"},
+      {"0 level 1e3\n", "line 1: level needs a whole number"},
+      {"0 level -3\n", "line 1: level needs a whole number"},
+      {"0 l\x01v\xff" "el 3\n", "line 1: unknown command 'l\\x01v\\xffel'"},
       {"0 timescale -1\n", "line 1: timescale needs S >= 0"},
       {"0 host\n", "line 1: host needs METHOD [ARG]"},
       {"0 up now\n", "line 1: up takes nothing"},
@@ -57,6 +68,24 @@ TEST(Script, MalformedLinesNameTheirLine) {
     EXPECT_NE(p.error.find("bad.txt"), std::string::npos);
     EXPECT_TRUE(p.commands.empty());
   }
+}
+
+TEST(Script, AScriptThatIsNotAReadableFileStopsTheRunWithItsReason) {
+  const auto dir = std::filesystem::temp_directory_path() / ("cp_script_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  engine::World world;
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.string(), "is a folder, not a file"},
+      {(dir / "absent.txt").string(), "does not exist"},
+  };
+  for (const auto& [path, why] : cases) {
+    app::Options options;
+    options.script = path;
+    auto set = app::make_drivers(options, world);
+    EXPECT_EQ(set.error, "script '" + path + "' " + why);
+    EXPECT_TRUE(set.drivers.empty());
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Script, RunsCommandsAtTheirTimesThroughTheWorld) {

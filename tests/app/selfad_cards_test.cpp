@@ -15,6 +15,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/curl/curl_downloader.h"
+#include "platform/picture/picture_codec.h"
 #include "platform/desktop_host/desktop_host.h"
 #include "platform/sdl/sdl_resources.h"
 #include "selfad/Native_Selfad.h"
@@ -33,7 +34,8 @@ class SelfAdCards : public ::testing::Test {
     auto& w = *world;
     w.screen() = {width, height, width > height ? engine::Orientation::landscape_left : engine::Orientation::portrait};
     w.set_services({.host = std::make_shared<platform::DesktopHost>(w, host),
-                    .downloader = std::make_shared<platform::CurlDownloader>(w.log()),
+                    .downloader = std::make_shared<platform::CurlDownloader>(
+                        w.log(), std::make_shared<platform::PictureCodec>()),
                     .resources = std::make_shared<platform::SdlResources>(
                         w.log(), platform::ResourcesConfig{.assets_root = "assets", .font_path = ""})});
     build_game_scene(w, options);

@@ -108,6 +108,35 @@ TEST(gamemanager, ShortcutsWorkOnlyWithDevKeys) {
   }
 }
 
+// The N key reloads the scene only while the new stored level is below the number of level
+// contents; the level goes up either way, and stops at the largest count instead of wrapping.
+TEST(gamemanager, NextLevelKeyReloadsOnlyBelowTheContentCount) {
+  struct Case {
+    int32_t stored;
+    int32_t after;
+    bool reloads;
+  } cases[] = {{2, 3, true}, {3, 4, true}, {4, 5, false}, {-3, -2, true}, {INT32_MAX, INT32_MAX, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Game g;
+    int builds = 0;
+    g.world.register_scene(0, "game", [&](engine::World& w) {
+      ++builds;
+      g.build({}, true);
+      for (int i = 0; i < 5; ++i) g.gm->LevelsContenu.push_back(&node(w, "content"));
+    });
+    g.world.load_scene(0);
+    g.settings->set("level", c.stored);
+    g.step();
+    g.world.input().press_key('n');
+    g.step();
+    g.world.input().release_key('n');
+    g.step();
+    EXPECT_EQ(g.settings->get("level"), c.after);
+    EXPECT_EQ(builds, c.reloads ? 2 : 1);
+  }
+}
+
 TEST(gamemanager, InstantiateLevelActivatesTheStoredEntryAndLogs) {
   Game g;
   g.build({});

@@ -21,20 +21,51 @@ engine::SceneObject* cube_labelled(Game& g, const std::string& label) {
   return nullptr;
 }
 
+// The velocity carried between the steps of one frame starts from zero in every frame, so what
+// an earlier frame left in it does not push the pen.
 TEST(PenEdges, AOneUnitDragMovesThePenTheSmoothedShare) {
+  for (Vec3 left_over : {Vec3{}, Vec3{50, 0, 50}}) {
+    SCOPED_TRACE(left_over.x);
+    Game g;
+    g.build({picture({{A, B}})});
+    g.step();
+    g.start_level(1);
+    engine::Vec2 p1{640, 400};
+    g.world.input().press(p1);
+    g.step();
+    float per_px = (ground_at(g, {740, 400}).x - ground_at(g, p1).x) / 100;
+    ASSERT_GT(std::abs(per_px), 1e-4f);
+    float x0 = g.pen->object().position().x;
+    g.pen->currentspeed = left_over;
+    g.world.input().move({p1.x + 1 / per_px, p1.y});
+    g.step();
+    EXPECT_NEAR(g.pen->object().position().x - x0, 3.8f / 6.8f, 2e-3f);
+  }
+}
+
+// While a paint step runs the pen does not follow the drag; once it is over, it does again.
+TEST(PenEdges, TheDragIsIgnoredWhileAPaintStepRuns) {
   Game g;
   g.build({picture({{A, B}})});
   g.step();
   g.start_level(1);
+  auto* a_cube = cube_labelled(g, "1");
+  Vec3 p = a_cube->position();
+  g.pen->object().set_position({p.x, 1, p.z});
   engine::Vec2 p1{640, 400};
-  g.world.input().press(p1);
+  g.world.input().press(p1);  // above the band: paints, and would steer
   g.step();
+  ASSERT_TRUE(a_cube->get<game::boxgrid>()->vide);
+  ASSERT_TRUE(g.pen->stopmove);
   float per_px = (ground_at(g, {740, 400}).x - ground_at(g, p1).x) / 100;
-  ASSERT_GT(std::abs(per_px), 1e-4f);
-  float x0 = g.pen->object().position().x;
   g.world.input().move({p1.x + 1 / per_px, p1.y});
   g.step();
-  EXPECT_NEAR(g.pen->object().position().x - x0, 3.8f / 6.8f, 2e-3f);
+  EXPECT_FLOAT_EQ(g.pen->object().position().x, p.x);
+  g.step(4);  // the paint step's 0.04 s
+  ASSERT_FALSE(g.pen->stopmove);
+  g.world.input().move({p1.x + 2 / per_px, p1.y});
+  g.step();
+  EXPECT_GT(std::abs(g.pen->object().position().x - p.x), 0.1f);
 }
 
 TEST(PenEdges, ATouchFromTheBottomBandStepsFromTheEarlierTrackedPoint) {

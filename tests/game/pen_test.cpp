@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ads/myadmanager.h"
 #include "game_fixture.h"
 
 namespace {
@@ -128,6 +129,31 @@ TEST(Navigation, BackAndResumeTogglePanelAndPen) {
   g.ui->backtolvl();
   EXPECT_FALSE(g.panel->active_self());
   EXPECT_TRUE(g.gm->gamrun);
+}
+
+// The screen ad driver's interstitial countdown is armed at 0.5 s when a level starts, when it
+// is won, when the player goes back to the level panel and when the level resumes.
+TEST(Navigation, TheScreenAdCountdownIsArmedAtStartWinPanelAndResume) {
+  Game g;
+  g.build({picture({{A, A}})});
+  auto& screen_ads = node(g.world, "ScreenAds").add<ads::myadmanager>();
+  g.step();
+  screen_ads.insertdelay = 0;
+  g.levels->child(0)->child(0)->get<engine::Button>()->click();
+  EXPECT_FLOAT_EQ(screen_ads.insertdelay, 0.5f) << "level start";
+  g.step(2);
+  screen_ads.insertdelay = 0;
+  g.ui->backtolvlpaanel();
+  EXPECT_FLOAT_EQ(screen_ads.insertdelay, 0.5f) << "back to the panel";
+  screen_ads.insertdelay = 0;
+  g.ui->backtolvl();
+  EXPECT_FLOAT_EQ(screen_ads.insertdelay, 0.5f) << "resume";
+  screen_ads.insertdelay = 0;
+  for (auto* c : g.cubes()) g.paint_at(*c);
+  ASSERT_EQ(g.world.log().count("wiin"), 1u);
+  // Armed in the frame of the win, counted down since by a few frames.
+  EXPECT_GT(screen_ads.insertdelay, 0.4f) << "win";
+  EXPECT_LE(screen_ads.insertdelay, 0.5f) << "win";
 }
 
 TEST(chooseClr, TenthButtonMakesTheFirstAlphaLabelActive) {

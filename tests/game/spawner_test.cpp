@@ -101,15 +101,17 @@ TEST(Spawner, ElevenColoursUseTheAlphaLabelsOnCubesAndButtons) {
 
 TEST(Spawner, CubesShowHintColoursAndTheFirstColourIsActive) {
   Game g;
-  g.build({picture({{A, B}})});
+  g.build({picture({{C, A, B}, {A, B, C}})});
   g.step();
   g.pen->activeNumber = "7";
   g.pen->activeColor = C;
   g.start_level(1);
   auto* s = g.spawner();
+  ASSERT_EQ(g.cubes().size(), 6u);
+  // Each cube shows the hint colour of its own palette entry (label k + 1 is entry k).
   for (auto* c : g.cubes()) {
-    auto col = c->get<engine::MeshRenderer>()->color;
-    EXPECT_TRUE(col == s->mycolorlist[0] || col == s->mycolorlist[1]);
+    size_t k = size_t(std::stoi(Game::label(*c)) - 1);
+    EXPECT_EQ(c->get<engine::MeshRenderer>()->color, s->mycolorlist[k]) << Game::label(*c);
   }
   EXPECT_EQ(g.pen->activeNumber, "1");
   EXPECT_EQ(g.pen->activeColor, A);

@@ -13,7 +13,7 @@
 
 #include "engine/log.h"
 #include "platform/curl/curl_downloader.h"
-#include "platform/sdl/image_decode.h"
+#include "platform/picture/picture_codec.h"
 #include "tests/platform/loopback_server.h"
 
 namespace {
@@ -67,7 +67,7 @@ class CurlDownloads : public ::testing::Test {
   std::shared_ptr<Gate> slow_ = std::make_shared<Gate>();  // holds "/slow.png" back until opened
   LoopbackServer server_;
   engine::Log log_;
-  platform::CurlDownloader downloader_{log_};
+  platform::CurlDownloader downloader_{log_, std::make_shared<platform::PictureCodec>()};
 };
 
 TEST_F(CurlDownloads, PictureArrivesAsATextureOfTheRightSizeAndColour) {
@@ -130,6 +130,29 @@ TEST_F(CurlDownloads, PlainFilePathIsReadDirectly) {
   EXPECT_EQ(r.texture->width(), 7);
 }
 
+// A decoder that breaks its promise never to throw.
+struct ThrowingDecoder : engine::PictureDecoder {
+  engine::PictureResult decode(std::span<const uint8_t>, const std::string&) override { throw std::runtime_error("boom"); }
+  engine::PictureResult decode_file(const std::string&) override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(CurlDownloads, AnErrorThrownWhileDecodingEndsThatFetchOnlyAndTheWorkerGoesOn) {
+  engine::Log log;
+  platform::CurlDownloader downloader(log, std::make_shared<ThrowingDecoder>());
+  std::vector<engine::DownloadResult> results;
+  for (const std::string& url : {(dir_ / "pic.png").string(), server_.url("/pic.png")})
+    downloader.fetch(url, [&](engine::DownloadResult r) { results.push_back(std::move(r)); });
+  for (int i = 0; i < 1000 && results.size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    downloader.poll();
+  }
+  ASSERT_EQ(results.size(), 2u);
+  for (auto& r : results) {
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error, "failed inside the downloader (boom)");
+  }
+}
+
 TEST(CurlDownloadsShutdown, DestroyingWithTransfersInFlightJoinsAndDropsTheCallbacks) {
   // A server that accepts and never answers.
   int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -144,7 +167,7 @@ TEST(CurlDownloadsShutdown, DestroyingWithTransfersInFlightJoinsAndDropsTheCallb
   bool called = false;
   {
     engine::Log log;
-    platform::CurlDownloader d(log);
+    platform::CurlDownloader d(log, std::make_shared<platform::PictureCodec>());
     d.fetch(url, [&](engine::DownloadResult) { called = true; });
     d.fetch(url, [&](engine::DownloadResult) { called = true; });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

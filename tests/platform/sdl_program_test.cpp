@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/sdl/image_decode.h"
+#include "platform/picture/picture_codec.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST_F(CubepaintProgram, HeadlessShowcaseWritesAScreenshotOfTheLastFrame) {
   ProgramRun r = cubepaint("--scene showcase --headless --frames 2 --size 320x180 --screenshot " + shot);
   ASSERT_EQ(r.exit_code, 0) << r.output;
   if (r.output.find("rendering off") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
-  auto png = platform::decode_image_file(shot);
+  auto png = platform::PictureCodec().decode_file(shot);
   ASSERT_TRUE(png.texture) << png.error;
   EXPECT_EQ(png.texture->width(), 320);
   EXPECT_EQ(png.texture->height(), 180);

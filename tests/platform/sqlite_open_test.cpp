@@ -17,6 +17,7 @@
 #include "engine/testing/memory_settings.h"
 #include "platform/sqlite/open_settings.h"
 #include "platform/sqlite/sqlite_settings.h"
+#include "tests/platform/sqlite_damage.h"
 #include "tests/platform/temp_folder.h"
 
 namespace platform {
@@ -123,6 +124,59 @@ TEST(OpenSettings, DamagedDatabasesAreMovedAsideLoggedAndReplaced) {
     EXPECT_NE(log.lines()[0].find("'" + db + "' is damaged"), std::string::npos) << log.lines()[0];
     EXPECT_NE(log.lines()[0].find("moved it to '" + moved[0] + "'"), std::string::npos) << log.lines()[0];
   }
+}
+
+// A damaged index passes quick_check and then fails every read and write of its keys: the full
+// check finds it at open, and the rows, read from the table, move into the new database.
+TEST(OpenSettings, DamageOnlyAFullCheckFindsIsCaughtAtOpenAndTheValuesKept) {
+  TempFolder dir;
+  engine::Log log;
+  std::string db = dir / "settings.db";
+  testing_support::make_settings_db(db, {{"coin", 40}, {"level", 3}, {"firsttime", 0}});
+  testing_support::misdirect_index_entry(db, "coin");
+  const std::string damaged = testing_support::read_file(db);
+
+  auto store = open_settings(dir.path(), log);
+  ASSERT_NE(dynamic_cast<SqliteSettings*>(store.get()), nullptr) << log.lines().back();
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("is damaged (integrity_check: row 3 missing from index"), std::string::npos)
+      << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find("started a new one with the 5 values that could still be read"), std::string::npos)
+      << log.lines()[0];
+  auto moved = files_starting(dir.path(), "settings.db.corrupt-");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(testing_support::read_file(moved[0]), damaged);
+  EXPECT_EQ(store->get("coin"), 40);
+  EXPECT_EQ(store->get("level"), 3);
+  EXPECT_TRUE(store->has("firsttime"));
+  store->set("coin", 41);
+  EXPECT_EQ(store->get("coin"), 41);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// One page of the table in the middle is lost: the rows on either side of it are still read.
+TEST(OpenSettings, RowsOnBothSidesOfADamagedPageAreKept) {
+  TempFolder dir;
+  engine::Log log;
+  std::string db = dir / "settings.db";
+  testing_support::run_sql(db,
+                           "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                           " INSERT INTO settings SELECT 'key number ' || i, i FROM n;");
+  std::string bytes = testing_support::read_file(db);
+  // The table leaf (page type 13) that holds row 1000.
+  size_t leaf = std::string::npos;
+  for (size_t page = 4096; page + 4096 <= bytes.size() && leaf == std::string::npos; page += 4096)
+    if (bytes[page] == 13 && bytes.substr(page, 4096).find("key number 1000") != std::string::npos) leaf = page;
+  ASSERT_NE(leaf, std::string::npos);
+  std::fill(bytes.begin() + long(leaf), bytes.begin() + long(leaf) + 4096, '\xee');
+  testing_support::write_file(db, bytes);
+
+  auto store = open_settings(dir.path(), log);
+  ASSERT_NE(dynamic_cast<SqliteSettings*>(store.get()), nullptr) << log.lines().back();
+  EXPECT_EQ(store->get("key number 1"), 1);
+  EXPECT_EQ(store->get("key number 2000"), 2000);
+  EXPECT_FALSE(store->has("key number 1000"));
 }
 
 TEST(OpenSettings, EachDamagedFileGetsItsOwnName) {

@@ -2,13 +2,19 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
 #include "platform/sqlite/sqlite_settings.h"
+#include "tests/platform/sqlite_damage.h"
 #include "tests/platform/temp_folder.h"
 
 namespace platform {
@@ -38,15 +44,7 @@ std::unique_ptr<SqliteSettings> open_at(const std::string& path, engine::Log& lo
   return std::move(opened.store);
 }
 
-// Runs SQL on the file through a second connection, as another program would.
-void run_sql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
+using testing_support::run_sql;
 
 TEST(SqliteSettings, ValuesSurviveCloseAndReopen) {
   testing_support::TempFolder dir;
@@ -126,6 +124,80 @@ TEST(SqliteSettings, ATableOfTheSameNameWithOtherColumnsIsNotUsed) {
   EXPECT_FALSE(opened.store);
   EXPECT_EQ(opened.failure, SqliteSettings::Failure::corrupt);
   EXPECT_NE(opened.error.find("no such column"), std::string::npos) << opened.error;
+}
+
+std::vector<std::string> moved_aside(const std::string& folder) {
+  std::vector<std::string> out;
+  for (auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().rfind("settings.db.corrupt-", 0) == 0) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Damage that shows only after the store was opened (here, an index entry misdirected behind
+// its back) is met by a read or a write: the file and its WAL go aside, a new database takes
+// the readable values, and the call goes on there.
+TEST(SqliteSettings, DamageMetWhileInUseIsMovedAsideAndTheValuesKept) {
+  for (bool by_write : {true, false}) {
+    SCOPED_TRACE(by_write ? "met by a write" : "met by a read");
+    testing_support::TempFolder dir;
+    engine::Log log;
+    std::string path = dir / "settings.db";
+    testing_support::make_settings_db(path, {{"coin", 40}, {"level", 3}});
+    auto store = open_at(path, log);
+    store->set("gooditme", 5);
+    // Another program moves the WAL into the file; then the damage.
+    run_sql(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+    testing_support::misdirect_index_entry(path, "coin");
+
+    if (by_write) {
+      store->set("coin", 99);
+    } else {
+      EXPECT_EQ(store->get("coin"), 40);
+    }
+    ASSERT_EQ(log.lines().size(), 1u) << log.lines().back();
+    EXPECT_NE(log.lines()[0].find("'" + path + "' was found damaged while in use (database disk image is malformed)"),
+              std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("started a new one with the 5 values that could still be read"), std::string::npos)
+        << log.lines()[0];
+    auto moved = moved_aside(dir.path());
+    ASSERT_FALSE(moved.empty());
+    EXPECT_NE(log.lines()[0].find("moved it to '" + (dir / moved[0]) + "'"), std::string::npos);
+    EXPECT_FALSE(store->in_memory());
+
+    // The new file holds everything, the value being written included, and is sound.
+    int32_t coin = by_write ? 99 : 40;
+    EXPECT_EQ(store->get("coin"), coin);
+    EXPECT_EQ(store->get("level"), 3);
+    EXPECT_EQ(store->get("gooditme"), 5);
+    store.reset();
+    engine::Log again;
+    auto reopened = open_at(path, again);
+    EXPECT_EQ(reopened->get("coin"), coin);
+    EXPECT_EQ(reopened->get("level"), 3);
+    EXPECT_TRUE(again.lines().empty());
+  }
+}
+
+TEST(SqliteSettings, DamageThatCannotBeMovedAsideKeepsTheValuesInMemory) {
+  if (geteuid() == 0) GTEST_SKIP() << "root renames in a read-only folder";
+  testing_support::TempFolder dir;
+  engine::Log log;
+  std::string folder = dir / "data", path = folder + "/settings.db";
+  std::filesystem::create_directories(folder);
+  testing_support::make_settings_db(path, {{"coin", 40}, {"level", 3}});
+  auto store = open_at(path, log);
+  run_sql(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+  testing_support::misdirect_index_entry(path, "coin");
+  chmod(folder.c_str(), 0500);
+  store->set("coin", 99);
+  chmod(folder.c_str(), 0700);
+  EXPECT_TRUE(store->in_memory());
+  EXPECT_TRUE(log.contains("progress is kept in memory for this run only")) << log.lines().back();
+  EXPECT_EQ(store->get("coin"), 99);
+  EXPECT_EQ(store->get("level"), 3);
+  store->remove("level");
+  EXPECT_FALSE(store->has("level"));
 }
 
 }  // namespace

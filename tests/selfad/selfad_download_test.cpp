@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/curl/curl_downloader.h"
+#include "platform/picture/picture_codec.h"
 #include "tests/platform/loopback_server.h"
 #include "tests/selfad/selfad_fixture.h"
 
@@ -32,7 +33,8 @@ class SelfAdDownloads : public SelfAdTest {
     server_.answers["/big.png"] = {200, std::string(100 * 1024, 'y'), "", 0, nullptr};
     resources->streaming = "assets/streaming";
     world().set_services({.downloader = std::make_shared<platform::CurlDownloader>(
-                              world().log(), platform::DownloaderConfig{.max_bytes = 64 * 1024})});
+                              world().log(), std::make_shared<platform::PictureCodec>(),
+                              platform::DownloaderConfig{.max_bytes = 64 * 1024})});
   }
   ~SelfAdDownloads() override {
     slow_->open();

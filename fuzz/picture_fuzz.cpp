@@ -1,0 +1,25 @@
+// A level picture file: decoded with the program's decoder and, when the game can use it as a
+// level, started in a small game scene (the game tests' one), whose grid builder builds its
+// cubes, labels, hint colours and palette. The assembled game scene is the script target's.
+// fuzz-links: engine game audio app_lib platform_picture
+#include <cstddef>
+#include <cstdint>
+
+#include "app/level_catalogue.h"
+#include "platform/picture/picture_codec.h"
+#include "tests/game/game_fixture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static platform::PictureCodec codec;
+  // The scene's labels and hint colours bound the palette, as the game's catalogue does.
+  static const app::LevelLimits limits{
+      .max_colors = 9 + gametest::Game().alpha.size(), .max_hints = 20, .max_side = 256};
+  engine::PictureResult picture = codec.decode({data, size}, "level");
+  if (!picture.ok() || !app::level_problem(*picture.texture, limits).empty()) return 0;
+  gametest::Game game;
+  game.build({picture.texture});
+  game.step();
+  game.start_level(1);
+  game.step();
+  return 0;
+}

@@ -1,0 +1,42 @@
+// A settings database as the program may find it at start: the input is the file (and, after
+// the marker "=WALFILE", its write-ahead log). It is opened the way the program opens it, so
+// a damaged one is moved aside with its readable values kept, then read and written; what was
+// just written must read back.
+// fuzz-links: platform_sqlite engine
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "engine/log.h"
+#include "fuzz/fuzz_world.h"
+#include "platform/sqlite/open_settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  namespace fs = std::filesystem;
+  static const fs::path dir = fuzzing::scratch_folder("settings") / "data";
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  size_t marker = input.find("=WALFILE");
+  std::ofstream(dir / "settings.db", std::ios::binary) << input.substr(0, marker);
+  if (marker != std::string_view::npos)
+    std::ofstream(dir / "settings.db-wal", std::ios::binary) << input.substr(marker + 8);
+
+  engine::Log log;
+  auto store = platform::open_settings(dir.string(), log);
+  for (const char* key : {"firsttime", "coin", "level", "Level", "gooditme", "vivo_gamecenter_day"}) {
+    if (store->has(key)) (void)store->get(key, -1);
+  }
+  store->set("coin", 123456);
+  if (store->get("coin") != 123456) std::abort();  // the value being written is kept
+  store->remove("level");
+  if (store->has("level")) std::abort();
+  store->set("level", -7);
+  if (store->get("level") != -7) std::abort();
+  return 0;
+}

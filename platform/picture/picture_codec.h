@@ -1,0 +1,41 @@
+#pragma once
+// engine::PictureDecoder over libpng and libjpeg, and PNG writing. A PNG's chunk list is walked
+// before libpng sees it, libpng and libjpeg report through our handlers (nothing is printed),
+// and the picture's size is checked from its header before any pixel memory is taken.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/picture.h"
+
+namespace platform {
+
+// Largest accepted picture side by default, in pixels.
+inline constexpr int kMaxPictureSide = 4096;
+
+struct PictureLimits {
+  int max_side = 0;           // 0: kMaxPictureSide
+  size_t max_file_bytes = 0;  // 0: 64 MiB; larger files are refused before they are read
+};
+
+class PictureCodec : public engine::PictureDecoder {
+ public:
+  explicit PictureCodec(PictureLimits limits = {});
+  // PNG or JPEG bytes; anything else, a damaged picture or one larger than the limits fails.
+  engine::PictureResult decode(std::span<const uint8_t> bytes, const std::string& name) override;
+  // A picture file: size checked first, then read and decoded; read errors are results too.
+  engine::PictureResult decode_file(const std::string& path) override;
+
+  const PictureLimits& limits() const { return limits_; }
+
+ private:
+  PictureLimits limits_;
+};
+
+// Writes RGBA8 pixels (top row first) as a PNG file. False, with a reason, when it can't.
+bool write_png(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+               std::string& error);
+
+}  // namespace platform
