@@ -19,7 +19,8 @@ constexpr float kOnLattice = 1e-3f;
 // Lattices sparser than this many cells per cube (plus a margin) are not worth a texture.
 constexpr long kCellsPerCube = 8;
 constexpr long kSpareCells = 4096;
-constexpr int kMaxSide = 4096;
+// Every OpenGL 3.3 driver takes cell textures this wide.
+constexpr int kMaxSide = 1024;
 // Gems or labels sharing a placement before it is theirs: a lone gem near the grid (the pen's
 // marker) does not set the form the painted ones will have.
 constexpr size_t kMinShared = 8;
@@ -291,7 +292,7 @@ bool GridCells::repeat(LabelSlots& slots) {
     uint32_t* w = &next_[size_t(claim.cell) * kWordsPerCell];
     if (claim.kind == Claim::kLabel) {
       const auto& l = *static_cast<const engine::Label3D*>(claim.component);
-      if (l.text.empty() || !(l.size > 0)) return false;
+      if (l.text.empty() || !(l.size > 0) || !std::isfinite(l.size)) return false;
       int layer = int(words_[size_t(claim.cell) * kWordsPerCell + 3] & 0xffffu);
       if (!slots.shows(layer, l.text, l.size)) {
         layer = slots.layer_of(l.text, l.size);
@@ -407,6 +408,10 @@ bool GridCells::sort(engine::World& world, LabelSlots& slots, std::vector<const 
     const auto* l = static_cast<const engine::Label3D*>(active_[i].first);
     const engine::Component* c = l;
     if (l->text.empty() || !(l->size > 0)) continue;  // nothing to draw
+    if (!std::isfinite(l->size)) {
+      labels.push_back(l);
+      continue;
+    }
     const engine::SceneObject* cube = valid_ ? c->object().parent() : nullptr;
     int cell = -1;
     if (cube) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -288,6 +289,27 @@ TEST_F(GridWorld, CubesOnNoLatticeOrTooFewAreAllInstanced) {
   gather();
   EXPECT_FALSE(cells.active());
   EXPECT_EQ(meshes.size(), 39u);
+}
+
+TEST_F(GridWorld, NonFiniteValuesNeitherCrashNorJoinTheGrid) {
+  build(5, 5);
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  cubes[3]->set_local_position({nan, 0, 0});
+  cubes[4]->set_local_scale({inf, 1, 1});
+  cubes[5]->get<engine::MeshRenderer>()->color = {nan, nan, nan, 1};
+  cubes[5]->get<engine::MeshRenderer>()->highlight = nan;
+  cubes[6]->child(0)->get<engine::Label3D>()->size = inf;
+  cubes[7]->child(0)->get<engine::Label3D>()->size = nan;
+  gem_on(*cubes[8]).set_local_scale({nan, 0.5f, 0.82f});
+  gather();
+  gather();
+  ASSERT_TRUE(cells.active());
+  EXPECT_TRUE(left(*cubes[3]));
+  EXPECT_TRUE(left(*cubes[4]));
+  EXPECT_FALSE(left(*cubes[5])) << "a colour it can't read is drawn black, in its cell";
+  EXPECT_EQ(cell(0, 1)[0] & 0xffffffu, 0u);
+  EXPECT_TRUE(left(*cubes[6]->child(0))) << "no layer for a label of no size";
+  EXPECT_EQ(cells.cubes(), 23);
 }
 
 }  // namespace
