@@ -53,6 +53,7 @@ DriverSet make_drivers(const Options& options, engine::World& world) {
   if (options.autoplay) {
     set.drivers.push_back(std::make_unique<AutoplayDriver>(AutoplayConfig{.first_level = options.level}));
   }
+
   return set;
 }
 

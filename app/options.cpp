@@ -56,6 +56,8 @@ std::string usage() {
       "  --screenshot PATH     write a PNG of the last frame before exit\n"
       "  --font PATH           UI font (default: the system's WenQuanYi Micro Hei)\n"
       "  --data-dir DIR        where the settings database lives\n"
+      "  --max-fps N           frames a second at most, 0 for as many as it can draw\n"
+      "                        (default: the display's rate)\n"
       "game\n"
       "  --levels DIR          play the PNG pictures of DIR instead of the built-in levels\n"
       "  --scene NAME          game (default), demo (ad test panel), showcase or joystick\n"
@@ -72,6 +74,9 @@ std::string usage() {
       "  --level N             first level for --autoplay (default 1)\n"
       "  --log FILE            every log line as 'T<TAB>line'\n"
       "  --host-log FILE       every host call, query, message and SDK request as JSON lines\n"
+      "  --frame-log FILE      one line per drawn frame (start, milliseconds, draw calls,\n"
+      "                        triangles, cubes), start-up to the first frame and peak memory\n"
+
       "  --dump FILE           the scene as JSON at exit (rectangles in window pixels, origin top-left)\n"
       "  --verbose             every log line on the terminal (default: warnings, errors, start-up)\n"
       "host\n"
@@ -109,6 +114,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
       {"--font", [&](const std::string& v) { o.font = v; return !v.empty(); }},
       {"--data-dir", [&](const std::string& v) { o.data_dir = v; return !v.empty(); }},
+      {"--max-fps", [&](const std::string& v) { int n; return to_int(v, n) && n >= 0 && n <= 10000 && (o.max_fps = n, true); }},
+      {"--frame-log", [&](const std::string& v) { o.frame_log = v; return !v.empty(); }},
       {"--levels", [&](const std::string& v) { o.levels_dir = v; return !v.empty(); }},
       {"--scene", [&](const std::string& v) { o.scene = v; return scene_index(v) >= 0; }},
       {"--simulate", [&](const std::string& v) { double s; return to_double(v, s) && s >= 0 && (o.simulate = s, true); }},

@@ -14,6 +14,7 @@ struct Options {
   std::string screenshot;                // PNG of the last frame before exit
   std::string font;                      // UI font file instead of the system CJK font
   std::string data_dir;                  // settings database folder
+  std::optional<int> max_fps;            // frames a second at most; 0 = as fast as possible
   // game
   std::string levels_dir;                // play this folder of pictures instead of assets/levels
   bool dev = false;                      // developer shortcuts (A: reset progress, N: next level)
@@ -26,6 +27,7 @@ struct Options {
   int level = 1;                         // autoplay's first level (1-based)
   std::string log_file;                  // "T<TAB>line" per log line
   std::string host_log;                  // one JSON object per host/SDK crossing
+  std::string frame_log;                 // one line per drawn frame: time, draw calls, cubes
   std::string dump;                      // scene dump (JSON) written at exit
   bool verbose = false;                  // every log line on the terminal, not only warnings
   // host and ads

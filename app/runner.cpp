@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/driver.h"
+#include "app/frame_log.h"
 #include "app/printable.h"
 #include "app/scene_dump.h"
 #include "app/scenes.h"
@@ -61,6 +62,16 @@ int run(const Options& options) {
                         (window.headless() ? " headless" : "") + ", region " +
                         options.region + (options.verbose ? "" : " (--verbose shows every log line)"),
                     engine::Severity::notice);
+  // A frame-rate cap replaces the display's and the game's: no vertical sync, the loop's own
+  // pacing (none at 0).
+  if (options.max_fps) window.set_vsync(false);
+  FrameLog frame_log(world.log(), simulated ? std::string() : options.frame_log);
+  if (simulated && !options.frame_log.empty())
+    world.log().write("frame log '" + options.frame_log + "' not written: a simulated run has no wall-clock figures",
+                      engine::Severity::warning);
+  double first_frame_ms = 0;
+  Clock::time_point last_frame_start = start;
+  const bool unthrottled = window.headless() || options.max_fps.has_value();
 
   register_scenes(world, options);
   int scene = scene_index(options.scene);
@@ -88,25 +99,35 @@ int run(const Options& options) {
     if (simulated && frame >= simulated_frames) break;
     if (!window.pump(world)) break;
     const double now = seconds_since(start);
+    const Clock::time_point frame_start = Clock::now();
     frame_context.real_time = simulated ? double(frame) * options.dt : now;
     for (auto& d : drivers.drivers) d->before_frame(world, frame_context);
     const float dt = simulated ? float(options.dt) : float(std::clamp(now - last_time, 0.0, 0.25));
     last_time = now;
     world.step(dt);
     if (renderer && (draw_every_frame || !shots.empty())) {
+      // Where nothing waits for a frame to be shown, the last one is finished before the next is
+      // drawn: frames can't pile up in the driver, and a frame's step still ran beside the last
+      // one's drawing.
+      if (unthrottled) renderer->finish();
       renderer->draw(world);
       for (const std::string& path : shots) renderer->save_png(path);
       shots.clear();
       window.present();
+      frame_log.frame(frame, now, std::chrono::duration<double, std::milli>(frame_start - last_frame_start).count(),
+                      renderer->stats());
+      last_frame_start = frame_start;
       // Wall-clock figures stay out of simulated runs, whose logs must repeat exactly.
       if (!first_drawn && !simulated) {
         first_drawn = true;
-        world.log().write("first frame drawn after " + std::to_string(std::lround(seconds_since(start) * 1000)) +
+        renderer->finish();
+        first_frame_ms = seconds_since(start) * 1000;
+        world.log().write("first frame drawn after " + std::to_string(std::lround(first_frame_ms)) +
                           " ms (" + std::to_string(renderer->draw_calls()) + " draw calls)");
       }
     }
     if (!simulated) {
-      const int rate = world.time().target_frame_rate;
+      const int rate = options.max_fps ? (*options.max_fps > 0 ? *options.max_fps : -1) : world.time().target_frame_rate;
       if (rate > 0) {
         const double next = now + 1.0 / rate;
         const double wait = next - seconds_since(start);
@@ -115,6 +136,7 @@ int run(const Options& options) {
     }
   }
 
+  frame_log.finish(first_frame_ms);
   if (!options.screenshot.empty()) {
     if (renderer) {
       // The final state, drawn once more: the same picture as the last frame.

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -10,9 +11,9 @@
 #include "engine/testing/memory_resources.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "bench/offscreen.h"
 #include "platform/sdl/asset_paths.h"
-#include "platform/sdl/renderer.h"
-#include "platform/sdl/window.h"
+#include "platform/sdl/grid_cells.h"
 
 namespace {
 
@@ -32,9 +33,11 @@ void build_grid(engine::World& world, int n) {
   float half = float(n) * 0.5f;
   auto& cam = world.create("camera", {.position = {0, half * 1.6f, -half * 1.1f}, .rotation = engine::Quat::euler({55, 0, 0})});
   cam.add<engine::Camera>();
+  // As a level builds it: the cubes under one grid object.
+  auto& grid = world.create("grid");
   for (int z = 0; z < n; ++z)
     for (int x = 0; x < n; ++x) {
-      auto& cube = world.create("cube", {.position = {float(x) - half, 0, float(z) - half}});
+      auto& cube = world.create("cube", {.parent = &grid, .position = {float(x) - half, 0, float(z) - half}});
       cube.add<engine::MeshRenderer>([&](engine::MeshRenderer& m) { m.color = {0.5f + 0.5f * float(x % 2), 0.7f, 0.8f, 1}; });
       auto& label = world.create("label", {.parent = &cube, .position = {0, 0.502f, 0}, .rotation = engine::Quat::euler({90, 0, 0})});
       label.add<engine::Label3D>([&](engine::Label3D& l) { l.text = labels[(x + z) % 10]; });
@@ -65,19 +68,18 @@ void build_grid(engine::World& world, int n) {
   }
 }
 
-void BM_RenderLabelledGrid(benchmark::State& state) {
-  engine::Log log;
-  platform::SdlWindow window(log, {1280, 720, true, "bench"});
-  if (!window.has_gl()) {
-    state.SkipWithError("no OpenGL context");
-    return;
-  }
-  auto renderer = platform::GlRenderer::create(log, &platform::SdlWindow::gl_proc);
+void render_grid(benchmark::State& state, platform::RendererOptions options, const char* shot_name) {
+  benchtools::Offscreen offscreen(options);
+  if (!offscreen.ready(state)) return;
+  auto& renderer = offscreen.renderer;
   auto world = make_world();
   build_grid(*world, int(state.range(0)));
   world->step(1.0f / 60);
   renderer->draw(*world);  // glyphs and shaders warm
   renderer->finish();
+  // CUBEPAINT_BENCH_SHOT=folder keeps a picture of each grid size, to look at what was timed.
+  if (const char* shots = std::getenv("CUBEPAINT_BENCH_SHOT"))
+    renderer->save_png(std::string(shots) + "/" + shot_name + "_" + std::to_string(state.range(0)) + ".png");
   for (auto _ : state) {
     world->step(1.0f / 60);
     renderer->draw(*world);
@@ -85,19 +87,51 @@ void BM_RenderLabelledGrid(benchmark::State& state) {
   }
   state.counters["cubes"] = double(state.range(0) * state.range(0));
   state.counters["draw_calls"] = renderer->draw_calls();
+  state.counters["triangles"] = renderer->stats().scene.triangles;
 }
-BENCHMARK(BM_RenderLabelledGrid)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderLabelledGrid(benchmark::State& state) { render_grid(state, {}, "grid"); }
+BENCHMARK(BM_RenderLabelledGrid)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The same frame with every cube, gem and label instanced: what the grid surface saves.
+void BM_RenderLabelledGridInstanced(benchmark::State& state) { render_grid(state, {.grid = false}, "instanced"); }
+BENCHMARK(BM_RenderLabelledGridInstanced)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The grid's share of a frame's CPU time: sorting 16,384 cubes, their labels and gems into cells.
+class FixedSlots : public platform::LabelSlots {
+ public:
+  int layer_of(const std::string& text, float) override { return int(std::hash<std::string>()(text) % 16); }
+  bool shows(int layer, const std::string& text, float size) const override {
+    return layer == const_cast<FixedSlots*>(this)->layer_of(text, size);
+  }
+  engine::Rect ink(int) const override { return {-0.1f, -0.1f, 0.2f, 0.2f}; }
+};
+
+void BM_GatherGridCells(benchmark::State& state) {
+  auto world = make_world();
+  build_grid(*world, int(state.range(0)));
+  world->step(1.0f / 60);
+  platform::GridCells cells;
+  FixedSlots slots;
+  std::vector<const engine::MeshRenderer*> meshes;
+  std::vector<const engine::Label3D*> labels;
+  for (auto _ : state) {
+    meshes.clear();
+    labels.clear();
+    cells.gather(*world, slots, meshes, labels);
+    cells.take_dirty();
+  }
+  state.counters["grid_cubes"] = cells.cubes();
+  state.counters["left"] = double(meshes.size() + labels.size());
+}
+BENCHMARK(BM_GatherGridCells)->Arg(128)->Unit(benchmark::kMillisecond);
 
 // From nothing to the first finished frame: window, GL context, renderer, scene, first draw.
 void BM_StartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    engine::Log log;
-    platform::SdlWindow window(log, {1280, 720, true, "bench"});
-    if (!window.has_gl()) {
-      state.SkipWithError("no OpenGL context");
-      return;
-    }
-    auto renderer = platform::GlRenderer::create(log, &platform::SdlWindow::gl_proc);
+    benchtools::Offscreen offscreen;
+    if (!offscreen.ready(state)) return;
+    auto& renderer = offscreen.renderer;
     auto world = make_world();
     build_grid(*world, 32);
     world->step(1.0f / 60);

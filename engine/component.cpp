@@ -15,6 +15,7 @@ void Component::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!object_ || object_->is_template()) return;
+  ++object_->world().structure_version_;
   auto& in = object_->world().internals();
   if (!on) in.deactivate(*this);
   else if (in.hooks.hold_depth > 0) in.hooks.held.push_back(this);  // a scene or copy is being built

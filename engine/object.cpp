@@ -109,7 +109,8 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world_placement) {
       local_position_ = parent_ ? to_local(*parent_, world_pos) : world_pos;
     }
   }
-  placement_changed();
+  ++world_->structure_version_;
+  moved();
   if (rect_ != nullptr && keep_world_placement) set_position(world_pos);
 
   // Dies with a dying parent; lives when moved out of a dying subtree, before its activity
@@ -153,17 +154,17 @@ SceneObject* SceneObject::find(std::string_view path) const {
 
 void SceneObject::set_local_position(Vec3 p) {
   local_position_ = p;
-  placement_changed();
+  moved();
 }
 
 void SceneObject::set_local_rotation(Quat r) {
   local_rotation_ = r;
-  placement_changed();
+  moved();
 }
 
 void SceneObject::set_local_scale(Vec3 s) {
   local_scale_ = s;
-  placement_changed();
+  moved();
 }
 
 Vec3 SceneObject::position() const {
@@ -181,7 +182,7 @@ void SceneObject::set_position(Vec3 p) {
     return;
   }
   local_position_ = parent_ ? to_local(*parent_, p) : p;
-  placement_changed();
+  moved();
 }
 
 Quat SceneObject::rotation() const {
@@ -190,7 +191,7 @@ Quat SceneObject::rotation() const {
 
 void SceneObject::set_rotation(Quat r) {
   local_rotation_ = parent_ ? parent_->rotation().inverse() * r : r;
-  placement_changed();
+  moved();
 }
 
 Vec3 SceneObject::lossy_scale() const {
@@ -212,6 +213,11 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
   ref.slot_ = uint32_t(components_.size());
   components_.push_back(std::move(c));
   world_->internals().attached(ref);
+}
+
+void SceneObject::moved() {
+  for (SceneObject* o = this; o; o = o->parent_) ++o->placement_version_;
+  placement_changed();
 }
 
 void SceneObject::placement_changed() {

@@ -82,6 +82,8 @@ class SceneObject {
   void set_rotation(Quat r);
   Vec3 lossy_scale() const;
   const Mat4& world_matrix() const;  // cached; rebuilt after a placement change
+  // Changes whenever this object or anything under it moves, turns, scales or is re-parented.
+  uint64_t placement_version() const { return placement_version_; }
   Vec3 forward() const { return rotation().rotate({0, 0, 1}); }
   Vec3 up() const { return rotation().rotate({0, 1, 0}); }
   Vec3 right() const { return rotation().rotate({1, 0, 0}); }
@@ -132,6 +134,7 @@ class SceneObject {
   explicit SceneObject(World& world) : world_(&world) {}
   void attach(std::unique_ptr<Component> c);
   void placement_changed();  // invalidates cached matrices of this subtree, tells physics
+  void moved();              // placement_changed, and the placement versions up to the root
 
   World* world_;
   ObjectId id_;
@@ -155,6 +158,7 @@ class SceneObject {
   Vec3 local_scale_{1, 1, 1};
   mutable Mat4 world_matrix_;
   mutable bool world_dirty_ = true;
+  uint64_t placement_version_ = 0;
 };
 
 }  // namespace engine

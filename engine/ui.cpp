@@ -1,4 +1,4 @@
-// Ui: draw order, the pointer hit test and press / drag / click dispatch.
+// Ui: press / drag / click dispatch (the draw order and hit test are in ui_model.cpp).
 #include "engine/ui.h"
 
 #include <algorithm>
@@ -18,42 +18,6 @@ namespace {
 
 constexpr float kDragThreshold = 10;  // pixels from the press before a drag begins
 
-const RectElement* rect_of(const SceneObject& o) {
-  return o.rect() ? o.rect() : o.get<RectElement>();
-}
-
-bool has_canvas_above(const SceneObject& o) {
-  for (const SceneObject* p = o.parent(); p; p = p->parent())
-    if (p->get<Canvas>()) return true;
-  return false;
-}
-
-// Objects whose Image, RawImage or Text takes the pointer, sorted for lookup. Gathered from the
-// world's component lists: a per-object probe of three component types would cost far more.
-std::vector<const SceneObject*> pointer_targets(World& world) {
-  std::vector<const SceneObject*> out;
-  auto gather = [&](const std::type_info& type, auto takes) {
-    for (Component* c : world.components_of(type))
-      if (c->active_and_enabled() && takes(c)) out.push_back(&c->object());
-  };
-  gather(typeid(Image), [](Component* c) { return static_cast<Image*>(c)->raycast_target; });
-  gather(typeid(RawImage), [](Component* c) { return static_cast<RawImage*>(c)->raycast_target; });
-  gather(typeid(Text), [](Component* c) { return static_cast<Text*>(c)->raycast_target; });
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-// Clipping scroll areas above `o` hide it outside their rectangles.
-bool inside_clips(const SceneObject& o, Vec2 p) {
-  for (const SceneObject* a = o.parent(); a; a = a->parent()) {
-    const ScrollContent* s = a->get<ScrollContent>();
-    if (!s || !s->enabled() || !s->clip) continue;
-    const RectElement* r = rect_of(*a);
-    if (r && !r->screen_rect().contains(p)) return false;
-  }
-  return true;
-}
-
 template <class T>
 T* nearest_up(SceneObject* o) {
   for (; o; o = o->parent())
@@ -61,44 +25,9 @@ T* nearest_up(SceneObject* o) {
   return nullptr;
 }
 
-void walk(SceneObject& o, std::vector<SceneObject*>& out) {
-  out.push_back(&o);
-  for (size_t i = 0; i < o.child_count(); ++i)
-    if (SceneObject* ch = o.child(i); ch->active_self()) walk(*ch, out);
-}
-
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
-
-std::vector<SceneObject*> Ui::draw_order(World& world) const {
-  std::vector<Canvas*> canvases;
-  for (Component* c : world.components_of(typeid(Canvas))) {
-    if (!c->active_and_enabled() || has_canvas_above(c->object())) continue;
-    canvases.push_back(static_cast<Canvas*>(c));
-  }
-  // components_of lists in creation order, which the stable sort keeps among equal orders.
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
-  std::vector<SceneObject*> out;
-  for (Canvas* c : canvases) walk(c->object(), out);
-  return out;
-}
-
-SceneObject* Ui::hit(World& world, Vec2 screen) const {
-  auto targets = pointer_targets(world);
-  if (targets.empty()) return nullptr;
-  auto order = draw_order(world);
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    SceneObject& o = **it;
-    if (!std::binary_search(targets.begin(), targets.end(), &o)) continue;
-    const RectElement* r = rect_of(o);
-    if (!r || !r->screen_rect().contains(screen)) continue;
-    if (!inside_clips(o, screen)) continue;
-    return &o;
-  }
-  return nullptr;
-}
 
 void Ui::process(World& world, const Input& input) {
   Vec2 at = input.pointer_position();

@@ -151,6 +151,20 @@ class ScrollContent : public ComponentOf<ScrollContent> {
   void wheel_by(float notches);
 };
 
+// One UI object in draw order, with what drawing and the hit test need of it.
+struct UiEntry {
+  SceneObject* object = nullptr;
+  const RectElement* rect = nullptr;  // null: neither drawn nor hit
+  const Image* image = nullptr;
+  const RawImage* raw_image = nullptr;
+  const Text* text = nullptr;
+  Rect screen;           // its rectangle, screen pixels
+  float scale = 1;       // screen pixels per canvas unit
+  bool clipped = false;  // inside a clipping ScrollContent: only `clip` of it shows and takes the pointer
+  Rect clip;             // the clipping areas above it, intersected
+  bool target = false;   // takes the pointer (a raycast target)
+};
+
 // Pointer dispatch for the UI, run by the world at the start of the frame-hook phase: the topmost
 // raycast target under the pointer takes it; the nearest Button on it or its ancestors is pressed
 // and clicked on release over it; a drag of more than 10 pixels inside a ScrollContent scrolls
@@ -162,12 +176,47 @@ class Ui {
   SceneObject* hit(World& world, Vec2 screen) const;
   // UI objects in draw order (canvas sort order, then depth first), active ones only.
   std::vector<SceneObject*> draw_order(World& world) const;
+  // The same with rectangles, clips and pointer targets: the one model drawing and hit testing
+  // share. Made again only when the hierarchy, a rectangle or the screen changed since the last
+  // call; valid until the next change of the world.
+  const std::vector<UiEntry>& entries(World& world) const;
+  // How often entries() was made again (for tests and benchmarks).
+  uint64_t rebuilds() const { return model_.rebuilds; }
+  // Drops the model (the world's sweep calls it when objects die), and the objects it holds.
+  void let_go() const;
+  void each_held(const std::function<void(const SceneObject&)>& held) const;
 
  private:
+  // What the entries were made from, to tell when they are stale.
+  struct Shape {
+    Vec2 anchor_min, anchor_max, pivot, size;
+    bool operator==(const Shape&) const = default;
+  };
+  struct Model {
+    std::vector<UiEntry> entries;
+    std::vector<Shape> shapes;  // one an entry (zero without a rect)
+    std::vector<const ScrollContent*> clippers;
+    std::vector<bool> clipping;
+    struct Root {
+      const Canvas* canvas;
+      int sort_order;
+      Vec2 reference_resolution;
+      float match;
+      uint64_t placement;
+    };
+    std::vector<Root> roots;
+    uint64_t structure = 0;
+    int width = -1, height = -1;
+    uint64_t rebuilds = 0;
+  };
+  bool current(World& world) const;
+  void rebuild(World& world) const;
+
   Ref<Button> pressed_;
   Ref<ScrollContent> dragging_;
   Vec2 press_position_;
   bool drag_started_ = false;
+  mutable Model model_;
 };
 
 }  // namespace engine

@@ -113,6 +113,9 @@ class World {
   std::vector<SceneObject*> roots() const;
   // The first active main camera, or nullptr.
   Camera* main_camera();
+  // Changes whenever an object is created, freed, re-parented, shown or hidden, or a component is
+  // added, enabled or disabled: what renderers and the UI keep between frames is redone then.
+  uint64_t structure_version() const { return structure_version_; }
 
   // --- scenes
   using SceneBuilder = std::function<void(World&)>;
@@ -168,6 +171,7 @@ class World {
   Tweens tweens_;
   Ui ui_;
   int active_scene_ = -1;
+  uint64_t structure_version_ = 1;
   std::unique_ptr<Internals> internals_;
 };
 

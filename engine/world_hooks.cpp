@@ -28,6 +28,7 @@ void World::Internals::log_error(const SceneObject* obj, const Component* c, std
 }
 
 void World::Internals::attached(Component& c) {
+  ++world.structure_version_;
   SceneObject& o = *c.object_;
   ENGINE_INVARIANT(c.slot_ < o.components_.size() && o.components_[c.slot_].get() == &c,
                    "a component knows its place on its object");
@@ -62,6 +63,7 @@ void World::Internals::deactivate(Component& c) {
 }
 
 void World::Internals::set_active_in_hierarchy(SceneObject& root, bool active) {
+  ++world.structure_version_;
   // Flags of the whole subtree first, so hooks see a consistent hierarchy; hooks after.
   std::vector<SceneObject*> changed;
   std::vector<SceneObject*> stack{&root};

@@ -210,12 +210,23 @@ struct World::Internals {
     Physics& physics;
   };
 
+  // --- the UI model's pointers to UI objects and their components (Ui::entries), dropped
+  // whenever objects die; it is made again when next asked for.
+  struct UiModel final : WorldPart {
+    UiModel(std::vector<WorldPart*>& parts, const Ui& u) : WorldPart(parts), ui(u) {}
+    void let_go(const Dying&) override { ui.let_go(); }
+    void each_held(const std::function<void(const SceneObject&)>& held) const override { ui.each_held(held); }
+    const char* name() const override { return "UI model"; }
+    const Ui& ui;
+  };
+
   std::vector<WorldPart*> parts;  // every part below enlists here, in this order
   ObjectTable objects{parts};
   Indexes index{parts};
   HookQueues hooks{parts};
   Schedule schedule{parts};
   Colliders colliders{parts, world.physics()};
+  UiModel ui_model{parts, world.ui()};
 
   // --- destruction: objects destroy() was called on, for the next sweep; objects marked
   // (destroyed themselves or under one that is) and not freed yet.

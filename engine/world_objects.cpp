@@ -107,6 +107,7 @@ SceneObject& World::Internals::new_object(std::string name, SceneObject* parent,
   ObjectId id;
   void* storage = objects.claim(id);
   SceneObject& obj = *new (storage) SceneObject(world);  // the constructor is private to the world
+  ++world.structure_version_;
   obj.id_ = id;
   obj.serial_ = objects.next_serial();
   objects.placed(obj);
@@ -348,6 +349,7 @@ void World::Internals::sweep() {
   ENGINE_INVARIANT(dying.objects.size() == marked, "every marked object is freed by the sweep");
   for (WorldPart* part : parts) part->let_go(dying);
   check_released();
+  if (!dying.objects.empty()) ++world.structure_version_;
   for (SceneObject* o : dying.objects) objects.free(*o);
   marked -= dying.objects.size();
 }

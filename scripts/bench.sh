@@ -26,6 +26,31 @@ end=$(date +%s.%N)
 wins=$(grep -c $'\twiin$' "$results/autoplay.log" || true)
 printf 'autoplay 120 s simulated: %s levels won, %.2f s wall\n' "$wins" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" \
   | tee "$results/autoplay.txt"
+log_step "whole program: 128 x 128 picture of 40 colours, zoomed out whole, autoplay, uncapped, 1280 x 720 offscreen"
+rm -rf "$results/big-picture" "$results/big-data"
+mkdir -p "$results/big-picture"
+python3 scripts/make_bench_picture.py "$results/big-picture/big.png"
+# The level starts about 4 s in; the wheel zooms out until the whole picture lies between the bars
+# (again every 2 s, should the view be framed anew).
+for t in $(seq 6 2 600); do echo "$t wheel -60"; done >"$results/big-picture/zoom.txt"
+build/bench/app/cubepaint --headless --size 1280x720 --levels "$results/big-picture" --autoplay --max-fps 0 \
+  --script "$results/big-picture/zoom.txt" --frames "${CUBEPAINT_BENCH_FRAMES:-4000}" --data-dir "$results/big-data" \
+  --log "$results/whole_program.log" --frame-log "$results/whole_program.frames.tsv" \
+  --screenshot "$results/whole_program.png" >/dev/null 2>&1
+# Frames of the whole picture (its 16,384 cubes drawn) once the zoom has settled; columns: frame,
+# start (s), ms, draw calls, triangles, grid cubes, instanced meshes, instanced glyphs.
+frames="$results/whole_program.frames.tsv"
+picture_frames() { awk -F'\t' 'NR > 1 && $1 !~ /^#/ && $2 >= 8 && $6 + $7 >= 16384' "$frames"; }
+closing() { awk -F'\t' -v key="# $1" '$1 == key { print $2 }' "$frames"; }
+n=$(picture_frames | wc -l)
+if [[ $n -eq 0 ]]; then
+  echo "whole program: no frame drew the picture (see $results/whole_program.log)" | tee "$results/whole_program.txt"
+else
+  p99=$(picture_frames | cut -f3 | sort -g | awk -v k="$(( n * 99 / 100 > 0 ? n * 99 / 100 : 1 ))" 'NR == k')
+  read -r mean calls < <(picture_frames | awk -F'\t' '{ ms += $3; c += $4 } END { printf "%.2f %.1f\n", ms / NR, c / NR }')
+  printf 'whole program, %d frames of the whole 128 x 128 picture: frame %s ms mean, %.2f ms p99, %s draw calls; first frame after %.0f ms; peak resident memory %.0f MiB\n' \
+    "$n" "$mean" "$p99" "$calls" "$(closing first_frame_ms)" "$(closing peak_rss_mib)" | tee "$results/whole_program.txt"
+fi
 # ---- end of whole-program runs ------------------------------------------------------------
 
 log_step "results in $CUBEPAINT_ROOT/$results"

@@ -12,7 +12,7 @@ BUILD_PACKAGES=(
   fonts-wqy-microhei libicu-dev
 )
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest openjdk-17-jdk-headless python3)
-BENCH_PACKAGES=(libbenchmark-dev)
+BENCH_PACKAGES=(libbenchmark-dev python3)
 # clang with libFuzzer and the sanitizer runtimes, for scripts/fuzz.sh.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

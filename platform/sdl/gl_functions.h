@@ -52,12 +52,18 @@ namespace platform {
   X(PFNGLUNIFORM2FPROC, Uniform2f)                                      \
   X(PFNGLUNIFORM3FPROC, Uniform3f)                                      \
   X(PFNGLUNIFORM1IPROC, Uniform1i)                                      \
+  X(PFNGLUNIFORM1FPROC, Uniform1f)                                      \
+  X(PFNGLUNIFORM2IPROC, Uniform2i)                                      \
+  X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                    \
   X(PFNGLGENTEXTURESPROC, GenTextures)                                  \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                            \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                  \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                              \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                    \
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                              \
+  X(PFNGLTEXIMAGE3DPROC, TexImage3D)                                    \
+  X(PFNGLTEXSUBIMAGE3DPROC, TexSubImage3D)                              \
+  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                            \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                              \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                                    \
   X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)

@@ -62,6 +62,8 @@ class GlyphAtlas {
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   // Rows changed since the last take_dirty(), [first, last); empty when first >= last.
   std::pair<int, int> take_dirty();
+  // True once a glyph did not fit this frame: layouts made since may lack glyphs.
+  bool full() const { return overflowed_; }
   // Changes whenever the atlas is cleared (cached layouts become stale).
   uint64_t generation() const { return generation_; }
 

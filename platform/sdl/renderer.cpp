@@ -29,7 +29,8 @@ GlRenderer::~GlRenderer() {
   parts_->atlas_texture.reset();
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_proc)(const char*)) {
+std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_proc)(const char*),
+                                               RendererOptions options) {
   std::unique_ptr<GlRenderer> r(new GlRenderer(log));
   Parts& p = *r->parts_;
   std::string missing;
@@ -40,7 +41,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_pro
   p.atlas = std::make_unique<GlyphAtlas>(log);
   p.atlas_texture = std::make_unique<AtlasTexture>(p.gl, *p.atlas);
   p.textures = std::make_unique<TextureCache>(p.gl);
-  p.scene = std::make_unique<ScenePass>(p.gl, *p.atlas, *p.atlas_texture);
+  p.scene = std::make_unique<ScenePass>(p.gl, *p.atlas, *p.atlas_texture,
+                                        ScenePassOptions{.grid = options.grid, .grid_min_cubes = options.grid_min_cubes});
   p.ui = std::make_unique<UiPass>(p.gl, *p.atlas, *p.atlas_texture, *p.textures);
   std::string error;
   if (!p.scene->ready(error) || !p.ui->ready(error)) {
@@ -70,13 +72,15 @@ void GlRenderer::draw(engine::World& world) {
 
   auto font = world.resources().default_font();
   std::string font_path = font ? font->path : std::string();
+  stats_ = {};
   int calls = 0;
   if (camera != nullptr) {
     engine::Mat4 view_proj = camera->projection() * camera->view();
     calls += p.scene->draw(world, view_proj, camera->object().position(), font_path);
+    stats_.scene = p.scene->counts();
   }
   calls += p.ui->draw(world, font_path);
-  draw_calls_ = calls;
+  stats_.draw_calls = calls;
 }
 
 void GlRenderer::finish() const { parts_->gl.Finish(); }

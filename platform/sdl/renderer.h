@@ -1,20 +1,28 @@
 #pragma once
 // The OpenGL 3.3 renderer of a world: clears with the main camera's background, draws the
 // scene's meshes and labels through the camera, then the UI. Draw calls don't grow with the
-// number of objects: one per mesh kind, one for all labels, one per UI texture run.
+// number of objects: one for a grid of labelled cubes, one per other mesh kind, one for the
+// other labels, one per UI texture run.
 #include <memory>
 #include <string>
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "platform/sdl/frame_stats.h"
 
 namespace platform {
+
+struct RendererOptions {
+  bool grid = true;        // false: the grid of cubes is instanced like every other mesh
+  int grid_min_cubes = 0;  // cubes on a lattice before it is drawn as a grid; 0: the default
+};
 
 class GlRenderer {
  public:
   // A renderer on the GL context current on this thread; null, and a log line, when it can't be
   // built (missing functions, shaders that don't compile).
-  static std::unique_ptr<GlRenderer> create(engine::Log& log, void* (*get_proc)(const char*));
+  static std::unique_ptr<GlRenderer> create(engine::Log& log, void* (*get_proc)(const char*),
+                                            RendererOptions options = {});
   ~GlRenderer();
 
   // Draws one frame of `world` at world.screen()'s size into the current framebuffer.
@@ -22,7 +30,8 @@ class GlRenderer {
   // Waits until the GPU has finished the frame (for timing).
   void finish() const;
   // Draw calls of the last frame.
-  int draw_calls() const { return draw_calls_; }
+  int draw_calls() const { return stats_.draw_calls; }
+  const FrameStats& stats() const { return stats_; }
   // The last drawn frame as a texture (top row first), before it is presented.
   std::shared_ptr<engine::Texture> read_frame() const;
   // Writes the last drawn frame as a PNG; false and a log line when it can't.
@@ -33,7 +42,7 @@ class GlRenderer {
   explicit GlRenderer(engine::Log& log);
   engine::Log& log_;
   std::unique_ptr<Parts> parts_;
-  int draw_calls_ = 0;
+  FrameStats stats_;
   int width_ = 0, height_ = 0;
   long frames_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/render.h"
 #include "platform/sdl/gl_program.h"
+#include "platform/sdl/shading.h"
 
 namespace platform {
 namespace {
@@ -16,7 +17,7 @@ constexpr int kMeshInstanceFloats = 22;
 // Per-glyph data of a label: the label's world matrix, glyph rectangle (local), uv box, colour.
 constexpr int kGlyphInstanceFloats = 28;
 // Labels are rasterised at this pixel size and scaled to their world size.
-constexpr int kLabelPixels = 64;
+constexpr int kLabelPixels = LabelSheet::kLabelPixels;
 
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
@@ -42,24 +43,15 @@ void main() {
 })";
 
 // Directional light plus ambient; normals are turned toward the eye so winding doesn't matter.
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
 in vec3 v_normal;
 in vec3 v_world;
 in vec4 v_color;
 in float v_lit;
 in float v_highlight;
-uniform vec3 u_to_light;
-uniform vec3 u_eye;
 out vec4 o_color;
-// The highlight: a warm amber laid over the material colour, strongest on top faces.
-const vec3 kHighlight = vec3(1.0, 0.78, 0.32);
 void main() {
-  if (v_lit < 0.5) { o_color = vec4(mix(v_color.rgb, kHighlight, 0.55 * v_highlight), v_color.a); return; }
-  vec3 n = normalize(v_normal);
-  if (dot(n, u_eye - v_world) < 0.0) n = -n;
-  float diffuse = max(dot(n, u_to_light), 0.0);
-  vec3 base = mix(v_color.rgb, kHighlight, 0.55 * v_highlight);
-  o_color = vec4(base * (0.5 + 0.55 * diffuse), v_color.a);
+  o_color = vec4(shade(v_color.rgb, v_highlight, v_lit > 0.5, normalize(v_normal), v_world), v_color.a);
 })";
 
 const char* kLabelVertex = R"(#version 330 core
@@ -106,11 +98,28 @@ void instance_attribute(const GlFunctions& gl, GLuint loc, int size, GLsizei str
 
 }  // namespace
 
-ScenePass::ScenePass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atlas_texture)
-    : gl_(gl), atlas_(atlas), atlas_texture_(atlas_texture) {
-  mesh_program_ = build_program(gl_, kMeshVertex, kMeshFragment, error_);
+ScenePass::ScenePass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atlas_texture, ScenePassOptions options)
+    : gl_(gl),
+      atlas_(atlas),
+      atlas_texture_(atlas_texture),
+      options_(options),
+      cells_({.min_cubes = options.grid_min_cubes}),
+      sheet_(gl, atlas),
+      grid_(gl) {
+  const std::string mesh_fragment =
+      std::string("#version 330 core\nuniform vec3 u_to_light;\nuniform vec3 u_eye;\n") + kShadingGlsl + kMeshFragment;
+  mesh_program_ = build_program(gl_, kMeshVertex, mesh_fragment.c_str(), error_);
   if (mesh_program_) label_program_ = build_program(gl_, kLabelVertex, kLabelFragment, error_);
   if (!label_program_) return;
+  if (!grid_.ready(error_)) {
+    gl_.DeleteProgram(label_program_);
+    label_program_ = 0;
+    return;
+  }
+  mesh_u_ = {gl_.GetUniformLocation(mesh_program_, "u_view_proj"), gl_.GetUniformLocation(mesh_program_, "u_to_light"),
+             gl_.GetUniformLocation(mesh_program_, "u_eye")};
+  label_view_proj_ = gl_.GetUniformLocation(label_program_, "u_view_proj");
+  label_atlas_ = gl_.GetUniformLocation(label_program_, "u_atlas");
 
   const GLsizei mesh_stride = kMeshInstanceFloats * sizeof(float);
   for (int k = 0; k < kMeshKindCount; ++k) {
@@ -173,7 +182,20 @@ bool ScenePass::ready(std::string& error) const {
 
 int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine::Vec3 eye,
                     const std::string& font_path) {
+  counts_ = {};
   if (!label_program_) return 0;
+  meshes_left_.clear();
+  labels_left_.clear();
+  sheet_.set_font(font_path);
+  if (options_.grid) {
+    cells_.gather(world, sheet_, meshes_left_, labels_left_);
+  } else {
+    for (engine::Component* c : world.components_of(typeid(engine::MeshRenderer)))
+      if (c->active_and_enabled()) meshes_left_.push_back(static_cast<const engine::MeshRenderer*>(c));
+    for (engine::Component* c : world.components_of(typeid(engine::Label3D)))
+      if (c->active_and_enabled()) labels_left_.push_back(static_cast<const engine::Label3D*>(c));
+  }
+
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
   // World space is left-handed (x right, y up, z forward), so the view mirrors: an outward
@@ -184,36 +206,46 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
   gl_.Enable(GL_BLEND);
   gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+  const engine::Vec3 to_light = engine::normalized({-0.35f, 1.0f, -0.55f});
+  // The grid first: it covers most of the frame, and what it hides fails the depth test early.
+  int calls = 0;
+  if (options_.grid) {
+    calls += grid_.draw(cells_, sheet_, view_proj, eye, to_light);
+    counts_.triangles += grid_.triangles();
+    if (cells_.active()) {
+      counts_.grid_cubes = cells_.cubes();
+      counts_.grid_gems = cells_.gems();
+      counts_.grid_labels = cells_.grid_labels();
+    }
+  }
+
   gl_.UseProgram(mesh_program_);
-  gl_.UniformMatrix4fv(gl_.GetUniformLocation(mesh_program_, "u_view_proj"), 1, GL_FALSE, view_proj.m.data());
-  engine::Vec3 to_light = engine::normalized({-0.35f, 1.0f, -0.55f});
-  gl_.Uniform3f(gl_.GetUniformLocation(mesh_program_, "u_to_light"), to_light.x, to_light.y, to_light.z);
-  gl_.Uniform3f(gl_.GetUniformLocation(mesh_program_, "u_eye"), eye.x, eye.y, eye.z);
-  int calls = draw_meshes(world);
+  gl_.UniformMatrix4fv(mesh_u_.view_proj, 1, GL_FALSE, view_proj.m.data());
+  gl_.Uniform3f(mesh_u_.to_light, to_light.x, to_light.y, to_light.z);
+  gl_.Uniform3f(mesh_u_.eye, eye.x, eye.y, eye.z);
+  calls += draw_meshes();
   gl_.Disable(GL_CULL_FACE);  // labels are seen from both sides
 
   if (!font_path.empty()) {
     gl_.UseProgram(label_program_);
-    gl_.UniformMatrix4fv(gl_.GetUniformLocation(label_program_, "u_view_proj"), 1, GL_FALSE, view_proj.m.data());
-    gl_.Uniform1i(gl_.GetUniformLocation(label_program_, "u_atlas"), 0);
-    calls += draw_labels(world, font_path);
+    gl_.UniformMatrix4fv(label_view_proj_, 1, GL_FALSE, view_proj.m.data());
+    gl_.Uniform1i(label_atlas_, 0);
+    calls += draw_labels(font_path);
   }
   gl_.BindVertexArray(0);
   return calls;
 }
 
-int ScenePass::draw_meshes(engine::World& world) {
+int ScenePass::draw_meshes() {
   for (auto& v : opaque_) v.clear();
   for (auto& v : blended_) v.clear();
-  for (engine::Component* c : world.components_of(typeid(engine::MeshRenderer))) {
-    if (!c->active_and_enabled()) continue;
-    const auto& r = *static_cast<const engine::MeshRenderer*>(c);
-    int kind = static_cast<int>(r.mesh);
+  for (const engine::MeshRenderer* r : meshes_left_) {
+    int kind = static_cast<int>(r->mesh);
     if (kind < 0 || kind >= kMeshKindCount) continue;
-    auto& out = (r.color.a < 1 ? blended_ : opaque_)[kind];
-    const auto& m = c->object().world_matrix().m;
+    auto& out = (r->color.a < 1 ? blended_ : opaque_)[kind];
+    const auto& m = r->object().world_matrix().m;
     out.insert(out.end(), m.begin(), m.end());
-    out.insert(out.end(), {r.color.r, r.color.g, r.color.b, r.color.a, r.lit ? 1.0f : 0.0f, r.highlight});
+    out.insert(out.end(), {r->color.r, r->color.g, r->color.b, r->color.a, r->lit ? 1.0f : 0.0f, r->highlight});
   }
   int calls = 0;
   for (int k = 0; k < kMeshKindCount; ++k) {
@@ -227,14 +259,21 @@ int ScenePass::draw_meshes(engine::World& world) {
     else gl_.Enable(GL_CULL_FACE);
     gl_.BindVertexArray(m.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, m.instances);
-    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(merged_.size() * sizeof(float)), merged_.data(), GL_STREAM_DRAW);
-    gl_.DrawArraysInstanced(GL_TRIANGLES, 0, m.vertex_count, GLsizei(merged_.size() / kMeshInstanceFloats));
+    // Instances that did not move or change stay on the GPU.
+    if (merged_ != uploaded_[k]) {
+      gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(merged_.size() * sizeof(float)), merged_.data(), GL_STREAM_DRAW);
+      uploaded_[k].swap(merged_);
+    }
+    const int instances = int(uploaded_[k].size() / kMeshInstanceFloats);
+    gl_.DrawArraysInstanced(GL_TRIANGLES, 0, m.vertex_count, GLsizei(instances));
+    counts_.instanced_meshes += instances;
+    counts_.triangles += instances * (m.vertex_count / 3);
     ++calls;
   }
   return calls;
 }
 
-int ScenePass::draw_labels(engine::World& world, const std::string& font_path) {
+int ScenePass::draw_labels(const std::string& font_path) {
   if (layout_generation_ != atlas_.generation() || layout_font_ != font_path) {
     label_layouts_.clear();
     layout_generation_ = atlas_.generation();
@@ -244,9 +283,8 @@ int ScenePass::draw_labels(engine::World& world, const std::string& font_path) {
   if (f == nullptr) return 0;
   const float cell_h = float(TTF_FontHeight(f));
   glyph_instances_.clear();
-  for (engine::Component* c : world.components_of(typeid(engine::Label3D))) {
-    if (!c->active_and_enabled()) continue;
-    const auto& label = *static_cast<const engine::Label3D*>(c);
+  for (const engine::Label3D* l : labels_left_) {
+    const auto& label = *l;
     if (label.text.empty() || label.size <= 0) continue;
     auto it = label_layouts_.find(label.text);
     if (it == label_layouts_.end()) {
@@ -256,7 +294,7 @@ int ScenePass::draw_labels(engine::World& world, const std::string& font_path) {
     const TextLayout& layout = it->second;
     const float s = label.size / cell_h;
     const float dx = -layout.width * 0.5f, dy = layout.height * 0.5f;
-    const auto& m = c->object().world_matrix().m;
+    const auto& m = label.object().world_matrix().m;
     for (const PlacedGlyph& g : layout.glyphs) {
       glyph_instances_.insert(glyph_instances_.end(), m.begin(), m.end());
       glyph_instances_.insert(glyph_instances_.end(),
@@ -275,7 +313,10 @@ int ScenePass::draw_labels(engine::World& world, const std::string& font_path) {
   gl_.BindBuffer(GL_ARRAY_BUFFER, label_instances_);
   gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(glyph_instances_.size() * sizeof(float)), glyph_instances_.data(),
                  GL_STREAM_DRAW);
-  gl_.DrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(glyph_instances_.size() / kGlyphInstanceFloats));
+  const int glyphs = int(glyph_instances_.size() / kGlyphInstanceFloats);
+  gl_.DrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(glyphs));
+  counts_.instanced_glyphs = glyphs;
+  counts_.triangles += glyphs * 2;
   gl_.Disable(GL_POLYGON_OFFSET_FILL);
   gl_.DepthMask(GL_TRUE);
   return 1;

@@ -1,6 +1,7 @@
 #include "platform/sdl/ui_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/ui.h"
@@ -31,24 +32,6 @@ out vec4 o_color;
 void main() { o_color = texture(u_texture, v_uv) * v_color; })";
 
 
-std::optional<engine::Rect> intersect(const std::optional<engine::Rect>& a, engine::Rect b) {
-  if (!a) return b;
-  float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
-  float x1 = std::min(a->x + a->width, b.x + b.width), y1 = std::min(a->y + a->height, b.y + b.height);
-  return engine::Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-// Clip rectangle of the clipping scroll containers above `obj`.
-std::optional<engine::Rect> clip_of(const engine::SceneObject& obj) {
-  std::optional<engine::Rect> clip;
-  for (const engine::SceneObject* p = obj.parent(); p != nullptr; p = p->parent()) {
-    const auto* scroll = p->get<engine::ScrollContent>();
-    if (scroll != nullptr && scroll->clip && scroll->enabled() && p->rect() != nullptr)
-      clip = intersect(clip, p->rect()->screen_rect());
-  }
-  return clip;
-}
-
 bool same_clip(const std::optional<engine::Rect>& a, const std::optional<engine::Rect>& b) {
   if (a.has_value() != b.has_value()) return false;
   return !a || (a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height);
@@ -69,6 +52,8 @@ UiPass::UiPass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atlas_tex
   program_ = build_program(gl_, kUiVertex, kUiFragment, error_);
   if (!program_) return;
   atlas_marker_ = atlas_texture_.sync();
+  screen_uniform_ = gl_.GetUniformLocation(program_, "u_screen");
+  texture_uniform_ = gl_.GetUniformLocation(program_, "u_texture");
   gl_.GenVertexArrays(1, &vao_);
   gl_.BindVertexArray(vao_);
   gl_.GenBuffers(1, &vbo_);
@@ -106,16 +91,19 @@ void UiPass::quad(GLuint texture, const std::optional<engine::Rect>& clip, const
   batches_.back().count += 6;
 }
 
-void UiPass::image(engine::SceneObject& obj, const std::optional<engine::Rect>& clip) {
-  const auto* img = obj.get<engine::Image>();
+void UiPass::image(const engine::UiEntry& e, const std::optional<engine::Rect>& clip) {
+  const auto* img = e.image;
   if (img == nullptr || !img->enabled()) return;
   std::shared_ptr<engine::Sprite> sprite = img->sprite;
   engine::Color color = img->color;
-  if (const auto* button = button_showing(obj, *img)) {
+  if (const auto* button = button_showing(*e.object, *img)) {
     if (auto s = button->current_sprite()) sprite = s;
     color = button->current_tint();  // the Image colour times the state tint
   }
-  auto wc = obj.rect()->world_corners();  // bl, tl, tr, br
+  const engine::Rect& r0 = e.screen;
+  std::array<engine::Vec3, 4> wc = {engine::Vec3{r0.x, r0.y, 0}, engine::Vec3{r0.x, r0.y + r0.height, 0},
+                                    engine::Vec3{r0.x + r0.width, r0.y + r0.height, 0},
+                                    engine::Vec3{r0.x + r0.width, r0.y, 0}};  // bl, tl, tr, br
   // A plain rectangle samples the atlas's white texel, so it shares a batch with text.
   GLuint tex = atlas_marker_;
   float u0 = atlas_.white_u(), u1 = u0, v_top = atlas_.white_v(), v_bottom = v_top;
@@ -147,11 +135,12 @@ void UiPass::image(engine::SceneObject& obj, const std::optional<engine::Rect>& 
   quad(tex, clip, c, color);
 }
 
-void UiPass::raw_image(engine::SceneObject& obj, const std::optional<engine::Rect>& clip) {
-  const auto* raw = obj.get<engine::RawImage>();
+void UiPass::raw_image(const engine::UiEntry& e, const std::optional<engine::Rect>& clip) {
+  const auto* raw = e.raw_image;
   if (raw == nullptr || !raw->enabled()) return;
-  auto wc = obj.rect()->world_corners();
-  Corner c[4] = {{wc[0].x, wc[0].y, 0, 1}, {wc[1].x, wc[1].y, 0, 0}, {wc[2].x, wc[2].y, 1, 0}, {wc[3].x, wc[3].y, 1, 1}};
+  const engine::Rect& r = e.screen;
+  const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+  Corner c[4] = {{x0, y0, 0, 1}, {x0, y1, 0, 0}, {x1, y1, 1, 0}, {x1, y0, 1, 1}};
   GLuint tex = atlas_marker_;
   if (raw->texture && raw->texture->width() > 0 && raw->texture->height() > 0) {
     tex = textures_.get(raw->texture);
@@ -161,15 +150,14 @@ void UiPass::raw_image(engine::SceneObject& obj, const std::optional<engine::Rec
   quad(tex, clip, c, raw->color);
 }
 
-void UiPass::text(engine::SceneObject& obj, const std::optional<engine::Rect>& clip, const std::string& font_path) {
-  const auto* t = obj.get<engine::Text>();
+void UiPass::text(const engine::UiEntry& e, const std::optional<engine::Rect>& clip, const std::string& font_path) {
+  const auto* t = e.text;
   if (t == nullptr || !t->enabled() || t->text.empty()) return;
-  std::string path = t->font && !t->font->path.empty() ? t->font->path : font_path;
+  const std::string& path = t->font && !t->font->path.empty() ? t->font->path : font_path;
   if (path.empty()) return;
-  const engine::RectElement& re = *obj.rect();
-  engine::Rect box = re.screen_rect();
-  int px = std::clamp(int(std::lround(float(t->font_size) * re.scale())), 4, 512);
-  TextLayout layout = atlas_.layout(path, px, t->text, box.width, t->align);
+  const engine::Rect box = e.screen;
+  int px = std::clamp(int(std::lround(float(t->font_size) * e.scale)), 4, 512);
+  const TextLayout& layout = layouts_.get(atlas_, path, px, t->text, box.width, t->align);
   const float left = box.x, top = box.y + box.height * 0.5f + layout.height * 0.5f;
   for (const PlacedGlyph& g : layout.glyphs) {
     float x0 = left + g.x0, x1 = left + g.x1, y0 = top + g.y0, y1 = top + g.y1;
@@ -192,12 +180,14 @@ int UiPass::draw(engine::World& world, const std::string& font_path) {
   if (!program_) return 0;
   vertices_.clear();
   batches_.clear();
-  for (engine::SceneObject* obj : world.ui().draw_order(world)) {
-    if (obj == nullptr || obj->rect() == nullptr || !obj->active_in_hierarchy()) continue;
-    std::optional<engine::Rect> clip = clip_of(*obj);
-    image(*obj, clip);
-    raw_image(*obj, clip);
-    text(*obj, clip, font_path);
+  layouts_.begin_frame(atlas_.generation());
+  for (const engine::UiEntry& e : world.ui().entries(world)) {
+    if (e.rect == nullptr) continue;
+    std::optional<engine::Rect> clip;
+    if (e.clipped) clip = e.clip;
+    image(e, clip);
+    raw_image(e, clip);
+    text(e, clip, font_path);
   }
   if (batches_.empty()) return 0;
   GLuint atlas = atlas_texture_.sync();
@@ -207,8 +197,8 @@ int UiPass::draw(engine::World& world, const std::string& font_path) {
   gl_.Enable(GL_BLEND);
   gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl_.UseProgram(program_);
-  gl_.Uniform1i(gl_.GetUniformLocation(program_, "u_texture"), 0);
-  gl_.Uniform2f(gl_.GetUniformLocation(program_, "u_screen"), float(screen.width), float(screen.height));
+  gl_.Uniform1i(texture_uniform_, 0);
+  gl_.Uniform2f(screen_uniform_, float(screen.width), float(screen.height));
   gl_.BindVertexArray(vao_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);

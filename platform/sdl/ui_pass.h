@@ -1,6 +1,7 @@
 #pragma once
 // The UI on top of the scene: images, raw images, texts and button states of every canvas in
-// draw order, batched into one draw per run of the same texture and clip rectangle.
+// the UI model's draw order (rectangles and clips as the hit test sees them), batched into one
+// draw per run of the same texture and clip rectangle; text layouts kept while they are used.
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/sdl/gl_functions.h"
 #include "platform/sdl/gl_program.h"
 #include "platform/sdl/glyph_atlas.h"
+#include "platform/sdl/text_layouts.h"
 
 namespace platform {
 
@@ -33,9 +35,9 @@ class UiPass {
     float x, y, u, v;
   };
   void quad(GLuint texture, const std::optional<engine::Rect>& clip, const Corner (&c)[4], engine::Color color);
-  void image(engine::SceneObject& obj, const std::optional<engine::Rect>& clip);
-  void raw_image(engine::SceneObject& obj, const std::optional<engine::Rect>& clip);
-  void text(engine::SceneObject& obj, const std::optional<engine::Rect>& clip, const std::string& font_path);
+  void image(const engine::UiEntry& e, const std::optional<engine::Rect>& clip);
+  void raw_image(const engine::UiEntry& e, const std::optional<engine::Rect>& clip);
+  void text(const engine::UiEntry& e, const std::optional<engine::Rect>& clip, const std::string& font_path);
 
   const GlFunctions& gl_;
   GlyphAtlas& atlas_;
@@ -46,6 +48,8 @@ class UiPass {
   GLuint atlas_marker_ = 0;  // stands for the atlas texture until it is synced
   std::vector<float> vertices_;
   std::vector<Batch> batches_;
+  TextLayouts layouts_;
+  GLint screen_uniform_ = -1, texture_uniform_ = -1;
 };
 
 }  // namespace platform

@@ -105,6 +105,11 @@ SdlWindow::SdlWindow(engine::Log& log, WindowConfig config) : log_(log) {
   SDL_GL_SetSwapInterval(headless_ ? 0 : 1);
 }
 
+void SdlWindow::set_vsync(bool on) {
+  if (gl_context_ != nullptr && SDL_GL_SetSwapInterval(on && !headless_ ? 1 : 0) != 0)
+    log_.write(std::string("vertical sync not changed: ") + SDL_GetError(), engine::Severity::warning);
+}
+
 SdlWindow::~SdlWindow() {
   if (gl_context_ != nullptr) SDL_GL_DeleteContext(gl_context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);

@@ -38,6 +38,8 @@ class SdlWindow {
   bool pump(engine::World& world);
   // Shows the frame drawn since the last call.
   void present();
+  // Whether present() waits for the display's vertical blank (windowed runs start with it on).
+  void set_vsync(bool on);
 
  private:
   engine::Log& log_;

@@ -2,6 +2,10 @@
 // re-parenting that keeps the world placement.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "engine/render.h"
 #include "engine/world.h"
 
 namespace enginetest {
@@ -65,6 +69,55 @@ TEST(Placement, ReparentingUnderAHiddenObjectDisablesIt) {
   EXPECT_FALSE(x.active_in_hierarchy());
   x.set_parent(nullptr);
   EXPECT_TRUE(x.active_in_hierarchy());
+}
+
+// What a renderer or the UI keeps between frames is checked against these two counters.
+TEST(Placement, VersionsTellWhatChanged) {
+  World w;
+  auto& root = w.create("root");
+  auto& a = w.create("a", {.parent = &root});
+  auto& b = w.create("b", {.parent = &root});
+  auto& leaf = w.create("leaf", {.parent = &a});
+  auto versions = [&] {
+    return std::vector<uint64_t>{root.placement_version(), a.placement_version(), b.placement_version(),
+                                 leaf.placement_version()};
+  };
+  auto before = versions();
+  uint64_t structure = w.structure_version();
+  // A move changes the version of what moved and of everything above it, not of its siblings.
+  leaf.set_local_position({1, 0, 0});
+  auto after = versions();
+  EXPECT_NE(after[0], before[0]);
+  EXPECT_NE(after[1], before[1]);
+  EXPECT_EQ(after[2], before[2]);
+  EXPECT_NE(after[3], before[3]);
+  for (auto move : std::vector<std::function<void()>>{[&] { leaf.set_position({0, 2, 0}); },
+                                                       [&] { leaf.set_local_rotation(Quat::axis_angle({0, 1, 0}, 5)); },
+                                                       [&] { leaf.set_rotation(Quat{}); },
+                                                       [&] { leaf.set_local_scale({2, 2, 2}); }}) {
+    uint64_t v = root.placement_version();
+    move();
+    EXPECT_NE(root.placement_version(), v);
+  }
+  EXPECT_EQ(w.structure_version(), structure) << "moving is not a change of structure";
+
+  // Creating, re-parenting, hiding, adding or disabling a component and freeing are.
+  std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"create", [&] { w.create("c", {.parent = &b}); }},
+      {"re-parent", [&] { leaf.set_parent(&b); }},
+      {"hide", [&] { a.set_active(false); }},
+      {"add", [&] { b.add<engine::Camera>(); }},
+      {"disable", [&] { b.get<engine::Camera>()->set_enabled(false); }},
+      {"free", [&] {
+         w.destroy(leaf);
+         w.step(0.02f);
+       }},
+  };
+  for (auto& [name, change] : changes) {
+    uint64_t v = w.structure_version();
+    change();
+    EXPECT_NE(w.structure_version(), v) << name;
+  }
 }
 
 TEST(Placement, BadLayerIsClampedWithALogLine) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/world.h"
 #include "tests/engine/space_expect.h"
@@ -183,6 +185,132 @@ TEST_F(UiWorld, HitPicksTheTopmostRaycastTarget) {
   for (auto* o : order) names.push_back(o->name());
   std::vector<std::string> expect{"Top", "cover", "Low", "hidden", "Canvas", "under", "over", "passive", "label"};
   EXPECT_EQ(names, expect);
+}
+
+// The model the hit test and the renderer share is kept between frames; whatever a frame changes
+// before the pointer is dispatched is seen in that same frame.
+TEST_F(UiWorld, AChangedButtonIsHitAtItsNewPlaceInTheSameFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(UiWorld&, SceneObject& button)> change;
+    Vec2 now_hit, no_longer_hit;
+  };
+  const std::vector<Case> cases = {
+      {"moved", [](UiWorld&, SceneObject& b) { b.set_local_position({800, 100, 0}); }, {800, 100}, {500, 250}},
+      {"moved by its world position", [](UiWorld&, SceneObject& b) { b.set_position({200, 400, 0}); }, {200, 400},
+       {500, 250}},
+      {"parent moved",
+       [](UiWorld& u, SceneObject& b) {
+         auto& holder = u.element("holder", *u.canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+         b.set_parent(&holder, false);
+         u.world.step(0.02f);
+         holder.set_local_position({-300, 0, 0});
+       },
+       {200, 250}, {500, 250}},
+      {"grown", [](UiWorld&, SceneObject& b) { b.rect()->size = {400, 50}; }, {680, 250}, {500, 200}},
+      {"anchored elsewhere",
+       [](UiWorld&, SceneObject& b) { b.rect()->anchor_min = b.rect()->anchor_max = {0.5f, 0.5f}; }, {1000, 500},
+       {500, 250}},
+      {"pivot moved", [](UiWorld&, SceneObject& b) { b.rect()->pivot = {0, 0}; }, {590, 290}, {460, 240}},
+      {"screen resized", [](UiWorld& u, SceneObject&) { u.screen(2000, 1000); }, {1000, 500}, {500, 250}},
+      {"covered by a new image", [](UiWorld& u, SceneObject&) { u.image("cover", *u.canvas, {500, 250}, {30, 30}); },
+       {540, 250}, {500, 250}},
+      {"stops taking the pointer", [](UiWorld&, SceneObject& b) { b.get<Image>()->raycast_target = false; },
+       {-100, -100}, {500, 250}},
+      {"hidden with its parent",
+       [](UiWorld& u, SceneObject& b) {
+         auto& holder = u.element("holder", *u.canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+         b.set_parent(&holder);
+         u.world.step(0.02f);
+         holder.set_active(false);
+       },
+       {-100, -100}, {500, 250}},
+      {"clipped by a new scroll area",
+       [](UiWorld& u, SceneObject& b) {
+         auto& area = u.element("area", *u.canvas, {{0, 0}, {0, 0}, {0, 0}, {480, 500}, {0, 0}});
+         area.add<ScrollContent>([](ScrollContent& s) { s.layout = ScrollContent::Layout::column; });
+         b.set_parent(&area);
+       },
+       {-100, -100}, {500, 250}},
+  };
+  struct Fresh : UiWorld {
+    void TestBody() override {}
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh u;
+    u.SetUp();
+    u.screen(1000, 500);
+    int clicks = 0;
+    Button& b = u.button("b", *u.canvas, {500, 250}, &clicks);
+    u.world.step(0.02f);
+    EXPECT_EQ(u.world.ui().hit(u.world, {500, 250}), &b.object());  // the model is made
+    c.change(u, b.object());
+    u.press(c.now_hit);
+    u.release();
+    const int expected = c.now_hit.x >= 0 ? 1 : 0;
+    EXPECT_EQ(clicks, expected) << "not clicked at its new place";
+    u.press(c.no_longer_hit);
+    u.release();
+    EXPECT_EQ(clicks, expected) << "clicked where it no longer is";
+  }
+}
+
+TEST_F(UiWorld, AStillInterfaceKeepsItsModelAndAChangeRemakesIt) {
+  screen(1000, 500);
+  auto& img = image("img", *canvas, {500, 250}, {100, 100});
+  auto& text = element("text", img, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}).add<Text>();
+  world.step(0.02f);
+  world.ui().entries(world);
+  const uint64_t made = world.ui().rebuilds();
+  for (int i = 0; i < 5; ++i) {
+    world.input().move({float(400 + i), 250});  // the pointer moving over it changes nothing laid out
+    world.step(0.02f);
+    world.ui().entries(world);
+  }
+  text.text = "changed";  // nor does a text
+  img.get<Image>()->color = {1, 0, 0, 1};
+  world.ui().entries(world);
+  EXPECT_EQ(world.ui().rebuilds(), made);
+  img.rect()->size = {120, 100};
+  const auto& entries = world.ui().entries(world);
+  EXPECT_EQ(world.ui().rebuilds(), made + 1);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_TRUE(same_rect(entries[1].screen, {440, 200, 120, 100}));
+  EXPECT_TRUE(same_rect(entries[2].screen, {440, 200, 120, 100}));
+}
+
+TEST_F(UiWorld, DrawingAndTheHitTestShareOneClip) {
+  screen(1000, 500);
+  auto& outer = element("outer", *canvas, {{0, 0}, {0, 0}, {0, 0}, {400, 300}, {100, 100}});
+  outer.add<ScrollContent>([](ScrollContent& s) { s.layout = ScrollContent::Layout::column; });
+  auto& inner = element("inner", outer, {{0, 0}, {0, 0}, {0, 0}, {300, 300}, {0, 0}});
+  auto& inner_list = inner.add<ScrollContent>([](ScrollContent& s) { s.layout = ScrollContent::Layout::column; });
+  auto& item = image("item", inner, {0, 0}, {1, 1});
+  world.step(0.02f);
+  const UiEntry* e = nullptr;
+  for (const UiEntry& x : world.ui().entries(world))
+    if (x.object == &item) e = &x;
+  ASSERT_NE(e, nullptr);
+  // Both scroll areas clip: the item shows, and takes the pointer, in their overlap only.
+  ASSERT_TRUE(e->clipped);
+  Rect overlap = inner.rect()->screen_rect();
+  Rect o = outer.rect()->screen_rect();
+  float x1 = std::min(overlap.x + overlap.width, o.x + o.width), y1 = std::min(overlap.y + overlap.height, o.y + o.height);
+  overlap = {std::max(overlap.x, o.x), std::max(overlap.y, o.y), 0, 0};
+  overlap.width = x1 - overlap.x;
+  overlap.height = y1 - overlap.y;
+  EXPECT_TRUE(same_rect(e->clip, overlap));
+  Rect r = e->screen;
+  Vec2 inside{r.x + 5, std::max(r.y, overlap.y) + 5};
+  EXPECT_EQ(world.ui().hit(world, inside), &item);
+  inner_list.clip = false;  // a plain field: still seen
+  world.step(0.02f);
+  for (const UiEntry& x : world.ui().entries(world)) {
+    if (x.object == &item) {
+      EXPECT_TRUE(same_rect(x.clip, o));
+    }
+  }
 }
 
 TEST_F(UiWorld, ClickOnlyOnReleaseOverTheSameButton) {

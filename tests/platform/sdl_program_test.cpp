@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -48,7 +49,8 @@ TEST_F(CubepaintProgram, HelpPrintsUsageAndBadOptionsExitWithTwo) {
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.output.find("usage: cubepaint"), std::string::npos);
   EXPECT_NE(help.output.find("cubepaint-buildconfig --help"), std::string::npos);
-  for (const char* bad : {"--bogus", "--size 12", "--frames", "--scene nowhere"}) {
+  for (const char* bad : {"--bogus", "--size 12", "--frames", "--scene nowhere", "--max-fps -1", "--max-fps fast",
+                          "--frame-log"}) {
     ProgramRun r = cubepaint(bad);
     EXPECT_EQ(r.exit_code, 2) << bad;
     EXPECT_NE(r.output.find("cubepaint: "), std::string::npos) << bad;
@@ -74,6 +76,42 @@ TEST_F(CubepaintProgram, HeadlessShowcaseWritesAScreenshotOfTheLastFrame) {
     }
   EXPECT_GT(drawn, total * 6 / 10);
   EXPECT_TRUE(r.output.find("screenshot written: " + shot) != std::string::npos) << r.output;
+}
+
+TEST_F(CubepaintProgram, AnUncappedRunWritesAFrameLogAndASimulatedOneDoesNot) {
+  std::string log = (dir_ / "frames.tsv").string();
+  ProgramRun r = cubepaint("--scene showcase --headless --size 320x180 --max-fps 0 --frames 5 --frame-log " + log);
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  if (r.output.find("rendering off") != std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.output;
+  std::ifstream in(log);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, "frame\tt\tms\tdraw_calls\ttriangles\tgrid_cubes\tinstanced_meshes\tinstanced_glyphs");
+  int frames = 0;
+  double last_t = -1;
+  std::vector<std::string> closing;
+  while (std::getline(in, line)) {
+    if (line.rfind("# ", 0) == 0) {
+      closing.push_back(line.substr(2, line.find('\t') - 2));
+      continue;
+    }
+    int number = -1, calls = -1;
+    double t = -1, ms = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d\t%lf\t%lf\t%d", &number, &t, &ms, &calls), 4) << line;
+    EXPECT_EQ(number, frames++);
+    EXPECT_GT(t, last_t);
+    last_t = t;
+    EXPECT_GT(ms, 0);
+    EXPECT_GT(calls, 0);
+  }
+  EXPECT_EQ(frames, 5);
+  EXPECT_EQ(closing, (std::vector<std::string>{"first_frame_ms", "peak_rss_mib"}));
+
+  fs::remove(log);
+  ProgramRun sim = cubepaint("--scene showcase --headless --size 320x180 --simulate 0.1 --frame-log " + log);
+  EXPECT_EQ(sim.exit_code, 0) << sim.output;
+  EXPECT_FALSE(fs::exists(log));
+  EXPECT_NE(sim.output.find("a simulated run has no wall-clock figures"), std::string::npos) << sim.output;
 }
 
 TEST_F(CubepaintProgram, WithoutGlTheProgramRunsWithRenderingOffAndSaysSoOnce) {

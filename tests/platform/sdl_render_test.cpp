@@ -1,7 +1,10 @@
 // Offscreen frames through SDL's offscreen driver and Mesa: meshes, labels, UI placement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 #include <memory>
 
 #include "engine/render.h"
@@ -15,6 +18,7 @@
 namespace {
 
 using engine::Color;
+using engine::Vec3;
 
 constexpr int kWidth = 640, kHeight = 360;
 
@@ -32,6 +36,11 @@ class SdlOffscreenRender : public ::testing::Test {
     services.resources = resources;
     world_ = std::make_unique<engine::World>(services);
     resize(kWidth, kHeight);
+  }
+
+  void use(platform::RendererOptions options) {
+    renderer_ = platform::GlRenderer::create(log_, &platform::SdlWindow::gl_proc, options);
+    ASSERT_NE(renderer_, nullptr);
   }
 
   void resize(int w, int h) {
@@ -56,9 +65,14 @@ class SdlOffscreenRender : public ::testing::Test {
   std::shared_ptr<engine::Texture> frame() {
     world_->step(1.0f / 60);
     renderer_->draw(*world_);
+    // CP_TEST_SHOTS=folder keeps every frame a test draws there, to look at.
+    if (const char* d = std::getenv("CP_TEST_SHOTS"))
+      renderer_->save_png(std::string(d) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                          std::to_string(shot_++) + ".png");
     return renderer_->read_frame();
   }
 
+  int shot_ = 0;
   engine::Log log_;
   std::unique_ptr<platform::SdlWindow> window_;
   std::unique_ptr<platform::GlRenderer> renderer_;
@@ -257,6 +271,235 @@ TEST_F(SdlOffscreenRender, DrawCallsDoNotGrowWithTheNumberOfCubes) {
   frame();
   EXPECT_EQ(renderer_->draw_calls(), few);
   EXPECT_GE(few, 2);
+}
+
+// --- the grid surface
+
+constexpr platform::RendererOptions kGrid{.grid = true, .grid_min_cubes = 16};
+constexpr platform::RendererOptions kInstanced{.grid = false};
+
+struct Picture {
+  std::vector<engine::SceneObject*> cubes;  // row by row
+  std::vector<engine::SceneObject*> gems;
+};
+
+// Cubes as a level lays them out: under one object, scaled as the game's, a label on each top
+// face and a gem on every fifth.
+Picture picture(engine::World& w, int columns, int rows, bool lit = true) {
+  Picture p;
+  auto& grid = w.create("grid");
+  for (int z = 0; z < rows; ++z)
+    for (int x = 0; x < columns; ++x) {
+      Vec3 at{float(x) - float(columns - 1) / 2, 0, float(z) - float(rows - 1) / 2};
+      auto& cube = w.create("cube", {.parent = &grid, .position = at});
+      cube.set_local_scale({0.94f, 1, 0.94f});
+      cube.add<engine::MeshRenderer>([&](engine::MeshRenderer& m) {
+        m.color = {0.85f, 0.9f - 0.05f * float(x % 3), 0.95f, 1};
+        m.lit = lit;
+      });
+      auto& label = w.create("label", {.parent = &cube, .position = {0, 0.52f, 0},
+                                       .rotation = engine::Quat::axis_angle({1, 0, 0}, 90)});
+      label.add<engine::Label3D>([&](engine::Label3D& l) {
+        l.text = std::to_string(1 + (x + 2 * z) % 9);
+        l.color = {0.1f, 0.1f, 0.15f, 1};
+      });
+      p.cubes.push_back(&cube);
+      if ((x + z) % 5 == 0) {
+        auto& gem = w.create("gem", {.parent = &grid});
+        gem.set_position(at + Vec3{0, 0.7f, 0});
+        gem.set_local_scale({0.82f, 0.5f, 0.82f});
+        gem.add<engine::MeshRenderer>([](engine::MeshRenderer& m) {
+          m.mesh = engine::MeshKind::gem;
+          m.color = {1, 0.5f, 0.1f, 1};
+        });
+        p.gems.push_back(&gem);
+      }
+    }
+  return p;
+}
+
+Vec3 kLevelEye{0, 9, -6};
+const engine::Quat kLevelView = engine::Quat::axis_angle({1, 0, 0}, 58);
+
+engine::Camera& camera_at(engine::World& w, Vec3 at, engine::Quat rotation, Color background) {
+  auto& cam = w.create("camera", {.position = at, .rotation = rotation});
+  return cam.add<engine::Camera>([&](engine::Camera& c) {
+    c.background = background;
+    c.fov_y = 50;
+  });
+}
+
+// Share of pixels two frames differ in by more than `levels` (of 255) in some channel.
+double differing(const engine::Texture& a, const engine::Texture& b, int levels) {
+  long count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      Color p = a.pixel(x, y), q = b.pixel(x, y);
+      float d = std::max({std::fabs(p.r - q.r), std::fabs(p.g - q.g), std::fabs(p.b - q.b)});
+      count += d * 255 > float(levels);
+    }
+  return double(count) / double(a.width() * a.height());
+}
+
+TEST_F(SdlOffscreenRender, TheGridLooksLikeTheCubesGemsAndLabelsItStandsFor) {
+  if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
+  camera_at(*world_, kLevelEye, kLevelView, kBackground);
+  Picture p = picture(*world_, 12, 9);
+  use(kInstanced);
+  auto instanced = frame();
+  EXPECT_EQ(renderer_->stats().scene.grid_cubes, 0);
+  use(kGrid);
+  auto grid = frame();
+  EXPECT_EQ(renderer_->stats().scene.grid_cubes, 108);
+  EXPECT_EQ(renderer_->stats().scene.grid_labels, 108);
+  EXPECT_EQ(renderer_->stats().scene.grid_gems, int(p.gems.size()));
+  // Edges of glyphs and faces may fall a pixel apart; nothing else may differ.
+  EXPECT_LT(differing(*instanced, *grid, 24), 0.02);
+  EXPECT_LT(differing(*instanced, *grid, 96), 0.002);
+  // A gem's centre shows the gem, drawn either way.
+  Vec3 at = world_->main_camera()->world_to_screen(p.gems[3]->position());
+  int gx = int(at.x), gy = int(at.y);  // pixel rows count up from the bottom
+  EXPECT_GT(grid->pixel(gx, gy).r, grid->pixel(gx, gy).b + 0.3f);
+  EXPECT_TRUE(near(grid->pixel(gx, gy), instanced->pixel(gx, gy), 0.05f));
+}
+
+TEST_F(SdlOffscreenRender, ALabelOnATopFaceReadsUprightFromAbove) {
+  if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
+  // Straight down, the far side of the grid up.
+  camera_at(*world_, {0, 6, 0}, engine::Quat::axis_angle({1, 0, 0}, 90), kBackground);
+  Picture p = picture(*world_, 5, 4, false);
+  for (auto* c : p.cubes) c->child(0)->get<engine::Label3D>()->text = " ";
+  for (auto* g : p.gems) g->set_active(false);
+  auto& centre = *p.cubes[7];  // (2, 1): x 0, z -0.5
+  auto& label = *centre.child(0)->get<engine::Label3D>();
+  label.text = "L";
+  label.size = 0.8f;
+  for (auto options : {kGrid, kInstanced}) {
+    SCOPED_TRACE(options.grid ? "grid" : "instanced");
+    use(options);
+    auto f = frame();
+    EXPECT_EQ(renderer_->stats().scene.grid_labels > 0, options.grid);
+    Vec3 c = world_->main_camera()->world_to_screen(centre.position() + Vec3{0, 0.52f, 0});
+    int cx = int(c.x), cy = int(c.y), half = 30;
+    // The stem of an L on the left, its foot at the bottom: dark pixels there, few up right.
+    int left = 0, right = 0, top = 0, bottom = 0, top_right = 0;
+    for (int y = cy - half; y < cy + half; ++y)
+      for (int x = cx - half; x < cx + half; ++x) {
+        bool dark = f->pixel(x, y).r < 0.5f;
+        (x < cx ? left : right) += dark;
+        (y > cy ? top : bottom) += dark;  // rows count up from the bottom
+        top_right += dark && x > cx + 4 && y > cy + 4;
+      }
+    EXPECT_GT(left + right, 60) << "glyph pixels where the label is";
+    EXPECT_GT(left, 2 * right);
+    EXPECT_GT(bottom, top);
+    EXPECT_LT(top_right, 4);
+  }
+}
+
+TEST_F(SdlOffscreenRender, APaintedCubeShowsItsColourTheNextFrame) {
+  camera_at(*world_, kLevelEye, kLevelView, kBackground);
+  Picture p = picture(*world_, 12, 9, false);
+  use(kGrid);
+  frame();
+  frame();  // a still frame: the cells stay on the GPU
+  auto& cube = *p.cubes[40];
+  for (auto* g : p.gems) g->set_active(false);
+  frame();
+  Vec3 at = world_->main_camera()->world_to_screen(cube.position() + Vec3{0, 0.5f, 0.3f});
+  int x = int(at.x), y = int(at.y);
+  EXPECT_FALSE(near(frame()->pixel(x, y), {1, 0, 0, 1}));
+  cube.get<engine::MeshRenderer>()->color = {1, 0, 0, 1};
+  auto f = frame();
+  EXPECT_TRUE(near(f->pixel(x, y), {1, 0, 0, 1})) << f->pixel(x, y).r << " " << f->pixel(x, y).g;
+  EXPECT_GT(renderer_->stats().scene.grid_cubes, 100);
+  cube.get<engine::MeshRenderer>()->highlight = 1;  // the amber emphasis
+  Color lit = frame()->pixel(x, y);
+  EXPECT_GT(lit.g, 0.3f);
+}
+
+TEST_F(SdlOffscreenRender, TheGridSendsNoFacesOfItsCubes) {
+  if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
+  camera_at(*world_, kLevelEye, kLevelView, kBackground);
+  picture(*world_, 16, 16);
+  use(kInstanced);
+  frame();
+  const int instanced = renderer_->stats().scene.triangles;
+  EXPECT_GE(instanced, 16 * 16 * 12) << "every cube's twelve triangles";
+  use(kGrid);
+  frame();
+  EXPECT_EQ(renderer_->stats().scene.grid_cubes, 256);
+  EXPECT_LE(renderer_->stats().scene.triangles, 12) << "the back faces of the grid's box, nothing per cube";
+  EXPECT_EQ(renderer_->draw_calls(), 1);
+  // Nine times the cubes, the same one call.
+  world_ = std::make_unique<engine::World>(world_->services());
+  resize(kWidth, kHeight);
+  camera_at(*world_, kLevelEye * 3, kLevelView, kBackground);
+  picture(*world_, 48, 48);
+  frame();
+  EXPECT_EQ(renderer_->stats().scene.grid_cubes, 48 * 48);
+  EXPECT_EQ(renderer_->draw_calls(), 1);
+  EXPECT_LE(renderer_->stats().scene.triangles, 12);
+}
+
+TEST_F(SdlOffscreenRender, MeshesAboveAndInsideTheGridMeetItInDepth) {
+  camera_at(*world_, kLevelEye, kLevelView, kBackground);
+  Picture p = picture(*world_, 12, 9, false);
+  for (auto* g : p.gems) g->set_active(false);
+  auto& cube = *p.cubes[40];
+  cube.get<engine::MeshRenderer>()->color = {0, 0, 1, 1};
+  auto& above = world_->create("above", {.position = cube.position() + Vec3{0, 1.2f, 0}});
+  above.set_local_scale({0.5f, 0.5f, 0.5f});
+  above.add<engine::MeshRenderer>([](engine::MeshRenderer& m) {
+    m.mesh = engine::MeshKind::sphere;
+    m.color = {0, 1, 0, 1};
+    m.lit = false;
+  });
+  auto& inside = world_->create("inside", {.position = p.cubes[41]->position()});
+  inside.set_local_scale({0.5f, 0.5f, 0.5f});
+  inside.add<engine::MeshRenderer>([](engine::MeshRenderer& m) {
+    m.color = {1, 0, 0, 1};
+    m.lit = false;
+  });
+  use(kGrid);
+  auto f = frame();
+  ASSERT_GT(renderer_->stats().scene.grid_cubes, 100);
+  auto screen = [&](Vec3 w) {
+    Vec3 s = world_->main_camera()->world_to_screen(w);
+    return std::pair{int(s.x), int(s.y)};
+  };
+  auto [ax, ay] = screen(above.position());
+  EXPECT_TRUE(near(f->pixel(ax, ay), {0, 1, 0, 1})) << "the ball over the cubes";
+  auto [ix, iy] = screen(p.cubes[41]->position() + Vec3{0, 0.5f, 0});
+  EXPECT_FALSE(near(f->pixel(ix, iy), {1, 0, 0, 1}, 0.2f)) << "the box inside a cube stays hidden";
+}
+
+TEST_F(SdlOffscreenRender, AMovedButtonIsHitAndDrawnAtItsNewPlaceTheSameFrame) {
+  camera(kBackground);
+  auto& canvas = full_canvas(*world_);
+  auto& b = ui_box(*world_, canvas, {40, 40, 0}, {80, 60});
+  b.add<engine::Image>([](engine::Image& i) { i.color = {1, 1, 0, 1}; });
+  auto& button = b.add<engine::Button>([](engine::Button& x) { x.transition = engine::Button::Transition::none; });
+  int clicks = 0;
+  button.bind([&] { ++clicks; });
+  auto& caption = ui_box(*world_, b, {0, 0, 0}, {80, 60});
+  auto& text = caption.add<engine::Text>([](engine::Text& t) { t.text = "1"; });
+  auto first = frame();
+  EXPECT_TRUE(near(first->pixel(45, 45), {1, 1, 0, 1}));
+  // Moved, its caption changed, and pressed where it now is, all before the next frame.
+  b.set_local_position({400, 200, 0});
+  text.text = "88";
+  world_->input().press({440, 230});
+  auto moved = frame();
+  world_->input().release();
+  world_->step(1.0f / 60);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(near(moved->pixel(45, 45), kBackground)) << "gone from its old place";
+  EXPECT_TRUE(near(moved->pixel(405, 205), {1, 1, 0, 1})) << "drawn at its new one";
+  int dark = 0;
+  for (int y = 200; y < 260; ++y)
+    for (int x = 400; x < 480; ++x) dark += moved->pixel(x, y).b < 0.3f && moved->pixel(x, y).r < 0.3f;
+  EXPECT_GT(dark, 40) << "its new caption drawn with it";
 }
 
 }  // namespace
