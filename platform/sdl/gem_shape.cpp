@@ -25,6 +25,7 @@ GemShape make() {
   for (const MeshVertex& v : gem) {
     s.min = {std::min(s.min.x, v.position.x), std::min(s.min.y, v.position.y), std::min(s.min.z, v.position.z)};
     s.max = {std::max(s.max.x, v.position.x), std::max(s.max.y, v.position.y), std::max(s.max.z, v.position.z)};
+    s.radius = std::max(s.radius, engine::length(v.position));
   }
   return s;
 }

@@ -13,6 +13,7 @@ namespace platform {
 struct GemShape {
   std::vector<std::array<float, 4>> planes;  // outward normal, distance from the centre
   engine::Vec3 min, max;                     // bounds, mesh units
+  float radius = 0;                          // of the sphere around the centre holding it
 
   // The shape of build_mesh(MeshKind::gem).
   static const GemShape& get();
