@@ -63,26 +63,33 @@ void main() {
   gl_Position = u_view_proj * vec4(v_world, 1.0);
 })";
 
+// Both gem shaders end alike: the depth and colour of the point `hit` on the gem centred at
+// `centre`, of the cell whose words are `c`.
+const char* kGemPixelGlsl = R"(
+uniform mat4 u_view_proj;
+uniform vec3 u_gem_scale;
+out vec4 o_color;
+void gem_pixel(vec3 hit, vec3 centre, uvec4 c) {
+  vec4 clip = u_view_proj * vec4(hit, 1.0);
+  float z = clip.z / clip.w;
+  if (clip.w <= 0.0 || z < -1.0 || z > 1.0) discard;
+  gl_FragDepth = z * 0.5 + 0.5;
+  vec3 n = normalize(u_gem_scale * gem_normal((hit - centre) / u_gem_scale));
+  float highlight = float((c.w >> 16) & 255u) / 255.0;
+  o_color = vec4(shade(unpack_rgb(c.y), highlight, ((c.x >> 24) & 8u) != 0u, n, hit), 1.0);
+}
+)";
+
 const char* kGemTriangleFragment = R"(
 in vec3 v_world;
 flat in vec3 v_centre;
 flat in uvec4 v_cell;
-uniform mat4 u_view_proj;
-uniform vec3 u_gem_scale;
-out vec4 o_color;
 
 void main() {
   vec3 d = normalize(v_world - u_eye);
   float t = gem_hit(u_eye, d, v_centre, u_gem_scale);
   if (t < 0.0) discard;
-  vec3 hit = u_eye + d * t;
-  vec4 clip = u_view_proj * vec4(hit, 1.0);
-  float z = clip.z / clip.w;
-  if (clip.w <= 0.0 || z < -1.0 || z > 1.0) discard;
-  gl_FragDepth = z * 0.5 + 0.5;
-  vec3 n = normalize(u_gem_scale * gem_normal((hit - v_centre) / u_gem_scale));
-  float highlight = float((v_cell.w >> 16) & 255u) / 255.0;
-  o_color = vec4(shade(unpack_rgb(v_cell.y), highlight, ((v_cell.x >> 24) & 8u) != 0u, n, hit), 1.0);
+  gem_pixel(u_eye + d * t, v_centre, v_cell);
 })";
 
 const char* kGemSlabVertex = R"(#version 330 core
@@ -101,12 +108,9 @@ void main() {
 // ray whose gem it meets holds the nearest gem.
 const char* kGemSlabFragment = R"(
 in vec3 v_world;
-uniform mat4 u_view_proj;
 uniform vec3 u_box_min;     // the slab every gem lies in
 uniform vec3 u_box_max;
 uniform vec3 u_gem_offset;  // gem centre minus its cell centre
-uniform vec3 u_gem_scale;
-out vec4 o_color;
 
 void main() {
   vec3 d = normalize(v_world - u_eye);
@@ -151,14 +155,7 @@ void main() {
     if (cell.x < 0 || cell.y < 0 || cell.x >= u_cells.x || cell.y >= u_cells.y) break;
   }
   if (hit_t == kFar) discard;
-  vec3 hit = u_eye + d * hit_t;
-  vec4 clip = u_view_proj * vec4(hit, 1.0);
-  float z = clip.z / clip.w;
-  if (clip.w <= 0.0 || z < -1.0 || z > 1.0) discard;
-  gl_FragDepth = z * 0.5 + 0.5;
-  vec3 n = normalize(u_gem_scale * gem_normal((hit - gem_centre) / u_gem_scale));
-  float highlight = float((hit_cell.w >> 16) & 255u) / 255.0;
-  o_color = vec4(shade(unpack_rgb(hit_cell.y), highlight, ((hit_cell.x >> 24) & 8u) != 0u, n, hit), 1.0);
+  gem_pixel(u_eye + d * hit_t, gem_centre, hit_cell);
 })";
 
 const char* kFaceVertex = R"(#version 330 core
@@ -235,7 +232,7 @@ constexpr int kFaceFloats = 6;
 
 GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
     : gl_(gl), max_gem_triangles_(config.max_gem_triangles > 0 ? config.max_gem_triangles : kDefaultMaxGemTriangles) {
-  const std::string gem_glsl = GemShape::get().glsl();
+  const std::string gem_glsl = GemShape::get().glsl() + kGemPixelGlsl;
   gem_programs_[0] = build_program(gl_, kGemTriangleVertex, fragment_source(kGemTriangleFragment, gem_glsl).c_str(), error_);
   if (!gem_programs_[0]) return;
   gem_programs_[1] = build_program(gl_, kGemSlabVertex, fragment_source(kGemSlabFragment, gem_glsl).c_str(), error_);
