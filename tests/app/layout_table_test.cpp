@@ -46,7 +46,8 @@ struct LaidOutGame {
   std::shared_ptr<platform::DesktopHost> host;
   engine::World* w = nullptr;
 
-  explicit LaidOutGame(WindowSize size) {
+  explicit LaidOutGame(WindowSize size, decltype(apptest::GameScene::builder) builder = app::build_game_scene) {
+    scene.builder = std::move(builder);
     scene.options.levels_dir.clear();
     scene.options.region = size.region;
     scene.committed_assets = true;
@@ -179,6 +180,38 @@ INSTANTIATE_TEST_SUITE_P(SevenSizes, LayoutTable,
                                            WindowSize{1920, 1080}, WindowSize{2560, 1440}, WindowSize{720, 1280},
                                            WindowSize{1080, 1920}, WindowSize{800, 600, "CN"},
                                            WindowSize{1280, 720, "CN"}, WindowSize{720, 1280, "CN"}),
+                         [](const auto& info) { return name_of(info.param); });
+
+// The ad test panel, its native-image test picture up: buttons, picture, captions and the banner
+// stand clear of each other, and every button shows whole, none cut off by the menu's clip.
+class DemoLayout : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(DemoLayout, EveryButtonShowsWholeBesideThePictureAndAboveTheBanner) {
+  LaidOutGame g(GetParam(), app::build_demo_scene);
+  g.settle(4.2);  // past the 2 s to 4 s in which the panel hides its buttons
+  g.click("Canvas/menu/showNativeImg");
+  g.settle(0.1);
+  auto d = g.dump();
+  expect_laid_out(d, "ad test panel");
+  EXPECT_TRUE(has_item(d, "DesktopHostAds/HostBanner")) << "the banner takes part in the check";
+  EXPECT_TRUE(has_item(d, "Canvas/nativeImg/Label")) << "and the picture";
+  std::vector<std::string> cut;
+  size_t buttons = 0;
+  for (const auto& o : d["objects"]) {
+    const std::string path = o["path"];
+    if (!o.value("button", false) || path.rfind("Canvas/menu/", 0) != 0) continue;
+    ++buttons;
+    layout::Box b = layout::box_of(o["rect"]), seen = layout::seen(o);
+    if (!o.value("visible", false) || seen.w < b.w - 0.5f || seen.h < b.h - 0.5f)
+      cut.push_back(layout::describe(path, b) + " is cut to " + layout::describe("", seen));
+  }
+  EXPECT_EQ(buttons, g.w->find("Canvas/menu")->child_count()) << "every button is in the dump";
+  EXPECT_TRUE(cut.empty()) << lines(cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(SixSizes, DemoLayout,
+                         ::testing::Values(WindowSize{800, 600}, WindowSize{1024, 768}, WindowSize{1280, 720},
+                                           WindowSize{1920, 1080}, WindowSize{720, 1280}, WindowSize{1080, 1920}),
                          [](const auto& info) { return name_of(info.param); });
 
 // Every committed picture starts whole between the bars, in the three shapes of window.
