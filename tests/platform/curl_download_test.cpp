@@ -95,7 +95,14 @@ TEST_F(CurlDownloads, FailuresEndAsFailedResultsWithTheUrlAndReasonLogged) {
       {"ftp://127.0.0.1/pic.png", "refused"},
       {"gopher://127.0.0.1/", "refused"},
       {(dir_ / "absent.png").string(), "no such file"},
+      {(dir_ / "text.png").string(), "not a PNG or JPEG picture"},
+      {(dir_ / "unreadable.png").string(), "unreadable file (Input/output error)"},
+      {(dir_ / "huge.png").string(), "file larger than 8 MiB"},
   };
+  std::ofstream(dir_ / "text.png") << "<html>not a picture</html>";
+  fs::create_symlink("/proc/self/mem", dir_ / "unreadable.png");  // a size of 0, then EIO on reading
+  std::ofstream(dir_ / "huge.png") << png_;
+  fs::resize_file(dir_ / "huge.png", size_t(9) * 1024 * 1024);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     auto r = get(c.url);
