@@ -285,6 +285,19 @@ TEST(HostOverlayLayoutResize, TheVideoNarrowsAndWidensWithTheWindow) {
   EXPECT_NEAR(screen->rect()->rect_size().x, 880, 0.5f) << "back to its own width where there is room";
 }
 
+// A window too low for every button (a 32:9 screen): the buttons scroll inside the band, clear of
+// the play button and the banner below it.
+TEST(DemoLayoutScroll, AWindowTooLowForEveryButtonScrollsThemAboveTheFooter) {
+  LaidOutGame g({2560, 720}, app::build_demo_scene);
+  g.settle(4.2);
+  g.click("Canvas/menu/showNativeImg");
+  g.settle(0.1);
+  expect_laid_out(g.dump(), "ad test panel, 2560x720");
+  auto* menu = g.w->find("Canvas/menu");
+  EXPECT_GT(menu->get<engine::ScrollContent>()->content_size().y, menu->rect()->rect_size().y + 1)
+      << "the buttons don't all fit, so they scroll";
+}
+
 // Every committed picture starts whole between the bars, in the three shapes of window.
 class LayoutFraming : public ::testing::TestWithParam<WindowSize> {};
 
