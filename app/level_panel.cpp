@@ -3,8 +3,6 @@
 // the self-ad card. "Continue" shows only while a level is running, and a finished
 // picture carries a tick.
 #include <algorithm>
-#include <stdexcept>
-#include <string_view>
 #include <utility>
 
 #include "app/adaptive_layout.h"
@@ -16,7 +14,6 @@
 #include "engine/world.h"
 #include "game/PenController.h"
 #include "game/gamemanager.h"
-#include "i18n/LanguageManager.h"
 
 namespace ui = engine::ui;
 
@@ -30,24 +27,7 @@ constexpr float kPad = 16, kGap = 12;
 constexpr engine::Vec2 kResume{180, 57};  // "Continue": the picture button's own proportions
 constexpr engine::Vec2 kCard{200, 236};  // a level card as designed (the template's size)
 constexpr float kCardGap = 26;
-// The game manager captions its level buttons in Chinese; an English build says "Level N".
-constexpr std::string_view kChineseCaption = "关卡 ";
-constexpr std::string_view kEnglishCaption = "Level ";
 
-bool english_build() {
-  try {
-    return i18n::LanguageManager::getLanguageType() == 2;
-  } catch (const std::logic_error&) {
-    return false;  // no language manager: the captions stay as made
-  }
-}
-
-void caption_in_english(engine::SceneObject& button) {
-  auto* caption = button.find("Caption");
-  auto* text = caption ? caption->get<engine::Text>() : nullptr;
-  if (text && text->text.starts_with(kChineseCaption))
-    text->text = std::string(kEnglishCaption) + text->text.substr(kChineseCaption.size());
-}
 
 // Cards a little smaller than designed when that makes the last row the view shows a partial one:
 // a row cut in half tells the player there is more below.
@@ -154,8 +134,7 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
   }
 }
 
-// Shows "Continue" while a level runs, the finished ticks on the level buttons and their
-// captions in the build's language.
+// Shows "Continue" while a level runs and the finished ticks on the level buttons.
 class LevelPanelState : public engine::ComponentOf<LevelPanelState> {
  public:
   engine::ObjectRef resume;
@@ -178,13 +157,9 @@ class LevelPanelState : public engine::ComponentOf<LevelPanelState> {
     std::pair<engine::ObjectId, size_t> now{levels ? levels->id() : engine::ObjectId{}, levels ? levels->child_count() : 0};
     if (!levels || now == ticks_for_) return;
     ticks_for_ = now;
-    const bool english = english_build();
-    for (size_t i = 0; i < levels->child_count(); ++i) {
-      if (english) caption_in_english(*levels->child(i));
-      if (i >= files.size()) continue;
+    for (size_t i = 0; i < levels->child_count() && i < files.size(); ++i)
       if (auto* done = levels->child(i)->find("Done"))
         done->set_active(world().settings().get(finished_key(files[i]), 0) == 1);
-    }
   }
   std::pair<engine::ObjectId, size_t> ticks_for_{};  // the buttons the ticks were set on
 };

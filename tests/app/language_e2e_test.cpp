@@ -71,7 +71,7 @@ TEST(LanguageEndToEnd, ExportTextsWritesTheInterfaceTextsAnewEachRun) {
   const std::string first = Program::read(file);
   ASSERT_EQ(first.rfind("\xEF\xBB\xBF{\"1.0\",\"\",\"", 0), 0u) << first.substr(0, 40);
   for (const char* text : {"Pick a picture and paint it by numbers", "Game centre", "PAUSE", "Well done!",
-                           "Loading...", "Level 1"})
+                           "Loading...", "关卡 1"})
     EXPECT_NE(first.find(std::string("{\"1.0\",\"\",\"") + text + "\"},\n"), std::string::npos) << text;
   EXPECT_EQ(first.find("{\"1.0\",\"\",\"\"},"), std::string::npos);   // empty texts are number-like
   EXPECT_EQ(first.find("{\"1.0\",\"\",\"1\"},"), std::string::npos);  // so are numbers

@@ -86,7 +86,6 @@ TEST(LanguageScene, DomesticRegionsShowChineseFromTheFirstFrame) {
     s.click("LevelsPanel/GameCenter");
     s.at("WinEffect").set_active(true);
     EXPECT_EQ(s.text("PausePanel/Card/Title"), "暂停");  // from the language table
-    EXPECT_EQ(game::gamemanager::instance->lvlcontent->child(0)->find("Caption")->get<Text>()->text, "关卡 1");
     EXPECT_EQ(s.at("HUD/BackButton/Label").get<Text>()->font, w.resources().default_font());
     // Elements of Chinese builds: the age rating and, once per run, the health-advice cover.
     EXPECT_TRUE(s.at("LevelsPanel/AgeRating").active_self());
@@ -118,8 +117,6 @@ TEST(LanguageScene, TheEnglishGameKeepsItsTexts) {
   EXPECT_TRUE(w.log().contains("2+2"));
   for (const app::Translation& t : app::translations()) EXPECT_EQ(s.text(std::string(t.path)), t.english) << t.path;
   EXPECT_EQ(s.text("PausePanel/Card/Title"), "PAUSE");
-  // The game manager's Chinese level captions, in English.
-  EXPECT_EQ(game::gamemanager::instance->lvlcontent->child(0)->find("Caption")->get<Text>()->text, "Level 1");
   EXPECT_EQ(s.at("HUD/BackButton/Label").get<Text>()->font, nullptr);
   EXPECT_FALSE(s.at("LevelsPanel/AgeRating").active_self());
   EXPECT_FALSE(s.at("HealthCover").active_self());
