@@ -3,6 +3,10 @@
 // calls go back to Java through JniHost, logged like the desktop host's. The game runs headless
 // here: it draws nothing.
 //
+// The options are the desktop program's, less those a game inside a Java host can't honour (the
+// host runs the frames, nothing is drawn, the host answers the ad queries itself): those are an
+// IllegalArgumentException that names them. --dump writes the scene when the game is stopped.
+//
 // A game is named by an id, never by its address: a stopped or unknown id is a Java exception.
 // A stop during a frame (from a host call, say) takes effect when that frame ends. No C++
 // exception reaches the VM: every entry point turns one into a Java exception.
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/scene_dump.h"
 #include "app/scenes.h"
 #include "app/services.h"
 #include "engine/world.h"
@@ -56,6 +61,39 @@ class ExitWatch : public engine::HostBridge {
   std::function<void()> on_exit_;
 };
 
+constexpr const char kSeeHelp[] =
+    "the options are those of the desktop program (cubepaint --help), less the ones refused here";
+// Desktop options that mean nothing to a game a Java host drives, and why.
+struct DesktopOnly {
+  const char* option;
+  const char* why;
+};
+constexpr DesktopOnly kDesktopOnly[] = {
+    {"--frames", "the Java host runs the frames"},
+    {"--max-fps", "the Java host runs the frames"},
+    {"--simulate", "the Java host runs the frames"},
+    {"--dt", "the Java host gives each frame its length"},
+    {"--script", "scripts drive the desktop program; a Java host sends its own input and messages"},
+    {"--autoplay", "the autoplayer drives the desktop program; a Java host sends its own input"},
+    {"--level", "it is the autoplayer's first level"},
+    {"--dev", "its keys never come from a Java host"},
+    {"--screenshot", "nothing is drawn inside a Java host"},
+    {"--frame-log", "nothing is drawn inside a Java host"},
+    {"--ggtype", "the Java host answers getGGtype itself"},
+    {"--language", "the Java host answers getLanguageType itself"},
+    {"--no-fill", "the Java host's own ad SDK fills or not"},
+    {"--export-texts", "it is a command of the desktop program"},
+    {"--help", kSeeHelp},
+    {"-h", kSeeHelp},
+};
+
+// Throws BadArgument for the first option a Java host's game can't honour.
+void refuse_desktop_only(const std::vector<std::string>& given) {
+  for (const std::string& option : given)
+    for (const DesktopOnly& d : kDesktopOnly)
+      if (option == d.option) throw BadArgument(option + " is not taken inside a Java host: " + d.why);
+}
+
 struct PointerEvent {
   jint action;
   float x, y;
@@ -71,9 +109,17 @@ struct Game {
   std::mutex pointer_mutex;
   std::vector<PointerEvent> pointer_events;
 
+  std::string dump;  // --dump: the scene as JSON, written when the game goes
+
   ~Game() {
     // Java threads may still post; they must not reach a world that is going away.
     if (host) stop_messages();
+    if (dump.empty()) return;
+    try {
+      app::write_scene_dump(world, world.time().real_time, dump);
+    } catch (const std::exception& e) {
+      world.log().write(std::string("scene dump '") + dump + "' not written: " + e.what(), engine::Severity::warning);
+    }
   }
   void stop_messages() {
     try {
@@ -192,6 +238,7 @@ jlong start_game(JNIEnv* env, jobjectArray args) {
   }
   app::ParseResult parsed = app::parse_options(words);
   if (!parsed.error.empty()) throw BadArgument(parsed.error);
+  refuse_desktop_only(parsed.given);
   JavaVM* vm = nullptr;
   if (env->GetJavaVM(&vm) != JNI_OK) throw BadState("no Java VM");
 
@@ -202,6 +249,7 @@ jlong start_game(JNIEnv* env, jobjectArray args) {
   auto game = std::make_shared<Game>();
   engine::World& world = game->world;
   app::open_logs(parsed.options, world);
+  game->dump = parsed.options.dump;
   Game* g = game.get();
   auto make_host = [g, vm](engine::World& w) {
     g->host = std::make_shared<JniHost>(vm, w);

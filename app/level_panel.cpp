@@ -9,7 +9,6 @@
 #include "app/game_parts.h"
 #include "app/scene_style.h"
 #include "app/ui_pictures.h"
-#include "app/ui_pictures.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "engine/world.h"

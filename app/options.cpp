@@ -100,6 +100,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   for (const std::string& a : args)
     if (a == "--help" || a == "-h") {
       o.help = true;
+      r.given = {a};
       return r;
     }
   using Setter = std::function<bool(const std::string&)>;
@@ -141,6 +142,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (flags.count(a) || optional_value.count(a) || with_value.count(a)) r.given.push_back(a);
     if (auto f = flags.find(a); f != flags.end()) {
       *f->second = true;
     } else if (auto ov = optional_value.find(a); ov != optional_value.end()) {

@@ -46,7 +46,8 @@ inline constexpr double kMaxSimulatedFrames = 1e9;
 
 struct ParseResult {
   Options options;
-  std::string error;  // empty when the command line was fine
+  std::string error;               // empty when the command line was fine
+  std::vector<std::string> given;  // the options it named, in order (values left out)
 };
 
 // Reads the command line; --help anywhere wins over any error. Values are checked here, so a

@@ -30,6 +30,8 @@ constexpr Translation kTranslations[] = {
     {"GameCenterDialog/Card/Go/Label", "Go", "前往"},
     {"GameCenterDialog/Card/Later/Label", "Later", "稍后"},
     {"Loading/Label", "Loading...", "加载中…"},
+    {"LevelsPanel/SelfAd/Picture/Info/Tag/Label", "Ad", "广告"},
+    {"PausePanel/Card/SelfAd/Picture/Info/Tag/Label", "Ad", "广告"},
 };
 
 }  // namespace

@@ -27,9 +27,29 @@ T* nearest_up(SceneObject* o) {
 
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+size_t depth_of(const SceneObject& o) {
+  size_t d = 0;
+  for (const SceneObject* p = o.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
 }  // namespace
 
+// The pointer must meet each listed child where this frame draws it, also in a list's first frame
+// and for children a start hook just made, before the list's own frame hook ran. Outer lists first:
+// they size the slots nested lists lay out in.
+void Ui::lay_out_scroll_areas(World& world) {
+  std::vector<ScrollContent*> lists;
+  for (Component* c : world.components_of(typeid(ScrollContent)))
+    if (c->active_and_enabled()) lists.push_back(static_cast<ScrollContent*>(c));
+  std::stable_sort(lists.begin(), lists.end(), [](const ScrollContent* a, const ScrollContent* b) {
+    return depth_of(a->object()) < depth_of(b->object());
+  });
+  for (ScrollContent* s : lists) s->layout_children();
+}
+
 void Ui::process(World& world, const Input& input) {
+  lay_out_scroll_areas(world);
   Vec2 at = input.pointer_position();
   // One hit test per frame serves hover, press and release: they all use this frame's position.
   SceneObject* under = hit(world, at);

@@ -141,7 +141,7 @@ class ScrollContent : public ComponentOf<ScrollContent> {
   Vec2 scroll;           // current offset, canvas units, clamped to the content
   float wheel_step = 80;  // canvas units per wheel notch
 
-  void on_frame() override;  // lays out and applies the drag
+  void on_frame() override;  // lays out again, for children made earlier in this frame
   Vec2 content_size() const;
 
  private:
@@ -165,10 +165,11 @@ struct UiEntry {
   bool target = false;   // takes the pointer (a raycast target)
 };
 
-// Pointer dispatch for the UI, run by the world at the start of the frame-hook phase: the topmost
-// raycast target under the pointer takes it; the nearest Button on it or its ancestors is pressed
-// and clicked on release over it; a drag of more than 10 pixels inside a ScrollContent scrolls
-// it instead of clicking; the wheel scrolls the ScrollContent under the pointer.
+// Pointer dispatch for the UI, run by the world at the start of the frame-hook phase, once the
+// scroll areas have laid out their children: the topmost raycast target under the pointer takes
+// it; the nearest Button on it or its ancestors is pressed and clicked on release over it; a drag
+// of more than 10 pixels inside a ScrollContent scrolls it instead of clicking; the wheel scrolls
+// the ScrollContent under the pointer.
 class Ui {
  public:
   void process(World& world, const Input& input);
@@ -211,6 +212,7 @@ class Ui {
   };
   bool current(World& world) const;
   void rebuild(World& world) const;
+  static void lay_out_scroll_areas(World& world);
 
   Ref<Button> pressed_;
   Ref<ScrollContent> dragging_;

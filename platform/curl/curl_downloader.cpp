@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 namespace platform {
 namespace {
@@ -123,37 +122,34 @@ void CurlDownloader::work() {
 
 void CurlDownloader::run(Job& job) {
   engine::DownloadResult& r = job.result;
-  std::vector<uint8_t> body;
   switch (scheme_of(job.url)) {
     case Scheme::refused:
       r.error = "refused: only http, https and file paths are fetched";
       return;
-    case Scheme::file_path:
-      r.error = read_file(job.url, body);
-      break;
+    case Scheme::file_path: {
+      // Files keep to the downloads' cap; the decoder reads them and says why when it can't.
+      std::error_code ec;
+      auto size = std::filesystem::file_size(job.url, ec);
+      if (!ec && size > config_.max_bytes) {
+        r.error = "file larger than " + mib(config_.max_bytes);
+        return;
+      }
+      engine::PictureResult d = pictures_->decode_file(job.url);
+      r.texture = d.texture;
+      r.error = d.texture ? std::string() : d.error;
+      return;
+    }
     case Scheme::http:
-      r.error = http_get(job.url, body);
       break;
   }
+  std::vector<uint8_t> body;
+  r.error = http_get(job.url, body);
   if (!r.error.empty()) return;
-  // The one place where fetched bytes become a picture.
+  // A fetched body becomes a picture here, named after the file the URL names.
   const std::string name = std::filesystem::path(job.url.substr(0, job.url.find_first_of("?#"))).stem().string();
   engine::PictureResult d = pictures_->decode(body, name);
   r.texture = d.texture;
   if (!d.texture) r.error = "not a picture (" + d.error + ")";
-}
-
-std::string CurlDownloader::read_file(const std::string& path, std::vector<uint8_t>& body) const {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return "no such file";
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) return "no such file";
-  if (size > config_.max_bytes) return "file larger than " + mib(config_.max_bytes);
-  std::ifstream in(path, std::ios::binary);
-  body.resize(size_t(size));
-  if (!in.read(reinterpret_cast<char*>(body.data()), std::streamsize(body.size())))
-    return "file could not be read";
-  return {};
 }
 
 std::string CurlDownloader::http_get(const std::string& url, std::vector<uint8_t>& body) {

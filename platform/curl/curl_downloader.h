@@ -48,8 +48,7 @@ class CurlDownloader : public engine::Downloader {
   };
   void work();
   void run(Job& job);
-  // The bytes at `url` into `body`; the reason when they can't be had, else empty.
-  std::string read_file(const std::string& path, std::vector<uint8_t>& body) const;
+  // The body at `url` into `body`; the reason when it can't be had, else empty.
   std::string http_get(const std::string& url, std::vector<uint8_t>& body);
 
   engine::Log& log_;

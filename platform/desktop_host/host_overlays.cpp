@@ -8,6 +8,7 @@
 #include "engine/ui_parts.h"
 #include "platform/desktop_host/desktop_host.h"
 #include "platform/desktop_host/host_style.h"
+#include "platform/desktop_host/overlay_fit.h"
 #include "platform/desktop_host/overlay_timer.h"
 
 namespace platform {
@@ -41,6 +42,7 @@ void DesktopHost::show_card() {
   auto& page = engine::ui::fill(w, root(), "HostInterstitial");
   engine::ui::image(page, kDim);
   auto& card = engine::ui::box(w, page, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {720, 480});
+  fit_in_window(card, {720, 480}, kCardMarginDp);
   engine::ui::image(card, {0.99f, 0.98f, 0.95f, 1});
   auto& art = engine::ui::box(w, card, "Art", {0, 1}, {1, 1}, {-40, 250}, {0, -145});
   engine::ui::image(art, {0.62f, 0.78f, 0.93f, 1});
@@ -82,11 +84,13 @@ void DesktopHost::show_video(bool reward) {
   auto& w = world_;
   auto& page = engine::ui::fill(w, root(), "HostVideo");
   engine::ui::image(page, {0.02f, 0.02f, 0.03f, 1});
+  // The picture narrows with the window; its scenery keeps to its corners and the title wraps.
   auto& screen = engine::ui::box(w, page, "Screen", {0.5f, 0.5f}, {0.5f, 0.5f}, {880, 420}, {0, 30});
+  fit_in_window(screen, {880, 420}, kCardMarginDp);
   engine::ui::image(screen, {0.2f, 0.36f, 0.52f, 1}, false);
-  engine::ui::image(engine::ui::box(w, screen, "Hill", {0, 0}, {1, 0}, {0, 120}, {0, 60}), {0.3f, 0.6f, 0.35f, 1}, false);
-  engine::ui::image(engine::ui::box(w, screen, "Sun", {1, 1}, {1, 1}, {90, 90}, {-110, -90}), {1, 0.85f, 0.4f, 1}, false);
-  engine::ui::label(w, engine::ui::box(w, screen, "Title", {0, 0.5f}, {1, 0.5f}, {0, 80}, {0, 60}),
+  engine::ui::image(engine::ui::box(w, screen, "Hill", {0, 0}, {1, 0.28f}, {}), {0.3f, 0.6f, 0.35f, 1}, false);
+  engine::ui::image(engine::ui::box(w, screen, "Sun", {1, 1}, {1, 1}, {70, 70}, {-60, -50}), {1, 0.85f, 0.4f, 1}, false);
+  engine::ui::label(w, engine::ui::box(w, screen, "Title", {0, 0.5f}, {1, 0.5f}, {-40, 80}, {0, 20}),
                  say(reward ? host_text::reward_video_title : host_text::video_title), 34, kWhite);
   auto& countdown = engine::ui::box(w, page, "Countdown", {0.5f, 0}, {0.5f, 0}, {500, 40}, {0, 70});
   auto& text = engine::ui::label(w, countdown, "", 24, {1, 1, 1, 0.85f});
@@ -150,6 +154,7 @@ void DesktopHost::show_page(const std::string& title, const std::string& body) {
   auto& page = replace_overlay("HostPage");
   engine::ui::image(page, kDim);
   auto& card = engine::ui::box(w, page, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 420});
+  fit_in_window(card, {760, 420}, kCardMarginDp);
   engine::ui::image(card, {0.98f, 0.97f, 0.95f, 1});
   engine::ui::label(w, engine::ui::box(w, card, "Title", {0, 1}, {1, 1}, {-40, 70}, {0, -60}), title, 40, kInk);
   engine::ui::label(w, engine::ui::box(w, card, "Body", {0, 0.5f}, {1, 0.5f}, {-60, 160}, {0, 10}), body, 26,

@@ -12,5 +12,6 @@ inline constexpr engine::Color kDim{0.04f, 0.05f, 0.08f, 0.86f};
 // Sizes in dp, as a phone SDK lays out its views; one dp is one unit of the host's canvases.
 inline constexpr float kBannerDp = 50;  // the anchored banner strip along the bottom edge
 inline constexpr float kEdgeDp = 6;     // the native card's distance from the screen's edges
+inline constexpr float kCardMarginDp = 24;  // what a narrow window keeps in view beside a card or video
 
 }  // namespace platform

@@ -42,6 +42,7 @@ struct GameScene {
   app::Options options;
   bool committed_assets = false;  // decode the repo's assets/ with the platform's reader instead
   std::function<void(engine::World&)> before_build;  // e.g. services that need the world
+  std::function<void(engine::World&, const app::Options&)> builder = app::build_game_scene;  // another scene
 
   explicit GameScene(const std::string& tag) : dir(temp_folder(tag)) {
     resources->streaming = (dir / "streaming").string();
@@ -63,7 +64,7 @@ struct GameScene {
       world->set_services(engine::Services{.resources = std::make_shared<platform::SdlResources>(
                                                world->log(), platform::ResourcesConfig{.assets_root = "assets", .font_path = ""})});
     if (before_build) before_build(*world);
-    app::build_game_scene(*world, options);
+    builder(*world, options);
     return *world;
   }
 

@@ -2,7 +2,8 @@
 // started, the pause panel, the win, the game-centre dialog), each read from the scene dump with
 // the desktop host's banner and native card and the self-ad cards up: no two visible controls, captions or host ads
 // overlap, every control lies inside the window, every text fits its box, and every cube of the
-// started level shows between the top bar and the palette bar.
+// started level shows between the top bar and the palette bar. The host's own cards and video,
+// too, at several sizes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "platform/curl/curl_downloader.h"
 #include "platform/picture/picture_codec.h"
 #include "platform/desktop_host/desktop_host.h"
+#include "platform/desktop_host/host_style.h"
 #include "platform/sdl/ttf_text_measure.h"
 
 namespace {
@@ -46,7 +48,8 @@ struct LaidOutGame {
   std::shared_ptr<platform::DesktopHost> host;
   engine::World* w = nullptr;
 
-  explicit LaidOutGame(WindowSize size) {
+  explicit LaidOutGame(WindowSize size, decltype(apptest::GameScene::builder) builder = app::build_game_scene) {
+    scene.builder = std::move(builder);
     scene.options.levels_dir.clear();
     scene.options.region = size.region;
     scene.committed_assets = true;
@@ -180,6 +183,120 @@ INSTANTIATE_TEST_SUITE_P(SevenSizes, LayoutTable,
                                            WindowSize{1080, 1920}, WindowSize{800, 600, "CN"},
                                            WindowSize{1280, 720, "CN"}, WindowSize{720, 1280, "CN"}),
                          [](const auto& info) { return name_of(info.param); });
+
+// The ad test panel, its native-image test picture up: buttons, picture, captions and the banner
+// stand clear of each other, and every button shows whole, none cut off by the menu's clip.
+class DemoLayout : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(DemoLayout, EveryButtonShowsWholeBesideThePictureAndAboveTheBanner) {
+  LaidOutGame g(GetParam(), app::build_demo_scene);
+  g.settle(4.2);  // past the 2 s to 4 s in which the panel hides its buttons
+  g.click("Canvas/menu/showNativeImg");
+  g.settle(0.1);
+  auto d = g.dump();
+  expect_laid_out(d, "ad test panel");
+  EXPECT_TRUE(has_item(d, "DesktopHostAds/HostBanner")) << "the banner takes part in the check";
+  EXPECT_TRUE(has_item(d, "Canvas/nativeImg/Label")) << "and the picture";
+  std::vector<std::string> cut;
+  size_t buttons = 0;
+  for (const auto& o : d["objects"]) {
+    const std::string path = o["path"];
+    if (!o.value("button", false) || path.rfind("Canvas/menu/", 0) != 0) continue;
+    ++buttons;
+    layout::Box b = layout::box_of(o["rect"]), seen = layout::seen(o);
+    if (!o.value("visible", false) || seen.w < b.w - 0.5f || seen.h < b.h - 0.5f)
+      cut.push_back(layout::describe(path, b) + " is cut to " + layout::describe("", seen));
+  }
+  EXPECT_EQ(buttons, g.w->find("Canvas/menu")->child_count()) << "every button is in the dump";
+  EXPECT_TRUE(cut.empty()) << lines(cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(SixSizes, DemoLayout,
+                         ::testing::Values(WindowSize{800, 600}, WindowSize{1024, 768}, WindowSize{1280, 720},
+                                           WindowSize{1920, 1080}, WindowSize{720, 1280}, WindowSize{1080, 1920}),
+                         [](const auto& info) { return name_of(info.param); });
+
+// The desktop host's interstitial card, reward video and page, each over the level panel: its card
+// (the video's picture) keeps the host's margin from every edge of the window, landscape or
+// portrait, and what it shows holds together; a resize while it is up keeps it fitted.
+struct HostOverlayCase {
+  const char* method;
+  const char* card;
+};
+constexpr HostOverlayCase kHostOverlays[] = {{"showInsert", "DesktopHost/HostInterstitial/Card"},
+                                             {"showVideo", "DesktopHost/HostVideo/Screen"},
+                                             {"yszc", "DesktopHost/HostPage/Card"}};
+
+constexpr std::string_view kHostClass = "com.game.common.CorvexMainActivity";
+
+std::vector<std::string> card_off_margin(const nlohmann::json& dump, const std::string& path, float scale) {
+  const float W = dump["screen"][0].get<float>(), H = dump["screen"][1].get<float>();
+  const float m = platform::kCardMarginDp * scale - 0.5f;
+  for (const auto& o : dump["objects"]) {
+    if (o["path"] != path) continue;
+    layout::Box b = layout::box_of(o["rect"]);
+    if (b.l >= m && b.t >= m && b.r() <= W - m && b.b() <= H - m) return {};
+    return {layout::describe(o["path"], b) + " comes nearer than " + std::to_string(int(m + 0.5f)) +
+            " pixels to an edge of the " + std::to_string(int(W)) + "x" + std::to_string(int(H)) + " window"};
+  }
+  return {path + " is not in the dump"};
+}
+
+class HostOverlayLayout : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(HostOverlayLayout, CardsAndTheVideoFitTheWindowWithMargins) {
+  const WindowSize size = GetParam();
+  LaidOutGame g(size);
+  g.settle(std::string(size.region) == "EN" ? 3 : 5);
+  const std::vector<engine::HostArg> none;
+  for (const HostOverlayCase& c : kHostOverlays) {
+    SCOPED_TRACE(c.method);
+    g.host->call_static(kHostClass, c.method, none);
+    auto* card = g.w->find(c.card);
+    ASSERT_NE(card, nullptr);
+    auto d = g.dump();  // as the frame that shows it draws it
+    expect_laid_out(d, c.card);
+    auto off = card_off_margin(d, c.card, card->rect()->scale());
+    EXPECT_TRUE(off.empty()) << lines(off);
+    g.w->destroy(*card->parent());
+    g.settle(0.05);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SevenSizes, HostOverlayLayout,
+                         ::testing::Values(WindowSize{800, 600}, WindowSize{1280, 720}, WindowSize{1920, 1080},
+                                           WindowSize{720, 1280}, WindowSize{1080, 1920}, WindowSize{600, 1000},
+                                           WindowSize{720, 1280, "CN"}),
+                         [](const auto& info) { return name_of(info.param); });
+
+TEST(HostOverlayLayoutResize, TheVideoNarrowsAndWidensWithTheWindow) {
+  LaidOutGame g({1280, 720});
+  g.settle(3);
+  g.host->call_static(kHostClass, "showVideo", {});
+  auto* screen = g.w->find("DesktopHost/HostVideo/Screen");
+  ASSERT_NE(screen, nullptr);
+  for (WindowSize s : {WindowSize{720, 1280}, WindowSize{1280, 720}}) {
+    g.w->screen().width = s.width;
+    g.w->screen().height = s.height;
+    g.settle(0.05);
+    auto off = card_off_margin(g.dump(), "DesktopHost/HostVideo/Screen", screen->rect()->scale());
+    EXPECT_TRUE(off.empty()) << name_of(s) << ":" << lines(off);
+  }
+  EXPECT_NEAR(screen->rect()->rect_size().x, 880, 0.5f) << "back to its own width where there is room";
+}
+
+// A window too low for every button (a 32:9 screen): the buttons scroll inside the band, clear of
+// the play button and the banner below it.
+TEST(DemoLayoutScroll, AWindowTooLowForEveryButtonScrollsThemAboveTheFooter) {
+  LaidOutGame g({2560, 720}, app::build_demo_scene);
+  g.settle(4.2);
+  g.click("Canvas/menu/showNativeImg");
+  g.settle(0.1);
+  expect_laid_out(g.dump(), "ad test panel, 2560x720");
+  auto* menu = g.w->find("Canvas/menu");
+  EXPECT_GT(menu->get<engine::ScrollContent>()->content_size().y, menu->rect()->rect_size().y + 1)
+      << "the buttons don't all fit, so they scroll";
+}
 
 // Every committed picture starts whole between the bars, in the three shapes of window.
 class LayoutFraming : public ::testing::TestWithParam<WindowSize> {};

@@ -42,6 +42,13 @@ TEST(Options, GoodValuesAreTaken) {
   EXPECT_NE(parse({"--scene", "关卡"}).error.find("'关卡'"), std::string::npos);
 }
 
+TEST(Options, TheOptionsNamedAreListedWithoutTheirValues) {
+  auto r = parse({"--headless", "--log", "--frames", "--export-texts", "--size", "800x600", "--export-texts", "x"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.given, (std::vector<std::string>{"--headless", "--log", "--export-texts", "--size", "--export-texts"}));
+  EXPECT_EQ(parse({"--frames", "3", "-h"}).given, std::vector<std::string>{"-h"});
+}
+
 TEST(Options, HelpWinsOverAnyError) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--size", "nope", "--help"}, {"--bogus", "-h"}, {"--help", "--frames"}, {"--simulate", "inf", "--help"}}) {

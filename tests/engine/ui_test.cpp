@@ -554,6 +554,83 @@ TEST_F(ScrollWorld, TheWheelScrollsTheListUnderThePointer) {
   EXPECT_EQ(list->scroll.y, 0);
 }
 
+// Fills a list when it starts, as the game manager makes the level buttons.
+struct FillsOnStart : ComponentOf<FillsOnStart> {
+  std::function<void()> fill;
+  void on_start() override { fill(); }
+};
+
+// A first frame of its own: a 1000 x 500 canvas with a 500 x 400 area whose top-left corner is at
+// (100, 450), and buttons that count their clicks.
+struct FirstFrame {
+  World w;
+  SceneObject* area = nullptr;
+  std::vector<int> clicks = std::vector<int>(3, 0);
+  FirstFrame() {
+    w.screen() = {.width = 1000, .height = 500};
+    auto& root = w.create("Canvas");
+    root.add([](Canvas& c) { c.reference_resolution = {1000, 500}; });
+    root.add<RectElement>();
+    area = &w.create("area", {.parent = &root, .position = {100, 450, 0}});
+    area->add([](RectElement& r) {
+      r.anchor_min = r.anchor_max = {0, 0};
+      r.pivot = {0, 1};
+      r.size = {500, 400};
+    });
+  }
+  static void grid(ScrollContent& s) {
+    s.layout = ScrollContent::Layout::grid;
+    s.cell = {100, 100};
+    s.spacing = {10, 10};
+    s.padding = 10;
+  }
+  void add_buttons(SceneObject& list) {
+    for (int i = 0; i < 3; ++i) {
+      auto& b = w.create("item" + std::to_string(i), {.parent = &list});
+      b.add([](RectElement& r) { r.size = {1, 1}; });
+      b.add<Image>();
+      b.add<Button>().bind([this, i] { ++clicks[size_t(i)]; });
+    }
+  }
+  // Slot 2 of the grid's first row: x 330..430, y 340..440.
+  void click_third_slot() {
+    w.input().press({380, 390});
+    w.input().release();
+    w.step(0.02f);
+  }
+};
+
+TEST(ScrollFirstFrame, AClickMeetsTheListedButtonWhereItIsDrawn) {
+  // Buttons made with the scene, and buttons a start hook makes in the first frame: neither has
+  // been laid out by the list's own frame hook when the pointer comes.
+  for (bool by_a_start : {false, true}) {
+    SCOPED_TRACE(by_a_start ? "made by a start hook" : "made with the scene");
+    FirstFrame f;
+    f.area->add<ScrollContent>(FirstFrame::grid);
+    if (by_a_start) f.area->add([&](FillsOnStart& s) { s.fill = [&] { f.add_buttons(*f.area); }; });
+    else f.add_buttons(*f.area);
+    f.click_third_slot();
+    EXPECT_EQ(f.clicks, (std::vector<int>{0, 0, 1}));
+  }
+}
+
+TEST(ScrollFirstFrame, AListInsideAListIsLaidOutInTheSlotTheOuterListGivesIt) {
+  // The inner list's component is made first, so only laying out outer lists first gives it its
+  // slot's width (four columns) before the pointer comes.
+  FirstFrame f;
+  auto& inner = f.w.create("inner", {.parent = f.area});
+  inner.add([](RectElement& r) { r.size = {1, 1}; });
+  inner.add<ScrollContent>(FirstFrame::grid);
+  f.area->add([](ScrollContent& s) {
+    s.layout = ScrollContent::Layout::column;
+    s.cell = {500, 300};
+    s.padding = 0;
+  });
+  f.add_buttons(inner);
+  f.click_third_slot();
+  EXPECT_EQ(f.clicks, (std::vector<int>{0, 0, 1}));
+}
+
 TEST_F(UiWorld, TintAndSpriteFollowTheState) {
   screen(1000, 500);
   auto& b = button("B", *canvas, {200, 200}, nullptr);

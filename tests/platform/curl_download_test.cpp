@@ -1,9 +1,6 @@
 // Downloads against a loopback HTTP server run by the test itself.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +11,7 @@
 #include "engine/log.h"
 #include "platform/curl/curl_downloader.h"
 #include "platform/picture/picture_codec.h"
-#include "tests/platform/loopback_server.h"
+#include "tests/support/loopback_http.h"
 
 namespace {
 
@@ -95,7 +92,14 @@ TEST_F(CurlDownloads, FailuresEndAsFailedResultsWithTheUrlAndReasonLogged) {
       {"ftp://127.0.0.1/pic.png", "refused"},
       {"gopher://127.0.0.1/", "refused"},
       {(dir_ / "absent.png").string(), "no such file"},
+      {(dir_ / "text.png").string(), "not a PNG or JPEG picture"},
+      {(dir_ / "unreadable.png").string(), "unreadable file (Input/output error)"},
+      {(dir_ / "huge.png").string(), "file larger than 8 MiB"},
   };
+  std::ofstream(dir_ / "text.png") << "<html>not a picture</html>";
+  fs::create_symlink("/proc/self/mem", dir_ / "unreadable.png");  // a size of 0, then EIO on reading
+  std::ofstream(dir_ / "huge.png") << png_;
+  fs::resize_file(dir_ / "huge.png", size_t(9) * 1024 * 1024);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     auto r = get(c.url);
@@ -154,27 +158,22 @@ TEST_F(CurlDownloads, AnErrorThrownWhileDecodingEndsThatFetchOnlyAndTheWorkerGoe
 }
 
 TEST(CurlDownloadsShutdown, DestroyingWithTransfersInFlightJoinsAndDropsTheCallbacks) {
-  // A server that accepts and never answers.
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  listen(fd, 4);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  std::string url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/slow";
+  // A server that takes the requests and answers only once the downloader is gone.
+  LoopbackServer server;
+  auto never = std::make_shared<Gate>();
+  server.answers["/slow"].hold = never;
+  std::string url = server.url("/slow");
   bool called = false;
   {
     engine::Log log;
     platform::CurlDownloader d(log, std::make_shared<platform::PictureCodec>());
     d.fetch(url, [&](engine::DownloadResult) { called = true; });
     d.fetch(url, [&](engine::DownloadResult) { called = true; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 1000 && never->waiting() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(never->waiting(), 2) << "both requests reached the server";
     EXPECT_EQ(d.pending(), 2u);
   }
   EXPECT_FALSE(called);
-  close(fd);
 }
 
 }  // namespace

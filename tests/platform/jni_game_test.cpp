@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "app/options.h"
@@ -295,6 +296,36 @@ TEST_F(JniGame, BadOptionsAreAnIllegalArgumentException) {
   jlong handle = start({"--no-such-option"});
   EXPECT_EQ(handle, 0);
   EXPECT_THAT(take_exception(e), ::testing::HasSubstr("IllegalArgumentException: unknown option '--no-such-option'"));
+}
+
+TEST_F(JniGame, OptionsThatMeanNothingInsideAJavaHostAreRefusedByName) {
+  control.set_activity(true);
+  const std::vector<std::vector<std::string>> cases = {
+      {"--frames", "3"},      {"--max-fps", "30"},         {"--simulate", "1"},       {"--dt", "0.02"},
+      {"--script", data / "s.txt"}, {"--autoplay"},        {"--level", "2"},          {"--dev"},
+      {"--screenshot", data / "a.png"}, {"--frame-log", data / "f.txt"}, {"--ggtype", "2"}, {"--language", "1"},
+      {"--no-fill"},          {"--export-texts"},          {"--help"},
+  };
+  for (const auto& words : cases) {
+    std::vector<std::string> args{"--headless", "--data-dir", data.path()};
+    args.insert(args.end(), words.begin(), words.end());
+    EXPECT_EQ(start(args), 0) << words[0];
+    EXPECT_THAT(take_exception(e), HasSubstr("IllegalArgumentException: " + words[0] + " is not taken inside a Java host"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(data / "a.png") || std::filesystem::exists(data / "f.txt"));
+}
+
+TEST_F(JniGame, TheSceneDumpIsWrittenWhenTheGameStops) {
+  control.set_activity(true);
+  std::string dump = data / "scene.json";
+  jlong handle = start_demo({"--dump", dump});
+  ASSERT_NE(handle, 0);
+  ASSERT_EQ(take_exception(e), "");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(frame(handle, 1.0f / 60));
+  EXPECT_FALSE(std::filesystem::exists(dump));
+  stop(handle);
+  started.clear();
+  EXPECT_THAT(testing_support::read_file(dump), HasSubstr("\"Canvas/menu/showInsert\""));
 }
 
 #endif

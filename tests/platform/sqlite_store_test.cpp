@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -180,24 +178,24 @@ TEST(SqliteSettings, DamageMetWhileInUseIsMovedAsideAndTheValuesKept) {
 }
 
 TEST(SqliteSettings, DamageThatCannotBeMovedAsideKeepsTheValuesInMemory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root renames in a read-only folder";
+  // A file name so long that the name it would be moved to is longer than a folder entry can be:
+  // the rename fails for every user, root included (a read-only folder would stop only others).
   testing_support::TempFolder dir;
   engine::Log log;
-  std::string folder = dir / "data", path = folder + "/settings.db";
-  std::filesystem::create_directories(folder);
+  std::string path = dir / (std::string(240, 's') + ".db");
   testing_support::make_settings_db(path, {{"coin", 40}, {"level", 3}});
   auto store = open_at(path, log);
   run_sql(path, "PRAGMA wal_checkpoint(TRUNCATE)");
   testing_support::misdirect_index_entry(path, "coin");
-  chmod(folder.c_str(), 0500);
   store->set("coin", 99);
-  chmod(folder.c_str(), 0700);
+  EXPECT_TRUE(log.contains("File name too long")) << log.lines().front();
   EXPECT_TRUE(store->in_memory());
   EXPECT_TRUE(log.contains("progress is kept in memory for this run only")) << log.lines().back();
   EXPECT_EQ(store->get("coin"), 99);
   EXPECT_EQ(store->get("level"), 3);
   store->remove("level");
   EXPECT_FALSE(store->has("level"));
+  EXPECT_TRUE(std::filesystem::exists(path)) << "the damaged file stays where it is";
 }
 
 }  // namespace

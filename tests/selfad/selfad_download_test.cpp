@@ -9,7 +9,7 @@
 
 #include "platform/curl/curl_downloader.h"
 #include "platform/picture/picture_codec.h"
-#include "tests/platform/loopback_server.h"
+#include "tests/support/loopback_http.h"
 #include "tests/selfad/selfad_fixture.h"
 
 namespace selfad::testing {

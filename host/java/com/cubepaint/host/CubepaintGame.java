@@ -17,7 +17,11 @@ public final class CubepaintGame {
 
     /**
      * Starts a game with command-line options; throws IllegalArgumentException for bad ones and
-     * IllegalStateException while another game runs.
+     * IllegalStateException while another game runs. The options are the desktop program's, less
+     * those a game inside a Java host can't honour, which are refused by name: --frames,
+     * --max-fps, --simulate, --dt, --script, --autoplay, --level, --dev, --screenshot,
+     * --frame-log, --ggtype, --language, --no-fill, --export-texts and --help. --dump FILE writes
+     * the scene when the game is stopped.
      */
     public static native long start(String[] options);
 
