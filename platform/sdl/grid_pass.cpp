@@ -63,18 +63,18 @@ void main() {
   gl_Position = u_view_proj * vec4(v_world, 1.0);
 })";
 
-// Both gem shaders end alike: the depth and colour of the point `hit` on the gem centred at
-// `centre`, of the cell whose words are `c`.
+// Both gem shaders end alike: the depth and colour of the point `hit` on the facet whose normal
+// (mesh units) is `facet`, of the gem of the cell whose words are `c`.
 const char* kGemPixelGlsl = R"(
 uniform mat4 u_view_proj;
 uniform vec3 u_gem_scale;
 out vec4 o_color;
-void gem_pixel(vec3 hit, vec3 centre, uvec4 c) {
+void gem_pixel(vec3 hit, vec3 facet, uvec4 c) {
   vec4 clip = u_view_proj * vec4(hit, 1.0);
   float z = clip.z / clip.w;
   if (clip.w <= 0.0 || z < -1.0 || z > 1.0) discard;
   gl_FragDepth = z * 0.5 + 0.5;
-  vec3 n = normalize(u_gem_scale * gem_normal((hit - centre) / u_gem_scale));
+  vec3 n = normalize(u_gem_scale * facet);
   float highlight = float((c.w >> 16) & 255u) / 255.0;
   o_color = vec4(shade(unpack_rgb(c.y), highlight, ((c.x >> 24) & 8u) != 0u, n, hit), 1.0);
 }
@@ -87,9 +87,10 @@ flat in uvec4 v_cell;
 
 void main() {
   vec3 d = normalize(v_world - u_eye);
-  float t = gem_hit(u_eye, d, v_centre, u_gem_scale);
+  vec3 facet;
+  float t = gem_hit_facet(u_eye, d, v_centre, u_gem_scale, facet);
   if (t < 0.0) discard;
-  gem_pixel(u_eye + d * t, v_centre, v_cell);
+  gem_pixel(u_eye + d * t, facet, v_cell);
 })";
 
 const char* kGemSlabVertex = R"(#version 330 core
@@ -155,7 +156,9 @@ void main() {
     if (cell.x < 0 || cell.y < 0 || cell.x >= u_cells.x || cell.y >= u_cells.y) break;
   }
   if (hit_t == kFar) discard;
-  gem_pixel(u_eye + d * hit_t, gem_centre, hit_cell);
+  // The facet is found once, for the one gem met, not at every cell of the walk.
+  vec3 hit = u_eye + d * hit_t;
+  gem_pixel(hit, gem_normal((hit - gem_centre) / u_gem_scale), hit_cell);
 })";
 
 const char* kFaceVertex = R"(#version 330 core
