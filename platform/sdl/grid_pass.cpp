@@ -244,15 +244,13 @@ GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
   if (!face_program_) return;
   for (int i = 0; i < 2; ++i) {
     auto gem = [&](const char* name) { return gl_.GetUniformLocation(gem_programs_[i], name); };
-    gem_u_[i] = {gem("u_view_proj"), gem("u_eye"),        gem("u_to_light"),  gem("u_origin"),
-                 gem("u_pitch"),     gem("u_cells"),      gem("u_gem_offset"), gem("u_gem_radius"),
-                 gem("u_gem_scale"), gem("u_box_min"),    gem("u_box_max"),   gem("u_cell_data")};
+    gem_u_[i] = {cell_uniforms(gem_programs_[i]), gem("u_gem_offset"), gem("u_gem_radius"), gem("u_gem_scale"),
+                 gem("u_box_min"),                 gem("u_box_max"),    gem("u_cell_data")};
   }
   auto face = [&](const char* name) { return gl_.GetUniformLocation(face_program_, name); };
-  face_u_ = {face("u_view_proj"), face("u_eye"),        face("u_to_light"), face("u_origin"),
-             face("u_pitch"),     face("u_cells"),      face("u_cube_half"), face("u_label_y"),
-             face("u_label_axes"), face("u_slot_size"), face("u_label_on"), face("u_cell_data"),
-             face("u_labels"),     face("u_label_info")};
+  face_u_ = {cell_uniforms(face_program_), face("u_cube_half"),  face("u_label_y"),
+             face("u_label_axes"),         face("u_slot_size"),  face("u_label_on"),
+             face("u_cell_data"),          face("u_labels"),     face("u_label_info")};
 
   gl_.GenVertexArrays(1, &gems_vao_);
   gl_.BindVertexArray(gems_vao_);
@@ -282,6 +280,21 @@ GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
   gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kFaceFloats * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
   gl_.BindVertexArray(0);
+}
+
+GridPass::CellUniforms GridPass::cell_uniforms(GLuint program) const {
+  auto at = [&](const char* name) { return gl_.GetUniformLocation(program, name); };
+  return {at("u_view_proj"), at("u_eye"), at("u_to_light"), at("u_origin"), at("u_pitch"), at("u_cells")};
+}
+
+void GridPass::set(const CellUniforms& u, const GridForm& f, const engine::Mat4& view_proj, Vec3 eye,
+                   Vec3 to_light) const {
+  gl_.UniformMatrix4fv(u.view_proj, 1, GL_FALSE, view_proj.m.data());
+  gl_.Uniform3f(u.eye, eye.x, eye.y, eye.z);
+  gl_.Uniform3f(u.to_light, to_light.x, to_light.y, to_light.z);
+  gl_.Uniform3f(u.origin, f.origin.x, f.origin.y, f.origin.z);
+  gl_.Uniform2f(u.pitch, f.pitch.x, f.pitch.y);
+  gl_.Uniform2i(u.cells, f.columns, f.rows);
 }
 
 GridPass::~GridPass() {
@@ -468,12 +481,7 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
     const Vec3& scale = f.gem_scale;
     const GemShape& g = GemShape::get();
     gl_.UseProgram(gem_programs_[slab]);
-    gl_.UniformMatrix4fv(u.view_proj, 1, GL_FALSE, view_proj.m.data());
-    gl_.Uniform3f(u.eye, eye.x, eye.y, eye.z);
-    gl_.Uniform3f(u.to_light, to_light.x, to_light.y, to_light.z);
-    gl_.Uniform3f(u.origin, f.origin.x, f.origin.y, f.origin.z);
-    gl_.Uniform2f(u.pitch, f.pitch.x, f.pitch.y);
-    gl_.Uniform2i(u.cells, f.columns, f.rows);
+    set(u.cell, f, view_proj, eye, to_light);
     gl_.Uniform3f(u.gem_offset, 0, f.gem_dy, 0);
     gl_.Uniform3f(u.gem_scale, scale.x, scale.y, scale.z);
     gl_.Uniform1i(u.cell_data, 0);
@@ -509,12 +517,7 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
   }
   if (face_vertices_ > 0) {
     gl_.UseProgram(face_program_);
-    gl_.UniformMatrix4fv(face_u_.view_proj, 1, GL_FALSE, view_proj.m.data());
-    gl_.Uniform3f(face_u_.eye, eye.x, eye.y, eye.z);
-    gl_.Uniform3f(face_u_.to_light, to_light.x, to_light.y, to_light.z);
-    gl_.Uniform3f(face_u_.origin, f.origin.x, f.origin.y, f.origin.z);
-    gl_.Uniform2f(face_u_.pitch, f.pitch.x, f.pitch.y);
-    gl_.Uniform2i(face_u_.cells, f.columns, f.rows);
+    set(face_u_.cell, f, view_proj, eye, to_light);
     gl_.Uniform3f(face_u_.cube_half, half.x, half.y, half.z);
     gl_.Uniform1f(face_u_.label_y, f.origin.y + f.label_dy);
     gl_.Uniform1f(face_u_.label_on, f.labels ? 1.0f : 0.0f);

@@ -52,13 +52,21 @@ class GridPass {
   int triangles() const { return triangles_; }
 
  private:
+  // What every grid shader is told: the view and light, and where the cells lie.
+  struct CellUniforms {
+    GLint view_proj, eye, to_light, origin, pitch, cells;
+  };
   struct GemUniforms {
-    GLint view_proj, eye, to_light, origin, pitch, cells, gem_offset, gem_radius, gem_scale, box_min, box_max, cell_data;
+    CellUniforms cell;
+    GLint gem_offset, gem_radius, gem_scale, box_min, box_max, cell_data;
   };
   struct FaceUniforms {
-    GLint view_proj, eye, to_light, origin, pitch, cells, cube_half, label_y, label_axes, slot_size, label_on,
-        cell_data, labels, label_info;
+    CellUniforms cell;
+    GLint cube_half, label_y, label_axes, slot_size, label_on, cell_data, labels, label_info;
   };
+  CellUniforms cell_uniforms(GLuint program) const;
+  void set(const CellUniforms& u, const GridForm& f, const engine::Mat4& view_proj, engine::Vec3 eye,
+           engine::Vec3 to_light) const;
   void upload(GridCells& cells);
   // The cells holding a gem, three times each (a triangle's corners), in gems_vbo_.
   void list_gems(const GridCells& cells);
