@@ -10,6 +10,7 @@ struct SceneCounts {
   int grid_labels = 0;
   int instanced_meshes = 0;  // other meshes, one instance each
   int instanced_glyphs = 0;  // glyphs of other labels
+  bool grid_ready = false;   // the grid's shaders have run (readied or drawn)
 };
 
 struct FrameStats {

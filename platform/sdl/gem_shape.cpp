@@ -25,6 +25,7 @@ GemShape make() {
   for (const MeshVertex& v : gem) {
     s.min = {std::min(s.min.x, v.position.x), std::min(s.min.y, v.position.y), std::min(s.min.z, v.position.z)};
     s.max = {std::max(s.max.x, v.position.x), std::max(s.max.y, v.position.y), std::max(s.max.z, v.position.z)};
+    s.radius = std::max(s.radius, engine::length(v.position));
   }
   return s;
 }
@@ -48,25 +49,30 @@ std::string GemShape::glsl() const {
   std::string out = "const vec3 kGemMin = " + v3(min) + ";\n";
   out += "const vec3 kGemMax = " + v3(max) + ";\n";
   // Distances along the ray: the entry is the latest facet it enters by, the exit the earliest
-  // it leaves by; every facet is a few selects, with no branch.
-  out += R"(float gem_hit(vec3 eye, vec3 d, vec3 centre, vec3 scale) {
-  vec3 o = (eye - centre) / scale, ld = d / scale;
+  // it leaves by; every facet is a few selects, with no branch. The second function also keeps
+  // the entry facet's normal, for less than finding it again afterwards costs.
+  for (bool facet : {false, true}) {
+    out += facet ? "float gem_hit_facet(vec3 eye, vec3 d, vec3 centre, vec3 scale, out vec3 n) {\n"
+                 : "float gem_hit(vec3 eye, vec3 d, vec3 centre, vec3 scale) {\n";
+    out += R"(  vec3 o = (eye - centre) / scale, ld = d / scale;
   float t0 = -kFar, t1 = kFar, den, dist, t;
-  bool outside = false;
+  bool outside = false, enter;
 )";
-  for (const auto& p : planes) {
-    std::string nx = literal(p[0]), ny = literal(p[1]), nz = literal(p[2]);
-    out += "  den = " + nx + " * ld.x + " + ny + " * ld.y + " + nz + " * ld.z;\n";
-    out += "  dist = " + nx + " * o.x + " + ny + " * o.y + " + nz + " * o.z - " + literal(p[3]) + ";\n";
-    out += "  t = -dist / den;\n";
-    out += "  t0 = den < 0.0 ? max(t0, t) : t0;\n";
-    out += "  t1 = den > 0.0 ? min(t1, t) : t1;\n";
-    out += "  outside = outside || (den == 0.0 && dist > 0.0);\n";
+    if (facet) out += "  n = vec3(0.0, 1.0, 0.0);\n";
+    for (const auto& p : planes) {
+      std::string nx = literal(p[0]), ny = literal(p[1]), nz = literal(p[2]);
+      out += "  den = " + nx + " * ld.x + " + ny + " * ld.y + " + nz + " * ld.z;\n";
+      out += "  dist = " + nx + " * o.x + " + ny + " * o.y + " + nz + " * o.z - " + literal(p[3]) + ";\n";
+      out += "  t = -dist / den;\n";
+      out += "  enter = den < 0.0 && t > t0;\n";
+      if (facet) out += "  n = enter ? vec3(" + nx + ", " + ny + ", " + nz + ") : n;\n";
+      out += "  t0 = enter ? t : t0;\n";
+      out += "  t1 = den > 0.0 ? min(t1, t) : t1;\n";
+      out += "  outside = outside || (den == 0.0 && dist > 0.0);\n";
+    }
+    out += "  return outside || t0 < 0.0 || t0 > t1 ? -1.0 : t0;\n}\n\n";
   }
-  out += R"(  return outside || t0 < 0.0 || t0 > t1 ? -1.0 : t0;
-}
-
-// The facet a point on the gem lies on: the plane it is farthest out of.
+  out += R"(// The facet a point on the gem lies on: the plane it is farthest out of.
 vec3 gem_normal(vec3 p) {
   float best = -kFar, e;
   vec3 n = vec3(0.0, 1.0, 0.0);

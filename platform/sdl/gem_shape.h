@@ -13,11 +13,14 @@ namespace platform {
 struct GemShape {
   std::vector<std::array<float, 4>> planes;  // outward normal, distance from the centre
   engine::Vec3 min, max;                     // bounds, mesh units
+  float radius = 0;                          // of the sphere around the centre holding it
 
   // The shape of build_mesh(MeshKind::gem).
   static const GemShape& get();
   // GLSL constants kGemMin, kGemMax and functions
   //   float gem_hit(vec3 eye, vec3 d, vec3 centre, vec3 scale)  entry distance along d, -1: a miss
+  //   float gem_hit_facet(vec3 eye, vec3 d, vec3 centre, vec3 scale, out vec3 n)
+  //                                                             the same, n: the entry facet's normal
   //   vec3 gem_normal(vec3 p)                                    facet normal at p (mesh units)
   // with the facets as literals: a loop over an array would be indexed lane by lane by the
   // software rasteriser, several times slower. Needs a constant kFar.

@@ -2,20 +2,98 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "platform/sdl/gem_shape.h"
 #include "platform/sdl/gl_program.h"
-#include "platform/sdl/shading.h"
 #include "platform/sdl/meshes.h"
+#include "platform/sdl/shading.h"
 
 namespace platform {
 namespace {
 
 using engine::Vec3;
 
-const char* kGridVertex = R"(#version 330 core
+// The software rasteriser runs every instruction of a shader on every block of pixels it covers:
+// a branch skips nothing, and a loop of one round taken only where needed costs more than the
+// work it would skip. So the cost of a pass is its pixels times its shader's length: each shader
+// here is kept to what all its pixels need, and pixels that need nothing are kept off it by
+// geometry (faces the eye can't see are not sent, gems get a triangle each) and by depth (what
+// the gems hide fails the depth test before the faces' shader runs).
+
+const char* kCellGlsl = R"(
+uniform vec3 u_origin;      // centre of cell (0, 0); y: the cubes' centre height
+uniform vec2 u_pitch;       // cell pitch along x and z
+uniform ivec2 u_cells;      // cells along x and z
+uniform usampler2D u_cell_data;
+vec3 unpack_rgb(uint w) { return vec3(float(w & 255u), float((w >> 8) & 255u), float((w >> 16) & 255u)) / 255.0; }
+vec3 cell_centre(ivec2 cell) { return u_origin + vec3(float(cell.x) * u_pitch.x, 0.0, float(cell.y) * u_pitch.y); }
+)";
+
+// Few gems: one triangle per gem, turned to the eye and just large enough to hold the gem's
+// bounding sphere as seen from there, so only the pixels near a gem run its ray test.
+const char* kGemTriangleVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_cell;  // the gem's cell, on each of its triangle's corners
+uniform mat4 u_view_proj;
+uniform vec3 u_eye;
+uniform vec3 u_origin;
+uniform vec2 u_pitch;
+uniform vec3 u_gem_offset;  // gem centre minus its cell centre
+uniform float u_gem_radius;
+uniform usampler2D u_cell_data;
+out vec3 v_world;
+flat out vec3 v_centre;
+flat out uvec4 v_cell;
+void main() {
+  v_cell = texelFetch(u_cell_data, ivec2(a_cell), 0);
+  vec3 centre = u_origin + vec3(a_cell.x * u_pitch.x, 0.0, a_cell.y * u_pitch.y) + u_gem_offset;
+  v_centre = centre;
+  vec3 w = centre - u_eye;
+  float dist = length(w), r = u_gem_radius;
+  w /= max(dist, 1e-30);
+  vec3 right = normalize(cross(w, abs(w.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+  vec3 up = cross(right, w);
+  // The sphere's outline lies on the cone from the eye (an eye inside it, never in a level, gets
+  // no triangle).
+  float reach = dist > r * 1.001 ? r * dist / sqrt(dist * dist - r * r) : 0.0;
+  // The triangle around that circle: its corners twice its radius out.
+  int k = gl_VertexID % 3;
+  vec2 corner = k == 0 ? vec2(0.0, 2.0) : vec2(k == 1 ? -1.7320508 : 1.7320508, -1.0);
+  v_world = centre + (right * corner.x + up * corner.y) * reach;
+  gl_Position = u_view_proj * vec4(v_world, 1.0);
+})";
+
+// Both gem shaders end alike: the depth and colour of the point `hit` on the facet whose normal
+// (mesh units) is `facet`, of the gem of the cell whose words are `c`.
+const char* kGemPixelGlsl = R"(
+uniform mat4 u_view_proj;
+uniform vec3 u_gem_scale;
+out vec4 o_color;
+void gem_pixel(vec3 hit, vec3 facet, uvec4 c) {
+  vec4 clip = u_view_proj * vec4(hit, 1.0);
+  float z = clip.z / clip.w;
+  if (clip.w <= 0.0 || z < -1.0 || z > 1.0) discard;
+  gl_FragDepth = z * 0.5 + 0.5;
+  vec3 n = normalize(u_gem_scale * facet);
+  float highlight = float((c.w >> 16) & 255u) / 255.0;
+  o_color = vec4(shade(unpack_rgb(c.y), highlight, ((c.x >> 24) & 8u) != 0u, n, hit), 1.0);
+}
+)";
+
+const char* kGemTriangleFragment = R"(
+in vec3 v_world;
+flat in vec3 v_centre;
+flat in uvec4 v_cell;
+
+void main() {
+  vec3 d = normalize(v_world - u_eye);
+  vec3 facet;
+  float t = gem_hit_facet(u_eye, d, v_centre, u_gem_scale, facet);
+  if (t < 0.0) discard;
+  gem_pixel(u_eye + d * t, facet, v_cell);
+})";
+
+const char* kGemSlabVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 uniform mat4 u_view_proj;
 uniform vec3 u_box_min;
@@ -26,53 +104,24 @@ void main() {
   gl_Position = u_view_proj * vec4(v_world, 1.0);
 })";
 
-// Shading matches the mesh shader's, so a cube looks the same drawn either way.
-const char* kGridFragment = R"(#version 330 core
+// Many gems: the back faces of the slab they lie in, whose pixels walk the view ray through the
+// few cells it crosses there. Gems lie inside their cells' columns, so the first cell along the
+// ray whose gem it meets holds the nearest gem.
+const char* kGemSlabFragment = R"(
 in vec3 v_world;
-uniform mat4 u_view_proj;
-uniform vec3 u_eye;
-uniform vec3 u_to_light;
-uniform vec3 u_origin;      // centre of cell (0, 0); y: the cubes' centre height
-uniform vec2 u_pitch;       // cell pitch along x and z
-uniform ivec2 u_cells;      // cells along x and z
-uniform vec3 u_box_min;     // the box every grid object lies in
+uniform vec3 u_box_min;     // the slab every gem lies in
 uniform vec3 u_box_max;
-uniform vec3 u_cube_half;
 uniform vec3 u_gem_offset;  // gem centre minus its cell centre
-uniform vec3 u_gem_scale;
-uniform float u_label_y;    // height of the labels' plane
-uniform vec2 u_label_axes;  // world units per label unit along x and z
-uniform vec2 u_slot_size;   // pixels of a label layer
-uniform usampler2D u_cell_data;
-uniform sampler2DArray u_labels;
-uniform sampler2D u_label_info;
-out vec4 o_color;
-
-const float kFar = 3.0e38;
-
-vec3 unpack_rgb(uint w) { return vec3(float(w & 255u), float((w >> 8) & 255u), float((w >> 16) & 255u)) / 255.0; }
-
-// Entry and exit distances of the ray into a box; the entry face's outward normal in `n`.
-vec2 box_hit(vec3 o, vec3 inv, vec3 lo, vec3 hi, out vec3 n) {
-  vec3 a = (lo - o) * inv, b = (hi - o) * inv;
-  vec3 near3 = min(a, b), far3 = max(a, b);
-  float t0 = max(max(near3.x, near3.y), near3.z);
-  float t1 = min(min(far3.x, far3.y), far3.z);
-  vec3 axis = t0 == near3.x ? vec3(1.0, 0.0, 0.0) : t0 == near3.y ? vec3(0.0, 1.0, 0.0) : vec3(0.0, 0.0, 1.0);
-  n = -axis * sign(inv);
-  return vec2(t0, t1);
-}
 
 void main() {
   vec3 d = normalize(v_world - u_eye);
-  // How the ray turns from one pixel to the next: the label's texture gradients.
-  vec3 d_dx = dFdx(d), d_dy = dFdy(d);
   vec3 safe = vec3(abs(d.x) < 1e-7 ? (d.x < 0.0 ? -1e-7 : 1e-7) : d.x, abs(d.y) < 1e-7 ? (d.y < 0.0 ? -1e-7 : 1e-7) : d.y,
                    abs(d.z) < 1e-7 ? (d.z < 0.0 ? -1e-7 : 1e-7) : d.z);
   vec3 inv = 1.0 / safe;
-  vec3 unused;
-  vec2 span = box_hit(u_eye, inv, u_box_min, u_box_max, unused);
-  float t = max(span.x, 0.0), t_end = span.y;
+  vec3 a = (u_box_min - u_eye) * inv, b = (u_box_max - u_eye) * inv;
+  vec3 near3 = min(a, b), far3 = max(a, b);
+  float t = max(max(max(near3.x, near3.y), near3.z), 0.0);
+  float t_end = min(min(far3.x, far3.y), far3.z);
   if (t > t_end) discard;
 
   vec3 entry = u_eye + d * t;
@@ -81,52 +130,19 @@ void main() {
   vec2 edge = u_origin.xz + (vec2(cell) + vec2(stp) * 0.5) * u_pitch;
   vec2 t_next = (edge - u_eye.xz) * inv.xz;
   vec2 t_step = abs(u_pitch * inv.xz);
-  float hit_t = kFar, hit_highlight = 0.0;
-  vec3 hit_n = vec3(0.0, 1.0, 0.0), hit_color = vec3(0.0);
-  bool hit_lit = false, is_gem = false;
+  float hit_t = kFar;
+  uvec4 hit_cell = uvec4(0u);
   vec3 gem_centre = vec3(0.0);
   int steps = u_cells.x + u_cells.y + 1;
   for (int i = 0; i < steps; ++i) {
     uvec4 c = texelFetch(u_cell_data, cell, 0);
-    uint flags = c.x >> 24;
-    if (flags != 0u) {
-      vec3 centre = u_origin + vec3(float(cell.x) * u_pitch.x, 0.0, float(cell.y) * u_pitch.y);
-      float best = kFar;
-      vec3 n = vec3(0.0, 1.0, 0.0), color = vec3(0.0);
-      float highlight = 0.0;
-      bool lit = false;
-      if ((flags & 1u) != 0u) {
-        vec3 nb;
-        vec2 h = box_hit(u_eye, inv, centre - u_cube_half, centre + u_cube_half, nb);
-        if (h.x <= h.y && h.x >= 0.0) {
-          best = h.x;
-          n = nb;
-          color = unpack_rgb(c.x);
-          highlight = float(c.y >> 24) / 255.0;
-          lit = (flags & 2u) != 0u;
-        }
-      }
-      if ((flags & 4u) != 0u) {
-        vec3 gc = centre + u_gem_offset, nb;
-        vec2 h = box_hit(u_eye, inv, gc + kGemMin * u_gem_scale, gc + kGemMax * u_gem_scale, nb);
-        float tg = h.x <= h.y && h.y >= 0.0 && h.x < best ? gem_hit(u_eye, d, gc, u_gem_scale) : -1.0;
-        if (tg >= 0.0 && tg < best) {
-          best = tg;
-          gem_centre = gc;
-          is_gem = true;
-          color = unpack_rgb(c.y);
-          highlight = float((c.w >> 16) & 255u) / 255.0;
-          lit = (flags & 8u) != 0u;
-        }
-      }
-      if (best < kFar) {
-        hit_t = best;
-        hit_n = n;
-        hit_color = color;
-        hit_highlight = highlight;
-        hit_lit = lit;
-        break;
-      }
+    vec3 gc = cell_centre(cell) + u_gem_offset;
+    float tg = gem_hit(u_eye, d, gc, u_gem_scale);
+    if (((c.x >> 24) & 4u) != 0u && tg >= 0.0) {
+      hit_t = tg;
+      hit_cell = c;
+      gem_centre = gc;
+      break;
     }
     if (t_next.x < t_next.y) {
       if (t_next.x > t_end) break;
@@ -140,85 +156,163 @@ void main() {
     if (cell.x < 0 || cell.y < 0 || cell.x >= u_cells.x || cell.y >= u_cells.y) break;
   }
   if (hit_t == kFar) discard;
+  // The facet is found once, for the one gem met, not at every cell of the walk.
   vec3 hit = u_eye + d * hit_t;
-  vec4 clip = u_view_proj * vec4(hit, 1.0);
-  float z = clip.z / clip.w;
-  if (clip.w <= 0.0 || z < -1.0 || z > 1.0) discard;
-  gl_FragDepth = z * 0.5 + 0.5;
-  // The facet a gem was entered by is found once, for the one gem hit.
-  if (is_gem) hit_n = normalize(u_gem_scale * gem_normal((hit - gem_centre) / u_gem_scale));
-  vec3 color = shade(hit_color, hit_highlight, hit_lit, hit_n, hit);
-
-  // Every label lies in one plane, so the ray meets at most one: the one of the cell it crosses
-  // that plane in, drawn when it lies in front of the hit.
-  float tl = (u_label_y - u_eye.y) * inv.y;
-  if (tl >= 0.0 && tl < hit_t) {
-    vec3 p = u_eye + d * tl;
-    ivec2 lc = ivec2(floor((p.xz - u_origin.xz) / u_pitch + 0.5));
-    if (all(greaterThanEqual(lc, ivec2(0))) && all(lessThan(lc, u_cells))) {
-      uvec4 c = texelFetch(u_cell_data, lc, 0);
-      if (((c.x >> 24) & 16u) != 0u) {
-        vec2 centre = u_origin.xz + vec2(lc) * u_pitch;
-        uint layer = c.w & 65535u;
-        float s = texelFetch(u_label_info, ivec2(int(layer), 0), 0).r;
-        vec4 ink = texelFetch(u_label_info, ivec2(int(layer), 1), 0);
-        vec2 per_uv = 1.0 / (s * u_slot_size * u_label_axes);
-        vec2 uv = (p.xz - centre) * per_uv + 0.5;
-        if (all(greaterThanEqual(uv, ink.xy)) && all(lessThanEqual(uv, ink.zw))) {
-          // The point on the label's plane moves by tl * (dd - d * dd.y / d.y) a pixel.
-          vec3 px = tl * (d_dx - d * (d_dx.y * inv.y)), py = tl * (d_dy - d * (d_dy.y * inv.y));
-          // Mipmapped by the mean of the two footprints, not the larger: a label seen at a slant stays
-          // as crisp as a face-on one, at the cost of a little shimmer along the slant.
-          vec2 gx = px.xz * per_uv, gy = py.xz * per_uv;
-          float lx = dot(gx, gx), ly = dot(gy, gy);
-          float narrow = sqrt(sqrt(min(lx, ly) / max(max(lx, ly), 1e-30)));
-          float coverage = textureGrad(u_labels, vec3(uv, float(layer)), gx * narrow, gy * narrow).r;
-          float a = coverage * float(c.z >> 24) / 255.0;
-          if (a >= 0.01) color = mix(color, unpack_rgb(c.z), a);
-        }
-      }
-    }
-  }
-  o_color = vec4(color, 1.0);
+  gem_pixel(hit, gem_normal((hit - gem_centre) / u_gem_scale), hit_cell);
 })";
+
+const char* kFaceVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_view_proj;
+out vec3 v_world;
+flat out vec3 v_normal;
+void main() {
+  v_world = a_pos;
+  v_normal = a_normal;
+  gl_Position = u_view_proj * vec4(a_pos, 1.0);
+})";
+
+// A pixel of a face quad lies on the face of the cube half a cube inward along the face's normal,
+// if that cell has a cube reaching this far; elsewhere (between cubes, empty cells) it is dropped.
+// Every label lies in one plane above the tops, so the ray meets at most one: the one of the cell
+// it crosses that plane in, drawn when it lies in front of the face.
+const char* kFaceFragment = R"(
+in vec3 v_world;
+flat in vec3 v_normal;
+uniform vec3 u_cube_half;
+uniform float u_label_y;    // height of the labels' plane
+uniform vec2 u_label_axes;  // world units per label unit along x and z
+uniform vec2 u_slot_size;   // pixels of a label layer
+uniform float u_label_on;   // 0: no labels in the grid
+uniform sampler2DArray u_labels;
+uniform sampler2D u_label_info;
+out vec4 o_color;
+
+void main() {
+  vec3 ray = v_world - u_eye;
+  float tl = abs(ray.y) > 1e-12 ? (u_label_y - u_eye.y) / ray.y : -1.0;
+  vec3 p = u_eye + ray * tl;
+  // How the label's point moves from one pixel to the next: its texture gradients.
+  vec2 p_dx = dFdx(p.xz), p_dy = dFdy(p.xz);
+
+  ivec2 cell = ivec2(floor((v_world.xz - v_normal.xz * u_cube_half.xz - u_origin.xz) / u_pitch + 0.5));
+  uvec4 c = texelFetch(u_cell_data, clamp(cell, ivec2(0), u_cells - 1), 0);
+  vec3 off = abs(v_world - cell_centre(cell));
+  bool inside = all(greaterThanEqual(cell, ivec2(0))) && all(lessThan(cell, u_cells)) &&
+                all(lessThanEqual(off, u_cube_half * 1.0001));
+  if (!inside || ((c.x >> 24) & 1u) == 0u) discard;
+  vec3 color = shade(unpack_rgb(c.x), float(c.y >> 24) / 255.0, ((c.x >> 24) & 2u) != 0u, v_normal, v_world);
+
+  ivec2 lc = ivec2(floor((p.xz - u_origin.xz) / u_pitch + 0.5));
+  uvec4 l = texelFetch(u_cell_data, clamp(lc, ivec2(0), u_cells - 1), 0);
+  uint layer = l.w & 65535u;
+  float s = texelFetch(u_label_info, ivec2(int(layer), 0), 0).r;
+  vec4 ink = texelFetch(u_label_info, ivec2(int(layer), 1), 0);
+  vec2 per_uv = 1.0 / (s * u_slot_size * u_label_axes);
+  vec2 uv = (p.xz - (u_origin.xz + vec2(lc) * u_pitch)) * per_uv + 0.5;
+  // Mipmapped by the mean of the two footprints, not the larger: a label seen at a slant stays as
+  // crisp as a face-on one, at the cost of a little shimmer along the slant.
+  vec2 gx = p_dx * per_uv, gy = p_dy * per_uv;
+  float lx = dot(gx, gx), ly = dot(gy, gy);
+  float narrow = sqrt(sqrt(min(lx, ly) / max(max(lx, ly), 1e-30)));
+  float coverage = textureGrad(u_labels, vec3(uv, float(layer)), gx * narrow, gy * narrow).r;
+  bool shown = tl >= 0.0 && tl <= 1.0 && all(greaterThanEqual(lc, ivec2(0))) && all(lessThan(lc, u_cells)) &&
+               ((l.x >> 24) & 16u) != 0u && all(greaterThanEqual(uv, ink.xy)) && all(lessThanEqual(uv, ink.zw));
+  float a = shown ? coverage * float(l.z >> 24) / 255.0 * u_label_on : 0.0;
+  o_color = vec4(mix(color, unpack_rgb(l.z), a >= 0.01 ? a : 0.0), 1.0);
+})";
+
+std::string fragment_source(const char* body, const std::string& extra) {
+  return std::string("#version 330 core\nuniform vec3 u_eye;\nuniform vec3 u_to_light;\nconst float kFar = 3.0e38;\n") +
+         kShadingGlsl + kCellGlsl + extra + body;
+}
+
+// Floats of a face vertex: position, normal.
+constexpr int kFaceFloats = 6;
 
 }  // namespace
 
-GridPass::GridPass(const GlFunctions& gl) : gl_(gl) {
-  std::string src = kGridFragment;
-  src.insert(src.find("\nvoid main() {"), std::string(kShadingGlsl) + GemShape::get().glsl());
-  program_ = build_program(gl_, kGridVertex, src.c_str(), error_);
-  if (!program_) return;
-  auto at = [&](const char* name) { return gl_.GetUniformLocation(program_, name); };
-  u_ = {at("u_view_proj"), at("u_eye"), at("u_to_light"), at("u_origin"), at("u_pitch"), at("u_cells"),
-        at("u_box_min"), at("u_box_max"), at("u_cube_half"), at("u_gem_offset"), at("u_gem_scale"),
-        at("u_label_y"),
-        at("u_label_axes"), at("u_slot_size"), at("u_cell_data"), at("u_labels"), at("u_label_info")};
+GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
+    : gl_(gl), max_gem_triangles_(config.max_gem_triangles > 0 ? config.max_gem_triangles : kDefaultMaxGemTriangles) {
+  const std::string gem_glsl = GemShape::get().glsl() + kGemPixelGlsl;
+  gem_programs_[0] = build_program(gl_, kGemTriangleVertex, fragment_source(kGemTriangleFragment, gem_glsl).c_str(), error_);
+  if (!gem_programs_[0]) return;
+  gem_programs_[1] = build_program(gl_, kGemSlabVertex, fragment_source(kGemSlabFragment, gem_glsl).c_str(), error_);
+  if (!gem_programs_[1]) return;
+  face_program_ = build_program(gl_, kFaceVertex, fragment_source(kFaceFragment, "").c_str(), error_);
+  if (!face_program_) return;
+  for (int i = 0; i < 2; ++i) {
+    auto gem = [&](const char* name) { return gl_.GetUniformLocation(gem_programs_[i], name); };
+    gem_u_[i] = {cell_uniforms(gem_programs_[i]), gem("u_gem_offset"), gem("u_gem_radius"), gem("u_gem_scale"),
+                 gem("u_box_min"),                 gem("u_box_max"),    gem("u_cell_data")};
+  }
+  auto face = [&](const char* name) { return gl_.GetUniformLocation(face_program_, name); };
+  face_u_ = {cell_uniforms(face_program_), face("u_cube_half"),  face("u_label_y"),
+             face("u_label_axes"),         face("u_slot_size"),  face("u_label_on"),
+             face("u_cell_data"),          face("u_labels"),     face("u_label_info")};
+
+  gl_.GenVertexArrays(1, &gems_vao_);
+  gl_.BindVertexArray(gems_vao_);
+  gl_.GenBuffers(1, &gems_vbo_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, gems_vbo_);
+  gl_.EnableVertexAttribArray(0);
+  gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 
   std::vector<MeshVertex> box = build_mesh(engine::MeshKind::cube);
   std::vector<float> corners;
   for (const MeshVertex& v : box) corners.insert(corners.end(), {v.position.x, v.position.y, v.position.z});
-  gl_.GenVertexArrays(1, &vao_);
-  gl_.BindVertexArray(vao_);
-  gl_.GenBuffers(1, &vbo_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl_.GenVertexArrays(1, &box_vao_);
+  gl_.BindVertexArray(box_vao_);
+  gl_.GenBuffers(1, &box_vbo_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, box_vbo_);
   gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
   gl_.EnableVertexAttribArray(0);
   gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+
+  gl_.GenVertexArrays(1, &faces_vao_);
+  gl_.BindVertexArray(faces_vao_);
+  gl_.GenBuffers(1, &faces_vbo_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, faces_vbo_);
+  gl_.EnableVertexAttribArray(0);
+  gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kFaceFloats * sizeof(float), nullptr);
+  gl_.EnableVertexAttribArray(1);
+  gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kFaceFloats * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
   gl_.BindVertexArray(0);
 }
 
+GridPass::CellUniforms GridPass::cell_uniforms(GLuint program) const {
+  auto at = [&](const char* name) { return gl_.GetUniformLocation(program, name); };
+  return {at("u_view_proj"), at("u_eye"), at("u_to_light"), at("u_origin"), at("u_pitch"), at("u_cells")};
+}
+
+void GridPass::set(const CellUniforms& u, const GridForm& f, const engine::Mat4& view_proj, Vec3 eye,
+                   Vec3 to_light) const {
+  gl_.UniformMatrix4fv(u.view_proj, 1, GL_FALSE, view_proj.m.data());
+  gl_.Uniform3f(u.eye, eye.x, eye.y, eye.z);
+  gl_.Uniform3f(u.to_light, to_light.x, to_light.y, to_light.z);
+  gl_.Uniform3f(u.origin, f.origin.x, f.origin.y, f.origin.z);
+  gl_.Uniform2f(u.pitch, f.pitch.x, f.pitch.y);
+  gl_.Uniform2i(u.cells, f.columns, f.rows);
+}
+
 GridPass::~GridPass() {
-  if (!program_) return;
-  gl_.DeleteBuffers(1, &vbo_);
-  gl_.DeleteVertexArrays(1, &vao_);
+  if (gems_vbo_) gl_.DeleteBuffers(1, &gems_vbo_);
+  if (box_vbo_) gl_.DeleteBuffers(1, &box_vbo_);
+  if (faces_vbo_) gl_.DeleteBuffers(1, &faces_vbo_);
+  if (gems_vao_) gl_.DeleteVertexArrays(1, &gems_vao_);
+  if (box_vao_) gl_.DeleteVertexArrays(1, &box_vao_);
+  if (faces_vao_) gl_.DeleteVertexArrays(1, &faces_vao_);
   if (cell_texture_) gl_.DeleteTextures(1, &cell_texture_);
-  gl_.DeleteProgram(program_);
+  for (GLuint program : gem_programs_)
+    if (program) gl_.DeleteProgram(program);
+  if (face_program_) gl_.DeleteProgram(face_program_);
 }
 
 bool GridPass::ready(std::string& error) const {
   error = error_;
-  return program_ != 0;
+  return ready();
 }
 
 void GridPass::upload(GridCells& cells) {
@@ -234,6 +328,7 @@ void GridPass::upload(GridCells& cells) {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     cells.take_dirty();
+    list_gems(cells);
     return;
   }
   gl_.BindTexture(GL_TEXTURE_2D, cell_texture_);
@@ -242,68 +337,208 @@ void GridPass::upload(GridCells& cells) {
     const size_t row = size_t(f.columns) * GridCells::kWordsPerCell;
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, f.columns, last - first, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
                       cells.words().data() + size_t(first) * row);
+    list_gems(cells);
   }
+}
+
+void GridPass::list_gems(const GridCells& cells) {
+  const GridForm& f = cells.form();
+  const std::vector<uint32_t>& words = cells.words();
+  gem_cells_.clear();
+  for (int r = 0; r < f.rows; ++r)
+    for (int c = 0; c < f.columns; ++c)
+      if (words[(size_t(r) * size_t(f.columns) + size_t(c)) * GridCells::kWordsPerCell] >> 24 & kCellGem)
+        for (int v = 0; v < 3; ++v) gem_cells_.insert(gem_cells_.end(), {float(c), float(r)});
+  gl_.BindBuffer(GL_ARRAY_BUFFER, gems_vbo_);
+  gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(gem_cells_.size() * sizeof(float)), gem_cells_.data(), GL_DYNAMIC_DRAW);
+}
+
+void GridPass::build_faces(const GridForm& f, Vec3 eye) {
+  const Vec3 half = f.cube_scale * 0.5f;
+  const float x_lo = f.origin.x - half.x, x_hi = f.origin.x + float(f.columns - 1) * f.pitch.x + half.x;
+  const float z_lo = f.origin.z - half.z, z_hi = f.origin.z + float(f.rows - 1) * f.pitch.y + half.z;
+  const float y_lo = f.origin.y - half.y, y_hi = f.origin.y + half.y;
+  // A face: the distance of its plane from the eye, its axis (0 x, 1 y, 2 z), where the plane
+  // lies and which way it faces.
+  struct Face {
+    float distance;
+    int axis;
+    float at, sign;
+  };
+  std::vector<Face> faces;
+  faces.reserve(size_t(1 + f.rows + f.columns));
+  // The side of a cube whose plane the eye is beyond: seen; the eye level with a cube: neither.
+  auto side = [&](int axis, float centre, float half_size, float eye_at) {
+    if (eye_at < centre - half_size) faces.push_back({centre - half_size - eye_at, axis, centre - half_size, -1});
+    else if (eye_at > centre + half_size) faces.push_back({eye_at - centre - half_size, axis, centre + half_size, 1});
+  };
+  side(1, f.origin.y, half.y, eye.y);
+  for (int r = 0; r < f.rows; ++r) side(2, f.origin.z + float(r) * f.pitch.y, half.z, eye.z);
+  for (int c = 0; c < f.columns; ++c) side(0, f.origin.x + float(c) * f.pitch.x, half.x, eye.x);
+  // The top first (it hides most of the sides), then the sides nearest first, so what a face
+  // hides fails the depth test before it is shaded.
+  std::stable_sort(faces.begin() + (faces.empty() || faces[0].axis != 1 ? 0 : 1), faces.end(),
+                   [](const Face& a, const Face& b) { return a.distance < b.distance; });
+  face_data_.clear();
+  for (const Face& q : faces) {
+    Vec3 n{q.axis == 0 ? q.sign : 0, q.axis == 1 ? q.sign : 0, q.axis == 2 ? q.sign : 0};
+    Vec3 corner[4];
+    if (q.axis == 1) {
+      corner[0] = {x_lo, q.at, z_lo}, corner[1] = {x_hi, q.at, z_lo};
+      corner[2] = {x_hi, q.at, z_hi}, corner[3] = {x_lo, q.at, z_hi};
+    } else if (q.axis == 2) {
+      corner[0] = {x_lo, y_lo, q.at}, corner[1] = {x_hi, y_lo, q.at};
+      corner[2] = {x_hi, y_hi, q.at}, corner[3] = {x_lo, y_hi, q.at};
+    } else {
+      corner[0] = {q.at, y_lo, z_lo}, corner[1] = {q.at, y_lo, z_hi};
+      corner[2] = {q.at, y_hi, z_hi}, corner[3] = {q.at, y_hi, z_lo};
+    }
+    for (int i : {0, 1, 2, 0, 2, 3})
+      face_data_.insert(face_data_.end(), {corner[i].x, corner[i].y, corner[i].z, n.x, n.y, n.z});
+  }
+  face_vertices_ = int(face_data_.size() / kFaceFloats);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, faces_vbo_);
+  gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(face_data_.size() * sizeof(float)), face_data_.data(), GL_STREAM_DRAW);
+}
+
+void GridPass::warm(LabelSheet& sheet) {
+  if (!ready()) return;
+  // Textures of the kinds draw() binds: a cell texture of a few cells (no power of two on a side,
+  // as most levels), the label sheet's.
+  if (!cell_texture_) {
+    const std::vector<uint32_t> none(size_t(3 * 3 * GridCells::kWordsPerCell), 0);
+    gl_.GenTextures(1, &cell_texture_);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, cell_texture_);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, 3, 3, 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT, none.data());
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  sheet.warm();
+  gl_.ActiveTexture(GL_TEXTURE1);
+  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, sheet.texture());
+  gl_.ActiveTexture(GL_TEXTURE2);
+  gl_.BindTexture(GL_TEXTURE_2D, sheet.info());
+  gl_.ActiveTexture(GL_TEXTURE0);
+  gl_.BindTexture(GL_TEXTURE_2D, cell_texture_);
+  // A dot at the middle of the screen each (the frame's clear wipes it): the driver builds a
+  // shader the first time it shades a pixel, not when a draw sends nothing it can see.
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const float tiny = 0.01f;
+  const float faces[3 * kFaceFloats] = {-tiny, -tiny, 0, 0, 0, -1, tiny, -tiny, 0, 0, 0, -1, 0, tiny, 0, 0, 0, -1};
+  const float gems[6] = {};  // one at cell (0, 0)
+  gl_.Disable(GL_BLEND);
+  gl_.Disable(GL_CULL_FACE);
+  for (GLuint program : {gem_programs_[0], gem_programs_[1], face_program_}) {
+    auto at = [&](const char* name) { return gl_.GetUniformLocation(program, name); };
+    gl_.UseProgram(program);
+    gl_.UniformMatrix4fv(at("u_view_proj"), 1, GL_FALSE, identity);
+    gl_.Uniform3f(at("u_eye"), 0, 0, -2);
+    gl_.Uniform1f(at("u_gem_radius"), tiny);
+    gl_.Uniform3f(at("u_gem_scale"), tiny, tiny, tiny);
+    gl_.Uniform3f(at("u_box_min"), -tiny, -tiny, -tiny);
+    gl_.Uniform3f(at("u_box_max"), tiny, tiny, tiny);
+    gl_.Uniform2f(at("u_pitch"), 1, 1);
+    gl_.Uniform2i(at("u_cells"), 1, 1);
+    gl_.Uniform1i(at("u_cell_data"), 0);
+    gl_.Uniform1i(at("u_labels"), 1);
+    gl_.Uniform1i(at("u_label_info"), 2);
+    if (program == face_program_) {
+      gl_.BindVertexArray(faces_vao_);
+      gl_.BindBuffer(GL_ARRAY_BUFFER, faces_vbo_);
+      gl_.BufferData(GL_ARRAY_BUFFER, sizeof faces, faces, GL_DYNAMIC_DRAW);
+      gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    } else if (program == gem_programs_[0]) {
+      gl_.BindVertexArray(gems_vao_);
+      gl_.BindBuffer(GL_ARRAY_BUFFER, gems_vbo_);
+      gl_.BufferData(GL_ARRAY_BUFFER, sizeof gems, gems, GL_DYNAMIC_DRAW);
+      gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+      gl_.BindVertexArray(box_vao_);
+      gl_.DrawArrays(GL_TRIANGLES, 0, 36);
+    }
+  }
+  gl_.BindVertexArray(0);
+  gl_.Enable(GL_BLEND);
 }
 
 int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view_proj, Vec3 eye, Vec3 to_light) {
   triangles_ = 0;
-  if (!program_ || !cells.active()) return 0;
+  if (!ready() || !cells.active()) return 0;
   const GridForm& f = cells.form();
   upload(cells);
-  GLuint labels = sheet.sync();
-
-  // The box every cube, gem and label of the grid lies in.
-  Vec3 half = f.cube_scale * 0.5f;
-  float lo_y = f.origin.y - half.y, hi_y = f.origin.y + half.y;
-  float reach_x = half.x, reach_z = half.z;
-  if (f.gems) {
-    lo_y = std::min(lo_y, f.origin.y + f.gem_dy + GemShape::get().min.y * f.gem_scale.y);
-    hi_y = std::max(hi_y, f.origin.y + f.gem_dy + GemShape::get().max.y * f.gem_scale.y);
-    reach_x = std::max(reach_x, std::max(-GemShape::get().min.x, GemShape::get().max.x) * f.gem_scale.x);
-    reach_z = std::max(reach_z, std::max(-GemShape::get().min.z, GemShape::get().max.z) * f.gem_scale.z);
-  }
-  if (f.labels) hi_y = std::max(hi_y, f.origin.y + f.label_dy);
-  const float pad = 1e-4f * std::max(f.pitch.x, f.pitch.y);
-  Vec3 box_min{f.origin.x - reach_x - pad, lo_y - pad, f.origin.z - reach_z - pad};
-  Vec3 box_max{f.origin.x + float(f.columns - 1) * f.pitch.x + reach_x + pad, hi_y + pad,
-               f.origin.z + float(f.rows - 1) * f.pitch.y + reach_z + pad};
-
-  gl_.UseProgram(program_);
-  gl_.UniformMatrix4fv(u_.view_proj, 1, GL_FALSE, view_proj.m.data());
-  gl_.Uniform3f(u_.eye, eye.x, eye.y, eye.z);
-  gl_.Uniform3f(u_.to_light, to_light.x, to_light.y, to_light.z);
-  gl_.Uniform3f(u_.origin, f.origin.x, f.origin.y, f.origin.z);
-  gl_.Uniform2f(u_.pitch, f.pitch.x, f.pitch.y);
-  gl_.Uniform2i(u_.cells, f.columns, f.rows);
-  gl_.Uniform3f(u_.box_min, box_min.x, box_min.y, box_min.z);
-  gl_.Uniform3f(u_.box_max, box_max.x, box_max.y, box_max.z);
-  gl_.Uniform3f(u_.cube_half, half.x, half.y, half.z);
-  gl_.Uniform3f(u_.gem_offset, 0, f.gem_dy, 0);
-  gl_.Uniform3f(u_.gem_scale, f.gem_scale.x, f.gem_scale.y, f.gem_scale.z);
-  gl_.Uniform1f(u_.label_y, f.origin.y + f.label_dy);
-  gl_.Uniform2f(u_.label_axes, f.label_axes.x, f.label_axes.y);
-  gl_.Uniform2f(u_.slot_size, float(LabelSheet::kWidth), float(LabelSheet::kHeight));
-  gl_.Uniform1i(u_.cell_data, 0);
-  gl_.Uniform1i(u_.labels, 1);
-  gl_.Uniform1i(u_.label_info, 2);
+  GLuint labels = sheet.sync();  // binds its own textures
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindTexture(GL_TEXTURE_2D, cell_texture_);
-  gl_.ActiveTexture(GL_TEXTURE1);
-  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, labels);
-  gl_.ActiveTexture(GL_TEXTURE2);
-  gl_.BindTexture(GL_TEXTURE_2D, sheet.info());
-  gl_.ActiveTexture(GL_TEXTURE0);
-
-  // Back faces only: each pixel of the box runs the walk once, from inside the box as well.
-  gl_.Enable(GL_CULL_FACE);
-  gl_.CullFace(GL_FRONT);
+  const Vec3 half = f.cube_scale * 0.5f;
+  int calls = 0;
   gl_.Disable(GL_BLEND);
-  gl_.BindVertexArray(vao_);
-  gl_.DrawArrays(GL_TRIANGLES, 0, 36);
-  gl_.CullFace(GL_BACK);
+
+  const int gems = int(gem_cells_.size() / 6);
+  if (f.gems && gems > 0) {
+    const bool slab = gems > max_gem_triangles_;
+    const GemUniforms& u = gem_u_[slab];
+    const Vec3& scale = f.gem_scale;
+    const GemShape& g = GemShape::get();
+    gl_.UseProgram(gem_programs_[slab]);
+    set(u.cell, f, view_proj, eye, to_light);
+    gl_.Uniform3f(u.gem_offset, 0, f.gem_dy, 0);
+    gl_.Uniform3f(u.gem_scale, scale.x, scale.y, scale.z);
+    gl_.Uniform1i(u.cell_data, 0);
+    if (slab) {
+      // The slab every gem lies in, a little larger so no facet falls on its faces.
+      const float reach_x = std::max(-g.min.x, g.max.x) * scale.x, reach_z = std::max(-g.min.z, g.max.z) * scale.z;
+      const float pad = 1e-4f * std::max(f.pitch.x, f.pitch.y), gem_y = f.origin.y + f.gem_dy;
+      gl_.Uniform3f(u.box_min, f.origin.x - reach_x - pad, gem_y + g.min.y * scale.y - pad, f.origin.z - reach_z - pad);
+      gl_.Uniform3f(u.box_max, f.origin.x + float(f.columns - 1) * f.pitch.x + reach_x + pad,
+                    gem_y + g.max.y * scale.y + pad, f.origin.z + float(f.rows - 1) * f.pitch.y + reach_z + pad);
+      // Back faces only: each pixel of the slab runs the walk once, from inside it as well.
+      gl_.Enable(GL_CULL_FACE);
+      gl_.CullFace(GL_FRONT);
+      gl_.BindVertexArray(box_vao_);
+      gl_.DrawArrays(GL_TRIANGLES, 0, 36);
+      gl_.CullFace(GL_BACK);
+      triangles_ += 12;
+    } else {
+      // A little larger, so no edge pixel of a gem falls outside its triangle.
+      gl_.Uniform1f(u.gem_radius, g.radius * std::max({scale.x, scale.y, scale.z}) * 1.01f);
+      gl_.Disable(GL_CULL_FACE);
+      gl_.BindVertexArray(gems_vao_);
+      gl_.DrawArrays(GL_TRIANGLES, 0, 3 * gems);
+      triangles_ += gems;
+    }
+    ++calls;
+  }
+
+  if (faces_form_ != cells.form_version() || faces_eye_ != eye) {
+    faces_form_ = cells.form_version();
+    faces_eye_ = eye;
+    build_faces(f, eye);
+  }
+  if (face_vertices_ > 0) {
+    gl_.UseProgram(face_program_);
+    set(face_u_.cell, f, view_proj, eye, to_light);
+    gl_.Uniform3f(face_u_.cube_half, half.x, half.y, half.z);
+    gl_.Uniform1f(face_u_.label_y, f.origin.y + f.label_dy);
+    gl_.Uniform1f(face_u_.label_on, f.labels ? 1.0f : 0.0f);
+    gl_.Uniform2f(face_u_.label_axes, f.label_axes.x, f.label_axes.y);
+    gl_.Uniform2f(face_u_.slot_size, float(LabelSheet::kWidth), float(LabelSheet::kHeight));
+    gl_.Uniform1i(face_u_.cell_data, 0);
+    gl_.Uniform1i(face_u_.labels, 1);
+    gl_.Uniform1i(face_u_.label_info, 2);
+    gl_.ActiveTexture(GL_TEXTURE1);
+    gl_.BindTexture(GL_TEXTURE_2D_ARRAY, labels);
+    gl_.ActiveTexture(GL_TEXTURE2);
+    gl_.BindTexture(GL_TEXTURE_2D, sheet.info());
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.Disable(GL_CULL_FACE);  // only faces turned toward the eye were sent
+    gl_.BindVertexArray(faces_vao_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, face_vertices_);
+    triangles_ += face_vertices_ / 3;
+    ++calls;
+  }
   gl_.Enable(GL_BLEND);
-  triangles_ = 12;
-  return 1;
+  return calls;
 }
 
 }  // namespace platform

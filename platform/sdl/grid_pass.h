@@ -1,9 +1,16 @@
 #pragma once
-// Draws the cells GridCells found in one draw call: the back faces of the box around the grid,
-// whose fragment shader walks the view ray through the cells (a data texture) and shades the
-// first cube face or gem facet it meets, with the label of a top face laid over it. The cost
-// follows the pixels the grid covers, not the number of cubes.
+// Draws the cells GridCells found in two draw calls whose cost follows the pixels the grid covers
+// far more than the number of cubes:
+// - the gems, writing the depth of the facet each pixel meets: with few gems one triangle per gem
+//   around it, whose pixels meet that gem alone; with many (where so many small triangles cost
+//   more than the pixels) the back faces of the slab the gems lie in, whose pixels walk the view
+//   ray through the few cells it crosses there (a data texture);
+// - the cube faces turned toward the eye: one quad over the grid's top (or bottom) and one strip
+//   per row and per column for the sides, whose pixels look up the one cell they lie on (no
+//   walk) and lay that cube's label over its top face.
+// The gems go first, so the faces and labels they hide fail the depth test before shading.
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 #include "platform/sdl/gl_functions.h"
@@ -12,35 +19,74 @@
 
 namespace platform {
 
+struct GridPassConfig {
+  int max_gem_triangles = 0;  // more gems than this are drawn by the slab; 0: the default
+};
+
 class GridPass {
  public:
-  explicit GridPass(const GlFunctions& gl);
+  // Above this many gems the slab costs less than a triangle per gem (the gems' share of
+  // BM_RenderLabelledGrid: 342 gems 1.0 ms as triangles against 2.3 as the slab, 5,461 gems 3.8
+  // against 2.7).
+  static constexpr int kDefaultMaxGemTriangles = 2048;
+
+  explicit GridPass(const GlFunctions& gl, GridPassConfig config = {});
   ~GridPass();
   GridPass(const GridPass&) = delete;
   GridPass& operator=(const GridPass&) = delete;
-  // False (with the reason) when the shader did not build.
+  // False (with the reason) when the shaders did not build.
   bool ready(std::string& error) const;
+  bool ready() const { return gem_programs_[0] && gem_programs_[1] && face_program_; }
 
   // Uploads the rows of `cells` that changed and draws the grid through `view_proj`, seen from
   // `eye`, lit from `to_light`. Returns the draw calls made (0 when there is no grid).
   int draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view_proj, engine::Vec3 eye,
            engine::Vec3 to_light);
-  // Triangles the last draw sent (the box's back faces).
+  // Before the first draw(): runs each of the grid's shaders once on a dot at the middle of the
+  // screen, against textures of the kinds draw() binds (and makes the label sheet's mipmaps
+  // once), so what the driver builds on first use falls here rather than on the first frame of
+  // a level. Call with the scene's depth state set, before the frame's clear.
+  void warm(LabelSheet& sheet);
+  // Triangles the last draw sent: the gems' (one each, or the slab's box) and the faces turned
+  // toward the eye.
   int triangles() const { return triangles_; }
 
  private:
-  struct Uniforms {
-    GLint view_proj, eye, to_light, origin, pitch, cells, box_min, box_max, cube_half;
-    GLint gem_offset, gem_scale;
-    GLint label_y, label_axes, slot_size, cell_data, labels, label_info;
+  // What every grid shader is told: the view and light, and where the cells lie.
+  struct CellUniforms {
+    GLint view_proj, eye, to_light, origin, pitch, cells;
   };
+  struct GemUniforms {
+    CellUniforms cell;
+    GLint gem_offset, gem_radius, gem_scale, box_min, box_max, cell_data;
+  };
+  struct FaceUniforms {
+    CellUniforms cell;
+    GLint cube_half, label_y, label_axes, slot_size, label_on, cell_data, labels, label_info;
+  };
+  CellUniforms cell_uniforms(GLuint program) const;
+  void set(const CellUniforms& u, const GridForm& f, const engine::Mat4& view_proj, engine::Vec3 eye,
+           engine::Vec3 to_light) const;
   void upload(GridCells& cells);
+  // The cells holding a gem, three times each (a triangle's corners), in gems_vbo_.
+  void list_gems(const GridCells& cells);
+  // The quads of the faces that `eye` sees, nearest first, as triangles in faces_vbo_.
+  void build_faces(const GridForm& f, engine::Vec3 eye);
 
   const GlFunctions& gl_;
   std::string error_;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, cell_texture_ = 0;
-  Uniforms u_{};
+  GLuint gem_programs_[2] = {0, 0}, face_program_ = 0;  // gems: triangles, slab
+  GLuint gems_vao_ = 0, gems_vbo_ = 0, box_vao_ = 0, box_vbo_ = 0, faces_vao_ = 0, faces_vbo_ = 0, cell_texture_ = 0;
+  GemUniforms gem_u_[2]{};
+  int max_gem_triangles_;
+  FaceUniforms face_u_{};
   uint64_t form_version_ = ~0ull;
+  // What the face buffer was built for.
+  uint64_t faces_form_ = ~0ull;
+  engine::Vec3 faces_eye_{};
+  int face_vertices_ = 0;
+  std::vector<float> face_data_;
+  std::vector<float> gem_cells_;  // column, row of each gem
   int triangles_ = 0;
 };
 

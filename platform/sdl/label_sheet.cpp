@@ -85,29 +85,45 @@ int LabelSheet::layer_of(const std::string& text, float size) {
   return index;
 }
 
+void LabelSheet::make_textures() {
+  if (texture_) return;
+  gl_.GenTextures(1, &texture_);
+  gl_.GenTextures(1, &info_);
+  gl_.BindTexture(GL_TEXTURE_2D, info_);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kMaxLayers, 2, 0, GL_RGBA, GL_FLOAT, nullptr);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  capacity_ = 16;
+  allocate_layers();
+}
+
+void LabelSheet::allocate_layers() {
+  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+  gl_.TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kWidth, kHeight, capacity_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  uploaded_ = 0;
+}
+
+void LabelSheet::warm() {
+  make_textures();
+  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+  gl_.GenerateMipmap(GL_TEXTURE_2D_ARRAY);
+}
+
 GLuint LabelSheet::sync() {
   const int count = int(layers_.size());
   if (count == 0) return 0;
   if (uploaded_ == count) return texture_;
+  make_textures();
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (!texture_) {
-    gl_.GenTextures(1, &texture_);
-    gl_.GenTextures(1, &info_);
-    gl_.BindTexture(GL_TEXTURE_2D, info_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kMaxLayers, 2, 0, GL_RGBA, GL_FLOAT, nullptr);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  }
   gl_.BindTexture(GL_TEXTURE_2D_ARRAY, texture_);
   if (count > capacity_) {
     // Room for twice as many: a level's labels arrive in one frame, a few more later.
     capacity_ = std::min(kMaxLayers, std::max({16, count, capacity_ * 2}));
-    gl_.TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kWidth, kHeight, capacity_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    uploaded_ = 0;
+    allocate_layers();
   }
   gl_.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, uploaded_, kWidth, kHeight, count - uploaded_, GL_RED,
                     GL_UNSIGNED_BYTE, pixels_.data() + size_t(uploaded_) * kWidth * kHeight);

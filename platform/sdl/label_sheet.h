@@ -33,6 +33,12 @@ class LabelSheet : public LabelSlots {
   // shader needs of each layer (rgba32f, a column a layer: row 0 label units per pixel, row 1 the
   // inked box in texture coordinates); 0 when there is no layer yet.
   GLuint sync();
+  // Makes the (empty) textures if there are none yet and their mipmaps, so that what the driver
+  // builds on first use (the mipmaps are drawn by a shader of its own: a tenth of a second on
+  // software GL) is built before the first label, and the grid's shaders can be readied against
+  // them.
+  void warm();
+  GLuint texture() const { return texture_; }
   GLuint info() const { return info_; }
   int layers() const { return int(layers_.size()); }
 
@@ -44,6 +50,9 @@ class LabelSheet : public LabelSlots {
     engine::Rect ink;
   };
   void clear();
+  void make_textures();
+  // (Re)makes the texture array for capacity_ layers, none of them uploaded.
+  void allocate_layers();
 
   const GlFunctions& gl_;
   GlyphAtlas& atlas_;

@@ -42,7 +42,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_pro
   p.atlas_texture = std::make_unique<AtlasTexture>(p.gl, *p.atlas);
   p.textures = std::make_unique<TextureCache>(p.gl);
   p.scene = std::make_unique<ScenePass>(p.gl, *p.atlas, *p.atlas_texture,
-                                        ScenePassOptions{.grid = options.grid, .grid_min_cubes = options.grid_min_cubes});
+                                        ScenePassOptions{.grid = options.grid,
+                                                         .grid_min_cubes = options.grid_min_cubes,
+                                                         .grid_max_gem_triangles = options.grid_max_gem_triangles});
   p.ui = std::make_unique<UiPass>(p.gl, *p.atlas, *p.atlas_texture, *p.textures);
   std::string error;
   if (!p.scene->ready(error) || !p.ui->ready(error)) {
@@ -63,6 +65,10 @@ void GlRenderer::draw(engine::World& world) {
   width_ = world.screen().width;
   height_ = world.screen().height;
   gl.Viewport(0, 0, width_, height_);
+  // What the grid needs the driver to build is built on the second frame: after the first is on
+  // screen (the logo cover, in the game), before a level opens; the clear below wipes the dots
+  // it draws.
+  if (frames_ == 2) p.scene->warm_grid();
   engine::Camera* camera = world.main_camera();
   engine::Color bg = camera ? camera->background : engine::Color{0.1f, 0.1f, 0.12f, 1};
   gl.ClearColor(bg.r, bg.g, bg.b, 1);

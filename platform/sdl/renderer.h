@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL 3.3 renderer of a world: clears with the main camera's background, draws the
 // scene's meshes and labels through the camera, then the UI. Draw calls don't grow with the
-// number of objects: one for a grid of labelled cubes, one per other mesh kind, one for the
+// number of objects: two for a grid of labelled cubes (gems, faces), one per other mesh kind, one for the
 // other labels, one per UI texture run.
 #include <memory>
 #include <string>
@@ -15,6 +15,7 @@ namespace platform {
 struct RendererOptions {
   bool grid = true;        // false: the grid of cubes is instanced like every other mesh
   int grid_min_cubes = 0;  // cubes on a lattice before it is drawn as a grid; 0: the default
+  int grid_max_gem_triangles = 0;  // see GridPassConfig
 };
 
 class GlRenderer {
@@ -25,7 +26,8 @@ class GlRenderer {
                                             RendererOptions options = {});
   ~GlRenderer();
 
-  // Draws one frame of `world` at world.screen()'s size into the current framebuffer.
+  // Draws one frame of `world` at world.screen()'s size into the current framebuffer. The
+  // second frame also readies the shaders of a grid not drawn yet.
   void draw(engine::World& world);
   // Waits until the GPU has finished the frame (for timing).
   void finish() const;

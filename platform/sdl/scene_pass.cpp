@@ -105,7 +105,7 @@ ScenePass::ScenePass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atl
       options_(options),
       cells_({.min_cubes = options.grid_min_cubes}),
       sheet_(gl, atlas),
-      grid_(gl) {
+      grid_(gl, {.max_gem_triangles = options.grid_max_gem_triangles}) {
   const std::string mesh_fragment =
       std::string("#version 330 core\nuniform vec3 u_to_light;\nuniform vec3 u_eye;\n") + kShadingGlsl + kMeshFragment;
   mesh_program_ = build_program(gl_, kMeshVertex, mesh_fragment.c_str(), error_);
@@ -180,6 +180,25 @@ bool ScenePass::ready(std::string& error) const {
   return label_program_ != 0;
 }
 
+void ScenePass::set_state() {
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthFunc(GL_LEQUAL);
+  // World space is left-handed (x right, y up, z forward), so the view mirrors: an outward
+  // face, wound counter-clockwise in right-handed terms, reaches the screen clockwise.
+  gl_.FrontFace(GL_CW);
+  gl_.CullFace(GL_BACK);
+  gl_.DepthMask(GL_TRUE);
+  gl_.Enable(GL_BLEND);
+  gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void ScenePass::warm_grid() {
+  if (!label_program_ || !options_.grid || grid_warm_) return;
+  grid_warm_ = true;
+  set_state();
+  grid_.warm(sheet_);
+}
+
 int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine::Vec3 eye,
                     const std::string& font_path) {
   counts_ = {};
@@ -196,21 +215,14 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
       if (c->active_and_enabled()) labels_left_.push_back(static_cast<const engine::Label3D*>(c));
   }
 
-  gl_.Enable(GL_DEPTH_TEST);
-  gl_.DepthFunc(GL_LEQUAL);
-  // World space is left-handed (x right, y up, z forward), so the view mirrors: an outward
-  // face, wound counter-clockwise in right-handed terms, reaches the screen clockwise.
-  gl_.FrontFace(GL_CW);
-  gl_.CullFace(GL_BACK);
-  gl_.DepthMask(GL_TRUE);
-  gl_.Enable(GL_BLEND);
-  gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-
+  set_state();
   const engine::Vec3 to_light = engine::normalized({-0.35f, 1.0f, -0.55f});
   // The grid first: it covers most of the frame, and what it hides fails the depth test early.
   int calls = 0;
   if (options_.grid) {
     calls += grid_.draw(cells_, sheet_, view_proj, eye, to_light);
+    grid_warm_ = grid_warm_ || cells_.active();
+    counts_.grid_ready = grid_warm_;
     counts_.triangles += grid_.triangles();
     if (cells_.active()) {
       counts_.grid_cubes = cells_.cubes();

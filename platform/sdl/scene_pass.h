@@ -1,5 +1,5 @@
 #pragma once
-// The 3D part of a frame: the grid of labelled cubes and their gems as one surface (GridPass),
+// The 3D part of a frame: the grid of labelled cubes and their gems as surfaces (GridPass),
 // every other MeshRenderer instanced (one draw per mesh kind) and every other Label3D's glyphs
 // instanced from the glyph atlas (one draw for all labels).
 #include <array>
@@ -22,6 +22,7 @@ namespace platform {
 struct ScenePassOptions {
   bool grid = true;       // false: every mesh and label instanced
   int grid_min_cubes = 0;  // see GridCells::Config
+  int grid_max_gem_triangles = 0;  // see GridPassConfig
 };
 
 class ScenePass {
@@ -37,6 +38,8 @@ class ScenePass {
   // `view_proj`. Returns the number of draw calls.
   int draw(engine::World& world, const engine::Mat4& view_proj, engine::Vec3 eye, const std::string& font_path);
   const SceneCounts& counts() const { return counts_; }
+  // Readies the grid's shaders (GridPass::warm) unless a grid was drawn already; once.
+  void warm_grid();
 
  private:
   struct MeshBuffers {
@@ -46,6 +49,7 @@ class ScenePass {
   struct MeshUniforms {
     GLint view_proj, to_light, eye;
   };
+  void set_state();
   int draw_meshes();
   int draw_labels(const std::string& font_path);
 
@@ -62,6 +66,7 @@ class ScenePass {
   GridCells cells_;
   LabelSheet sheet_;
   GridPass grid_;
+  bool grid_warm_ = false;  // the grid's shaders were run once
   // This frame's meshes and labels the grid does not draw.
   std::vector<const engine::MeshRenderer*> meshes_left_;
   std::vector<const engine::Label3D*> labels_left_;

@@ -277,6 +277,8 @@ TEST_F(SdlOffscreenRender, DrawCallsDoNotGrowWithTheNumberOfCubes) {
 
 constexpr platform::RendererOptions kGrid{.grid = true, .grid_min_cubes = 16};
 constexpr platform::RendererOptions kInstanced{.grid = false};
+// The grid with its gems drawn by the slab they lie in, as past a few thousand gems.
+constexpr platform::RendererOptions kGridSlab{.grid = true, .grid_min_cubes = 16, .grid_max_gem_triangles = 1};
 
 struct Picture {
   std::vector<engine::SceneObject*> cubes;  // row by row
@@ -348,19 +350,28 @@ TEST_F(SdlOffscreenRender, TheGridLooksLikeTheCubesGemsAndLabelsItStandsFor) {
   use(kInstanced);
   auto instanced = frame();
   EXPECT_EQ(renderer_->stats().scene.grid_cubes, 0);
-  use(kGrid);
-  auto grid = frame();
-  EXPECT_EQ(renderer_->stats().scene.grid_cubes, 108);
-  EXPECT_EQ(renderer_->stats().scene.grid_labels, 108);
-  EXPECT_EQ(renderer_->stats().scene.grid_gems, int(p.gems.size()));
-  // Edges of glyphs and faces may fall a pixel apart; nothing else may differ.
-  EXPECT_LT(differing(*instanced, *grid, 24), 0.02);
-  EXPECT_LT(differing(*instanced, *grid, 96), 0.002);
-  // A gem's centre shows the gem, drawn either way.
-  Vec3 at = world_->main_camera()->world_to_screen(p.gems[3]->position());
-  int gx = int(at.x), gy = int(at.y);  // pixel rows count up from the bottom
-  EXPECT_GT(grid->pixel(gx, gy).r, grid->pixel(gx, gy).b + 0.3f);
-  EXPECT_TRUE(near(grid->pixel(gx, gy), instanced->pixel(gx, gy), 0.05f));
+  // Gems as a triangle each, then as the slab.
+  for (auto options : {kGrid, kGridSlab}) {
+    SCOPED_TRACE(options.grid_max_gem_triangles ? "slab" : "triangles");
+    use(options);
+    auto grid = frame();
+    EXPECT_EQ(renderer_->stats().scene.grid_cubes, 108);
+    EXPECT_EQ(renderer_->stats().scene.grid_labels, 108);
+    EXPECT_EQ(renderer_->stats().scene.grid_gems, int(p.gems.size()));
+    // Edges of glyphs, faces and facets may fall a pixel apart; nothing else may differ.
+    EXPECT_LT(differing(*instanced, *grid, 24), 0.02);
+    EXPECT_LT(differing(*instanced, *grid, 96), 0.002);
+    // Every gem shows, lit facet by facet as the mesh is: its centre and a point off it on each
+    // side match the instanced gem's.
+    for (auto* gem : p.gems) {
+      Vec3 at = world_->main_camera()->world_to_screen(gem->position());
+      int gx = int(at.x), gy = int(at.y);  // pixel rows count up from the bottom
+      EXPECT_GT(grid->pixel(gx, gy).r, grid->pixel(gx, gy).b + 0.3f);
+      for (int dx : {-4, 0, 4})
+        EXPECT_TRUE(near(grid->pixel(gx + dx, gy + 1), instanced->pixel(gx + dx, gy + 1), 0.05f))
+            << "gem at " << gx << " " << gy << " dx " << dx;
+    }
+  }
 }
 
 TEST_F(SdlOffscreenRender, ALabelOnATopFaceReadsUprightFromAbove) {
@@ -429,17 +440,44 @@ TEST_F(SdlOffscreenRender, TheGridSendsNoFacesOfItsCubes) {
   use(kGrid);
   frame();
   EXPECT_EQ(renderer_->stats().scene.grid_cubes, 256);
-  EXPECT_LE(renderer_->stats().scene.triangles, 12) << "the back faces of the grid's box, nothing per cube";
-  EXPECT_EQ(renderer_->draw_calls(), 1);
-  // Nine times the cubes, the same one call.
+  // Seen from above and in front: the tops' quad, a strip for each row's near sides and each
+  // column's sides facing the eye (the eye is level with none); a triangle for each gem.
+  auto faces_and_gems = [&](int columns, int rows) { return 2 * (1 + rows + columns) + renderer_->stats().scene.grid_gems; };
+  EXPECT_EQ(renderer_->stats().scene.triangles, faces_and_gems(16, 16)) << "nothing per cube";
+  EXPECT_EQ(renderer_->draw_calls(), 2);
+  // Nine times the cubes, the same two calls.
   world_ = std::make_unique<engine::World>(world_->services());
   resize(kWidth, kHeight);
   camera_at(*world_, kLevelEye * 3, kLevelView, kBackground);
   picture(*world_, 48, 48);
   frame();
   EXPECT_EQ(renderer_->stats().scene.grid_cubes, 48 * 48);
-  EXPECT_EQ(renderer_->draw_calls(), 1);
-  EXPECT_LE(renderer_->stats().scene.triangles, 12);
+  EXPECT_EQ(renderer_->draw_calls(), 2);
+  EXPECT_EQ(renderer_->stats().scene.triangles, faces_and_gems(48, 48));
+  // Past a few thousand gems their triangles cost more than the slab's twelve.
+  use(kGridSlab);
+  frame();
+  EXPECT_EQ(renderer_->stats().scene.triangles, 2 * (1 + 48 + 48) + 12);
+}
+
+TEST_F(SdlOffscreenRender, TheSecondFrameReadiesTheGridUnseenAndALaterGridLooksTheSame) {
+  if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
+  camera_at(*world_, kLevelEye, kLevelView, kBackground);
+  auto& lone = cube({0, 3, 0}, {0.9f, 0.3f, 0.2f, 1});  // one cube, no grid: as under the logo cover
+  use(kGrid);
+  auto first = frame();
+  EXPECT_FALSE(renderer_->stats().scene.grid_ready);
+  auto second = frame();
+  EXPECT_TRUE(renderer_->stats().scene.grid_ready) << "readied on the second frame";
+  EXPECT_EQ(differing(*first, *second, 0), 0.0) << "nothing of the readying shows";
+  // A level opens: drawn as by a renderer whose first frame it is.
+  lone.set_active(false);
+  picture(*world_, 12, 9);
+  auto later = frame();
+  EXPECT_EQ(renderer_->stats().scene.grid_cubes, 108);
+  use(kGrid);
+  auto fresh = frame();
+  EXPECT_EQ(differing(*later, *fresh, 2), 0.0);
 }
 
 TEST_F(SdlOffscreenRender, MeshesAboveAndInsideTheGridMeetItInDepth) {
