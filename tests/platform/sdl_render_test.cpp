@@ -441,10 +441,13 @@ TEST_F(SdlOffscreenRender, TheGridSendsNoFacesOfItsCubes) {
   frame();
   EXPECT_EQ(renderer_->stats().scene.grid_cubes, 256);
   // Seen from above and in front: the tops' quad, a strip for each row's near sides and each
-  // column's sides facing the eye (the eye is level with none); a triangle for each gem.
-  auto faces_and_gems = [&](int columns, int rows) { return 2 * (1 + rows + columns) + renderer_->stats().scene.grid_gems; };
+  // column's sides facing the eye (the eye is level with none), a band for each row's labels; a
+  // triangle for each gem.
+  auto faces_and_gems = [&](int columns, int rows) {
+    return 2 * (1 + rows + columns) + 2 * rows + renderer_->stats().scene.grid_gems;
+  };
   EXPECT_EQ(renderer_->stats().scene.triangles, faces_and_gems(16, 16)) << "nothing per cube";
-  EXPECT_EQ(renderer_->draw_calls(), 2);
+  EXPECT_EQ(renderer_->draw_calls(), 3);
   // Nine times the cubes, the same two calls.
   world_ = std::make_unique<engine::World>(world_->services());
   resize(kWidth, kHeight);
@@ -452,12 +455,12 @@ TEST_F(SdlOffscreenRender, TheGridSendsNoFacesOfItsCubes) {
   picture(*world_, 48, 48);
   frame();
   EXPECT_EQ(renderer_->stats().scene.grid_cubes, 48 * 48);
-  EXPECT_EQ(renderer_->draw_calls(), 2);
+  EXPECT_EQ(renderer_->draw_calls(), 3);
   EXPECT_EQ(renderer_->stats().scene.triangles, faces_and_gems(48, 48));
   // Past a few thousand gems their triangles cost more than the slab's twelve.
   use(kGridSlab);
   frame();
-  EXPECT_EQ(renderer_->stats().scene.triangles, 2 * (1 + 48 + 48) + 12);
+  EXPECT_EQ(renderer_->stats().scene.triangles, 2 * (1 + 48 + 48) + 2 * 48 + 12);
 }
 
 TEST_F(SdlOffscreenRender, TheSecondFrameReadiesTheGridUnseenAndALaterGridLooksTheSame) {
