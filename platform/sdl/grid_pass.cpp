@@ -341,7 +341,7 @@ void GridPass::upload(GridCells& cells) {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     cells.take_dirty();
     list_gems(cells);
-    labels_stale_ = true;
+    labels_stale_ = faces_stale_ = true;
     return;
   }
   gl_.BindTexture(GL_TEXTURE_2D, cell_texture_);
@@ -351,7 +351,7 @@ void GridPass::upload(GridCells& cells) {
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, f.columns, last - first, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
                       cells.words().data() + size_t(first) * row);
     list_gems(cells);
-    labels_stale_ = true;
+    labels_stale_ = faces_stale_ = true;
   }
 }
 
@@ -367,28 +367,58 @@ void GridPass::list_gems(const GridCells& cells) {
   gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(gem_cells_.size() * sizeof(float)), gem_cells_.data(), GL_DYNAMIC_DRAW);
 }
 
-void GridPass::build_faces(const GridForm& f, Vec3 eye) {
+void GridPass::build_faces(const GridCells& cells, Vec3 eye) {
+  const GridForm& f = cells.form();
+  const std::vector<uint32_t>& words = cells.words();
   const Vec3 half = f.cube_scale * 0.5f;
   const float x_lo = f.origin.x - half.x, x_hi = f.origin.x + float(f.columns - 1) * f.pitch.x + half.x;
   const float z_lo = f.origin.z - half.z, z_hi = f.origin.z + float(f.rows - 1) * f.pitch.y + half.z;
   const float y_lo = f.origin.y - half.y, y_hi = f.origin.y + half.y;
+  auto cube = [&](int c, int r) {
+    return c >= 0 && r >= 0 && c < f.columns && r < f.rows &&
+           (words[(size_t(r) * size_t(f.columns) + size_t(c)) * GridCells::kWordsPerCell] >> 24 & kCellCube) != 0;
+  };
+  // Where cubes touch along an axis, a side lies on the back of the cube in front of it: hidden.
+  const bool tight_x = f.pitch.x <= f.cube_scale.x * (1 + 1e-5f), tight_z = f.pitch.y <= f.cube_scale.z * (1 + 1e-5f);
   // A face: the distance of its plane from the eye, its axis (0 x, 1 y, 2 z), where the plane
-  // lies and which way it faces.
+  // lies, which way it faces and the stretch of it sent (along x for a row's sides, z for a
+  // column's).
   struct Face {
     float distance;
     int axis;
-    float at, sign;
+    float at, sign, lo, hi;
   };
   std::vector<Face> faces;
   faces.reserve(size_t(1 + f.rows + f.columns));
-  // The side of a cube whose plane the eye is beyond: seen; the eye level with a cube: neither.
-  auto side = [&](int axis, float centre, float half_size, float eye_at) {
-    if (eye_at < centre - half_size) faces.push_back({centre - half_size - eye_at, axis, centre - half_size, -1});
-    else if (eye_at > centre + half_size) faces.push_back({eye_at - centre - half_size, axis, centre + half_size, 1});
+  // The sides of line `line` (a row along axis 2, a column along axis 0) whose plane the eye is
+  // beyond, in stretches over runs of cells that hold a cube and nothing hiding that side; the
+  // eye level with a cube: neither side.
+  auto sides = [&](int axis, int line, float centre, float half_size, float eye_at) {
+    float sign = eye_at < centre - half_size ? -1 : eye_at > centre + half_size ? 1 : 0;
+    if (sign == 0) return;
+    const float at = centre + sign * half_size, distance = std::fabs(eye_at - at);
+    const bool tight = axis == 2 ? tight_z : tight_x;
+    const int cells_along = axis == 2 ? f.columns : f.rows, front = line + int(sign);
+    const float first = axis == 2 ? f.origin.x : f.origin.z, pitch = axis == 2 ? f.pitch.x : f.pitch.y;
+    const float across = axis == 2 ? half.x : half.z;
+    auto shown = [&](int i) {
+      return axis == 2 ? cube(i, line) && !(tight && cube(i, front)) : cube(line, i) && !(tight && cube(front, i));
+    };
+    for (int i = 0; i < cells_along;) {
+      if (!shown(i)) {
+        ++i;
+        continue;
+      }
+      int j = i;
+      while (j + 1 < cells_along && shown(j + 1)) ++j;
+      faces.push_back({distance, axis, at, sign, first + float(i) * pitch - across, first + float(j) * pitch + across});
+      i = j + 1;
+    }
   };
-  side(1, f.origin.y, half.y, eye.y);
-  for (int r = 0; r < f.rows; ++r) side(2, f.origin.z + float(r) * f.pitch.y, half.z, eye.z);
-  for (int c = 0; c < f.columns; ++c) side(0, f.origin.x + float(c) * f.pitch.x, half.x, eye.x);
+  if (eye.y < y_lo) faces.push_back({y_lo - eye.y, 1, y_lo, -1, 0, 0});
+  else if (eye.y > y_hi) faces.push_back({eye.y - y_hi, 1, y_hi, 1, 0, 0});
+  for (int r = 0; r < f.rows; ++r) sides(2, r, f.origin.z + float(r) * f.pitch.y, half.z, eye.z);
+  for (int c = 0; c < f.columns; ++c) sides(0, c, f.origin.x + float(c) * f.pitch.x, half.x, eye.x);
   // The top first (it hides most of the sides), then the sides nearest first, so what a face
   // hides fails the depth test before it is shaded.
   std::stable_sort(faces.begin() + (faces.empty() || faces[0].axis != 1 ? 0 : 1), faces.end(),
@@ -401,11 +431,11 @@ void GridPass::build_faces(const GridForm& f, Vec3 eye) {
       corner[0] = {x_lo, q.at, z_lo}, corner[1] = {x_hi, q.at, z_lo};
       corner[2] = {x_hi, q.at, z_hi}, corner[3] = {x_lo, q.at, z_hi};
     } else if (q.axis == 2) {
-      corner[0] = {x_lo, y_lo, q.at}, corner[1] = {x_hi, y_lo, q.at};
-      corner[2] = {x_hi, y_hi, q.at}, corner[3] = {x_lo, y_hi, q.at};
+      corner[0] = {q.lo, y_lo, q.at}, corner[1] = {q.hi, y_lo, q.at};
+      corner[2] = {q.hi, y_hi, q.at}, corner[3] = {q.lo, y_hi, q.at};
     } else {
-      corner[0] = {q.at, y_lo, z_lo}, corner[1] = {q.at, y_lo, z_hi};
-      corner[2] = {q.at, y_hi, z_hi}, corner[3] = {q.at, y_hi, z_lo};
+      corner[0] = {q.at, y_lo, q.lo}, corner[1] = {q.at, y_lo, q.hi};
+      corner[2] = {q.at, y_hi, q.hi}, corner[3] = {q.at, y_hi, q.lo};
     }
     for (int i : {0, 1, 2, 0, 2, 3})
       face_data_.insert(face_data_.end(), {corner[i].x, corner[i].y, corner[i].z, n.x, n.y, n.z});
@@ -553,10 +583,11 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
     ++calls;
   }
 
-  if (faces_form_ != cells.form_version() || faces_eye_ != eye) {
+  if (faces_stale_ || faces_form_ != cells.form_version() || faces_eye_ != eye) {
+    faces_stale_ = false;
     faces_form_ = cells.form_version();
     faces_eye_ = eye;
-    build_faces(f, eye);
+    build_faces(cells, eye);
   }
   if (face_vertices_ > 0) {
     gl_.UseProgram(face_program_);

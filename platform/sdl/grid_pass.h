@@ -5,9 +5,9 @@
 //   around it, whose pixels meet that gem alone; with many (where so many small triangles cost
 //   more than the pixels) the back faces of the slab the gems lie in, whose pixels walk the view
 //   ray through the few cells it crosses there (a data texture);
-// - the cube faces turned toward the eye: one quad over the grid's top (or bottom) and one strip
-//   per row and per column for the sides, whose pixels look up the one cell they lie on (no
-//   walk);
+// - the cube faces turned toward the eye: one quad over the grid's top (or bottom) and strips
+//   along the rows and columns for the sides (none where a touching cube hides them), whose
+//   pixels look up the one cell they lie on (no walk);
 // - the labels: a band per row in the labels' plane, just over that row's inked boxes, blended
 //   over the faces it lies in front of.
 // The gems go first, so the faces and labels they hide fail the depth test before shading.
@@ -76,8 +76,9 @@ class GridPass {
   void upload(GridCells& cells);
   // The cells holding a gem, three times each (a triangle's corners), in gems_vbo_.
   void list_gems(const GridCells& cells);
-  // The quads of the faces that `eye` sees, nearest first, as triangles in faces_vbo_.
-  void build_faces(const GridForm& f, engine::Vec3 eye);
+  // The quads of the faces that `eye` sees, nearest first, as triangles in faces_vbo_: a side
+  // only over runs of cubes where no cube touching it hides it.
+  void build_faces(const GridCells& cells, engine::Vec3 eye);
   // A quad per row in the labels' plane around the boxes its labels sample, in labels_vbo_.
   void build_labels(const GridCells& cells, const LabelSheet& sheet);
 
@@ -96,7 +97,8 @@ class GridPass {
   engine::Vec3 faces_eye_{};
   int face_vertices_ = 0;
   std::vector<float> face_data_;
-  bool labels_stale_ = true;  // the cells changed since the label bands were built
+  // The cells changed since the faces and the label bands were built.
+  bool faces_stale_ = true, labels_stale_ = true;
   uint64_t labels_sheet_ = ~0ull;  // the label sheet's version they were built for
   int label_vertices_ = 0;
   std::vector<float> label_data_;
