@@ -175,52 +175,55 @@ void main() {
 
 // A pixel of a face quad lies on the face of the cube half a cube inward along the face's normal,
 // if that cell has a cube reaching this far; elsewhere (between cubes, empty cells) it is dropped.
-// Every label lies in one plane above the tops, so the ray meets at most one: the one of the cell
-// it crosses that plane in, drawn when it lies in front of the face.
 const char* kFaceFragment = R"(
 in vec3 v_world;
 flat in vec3 v_normal;
 uniform vec3 u_cube_half;
-uniform float u_label_y;    // height of the labels' plane
-uniform vec2 u_label_axes;  // world units per label unit along x and z
-uniform vec2 u_slot_size;   // pixels of a label layer
-uniform float u_label_on;   // 0: no labels in the grid
-uniform sampler2DArray u_labels;
-uniform sampler2D u_label_info;
 out vec4 o_color;
 
 void main() {
-  vec3 ray = v_world - u_eye;
-  float tl = abs(ray.y) > 1e-12 ? (u_label_y - u_eye.y) / ray.y : -1.0;
-  vec3 p = u_eye + ray * tl;
-  // How the label's point moves from one pixel to the next: its texture gradients.
-  vec2 p_dx = dFdx(p.xz), p_dy = dFdy(p.xz);
-
   ivec2 cell = ivec2(floor((v_world.xz - v_normal.xz * u_cube_half.xz - u_origin.xz) / u_pitch + 0.5));
   uvec4 c = texelFetch(u_cell_data, clamp(cell, ivec2(0), u_cells - 1), 0);
   vec3 off = abs(v_world - cell_centre(cell));
   bool inside = all(greaterThanEqual(cell, ivec2(0))) && all(lessThan(cell, u_cells)) &&
                 all(lessThanEqual(off, u_cube_half * 1.0001));
   if (!inside || ((c.x >> 24) & 1u) == 0u) discard;
-  vec3 color = shade(unpack_rgb(c.x), float(c.y >> 24) / 255.0, ((c.x >> 24) & 2u) != 0u, v_normal, v_world);
+  o_color = vec4(shade(unpack_rgb(c.x), float(c.y >> 24) / 255.0, ((c.x >> 24) & 2u) != 0u, v_normal, v_world), 1.0);
+})";
 
-  ivec2 lc = ivec2(floor((p.xz - u_origin.xz) / u_pitch + 0.5));
+// Every label lies in one plane just above the tops: a pixel of a label band (a quad in that
+// plane over the labels of one row) shows the label of the cell it lies over, blended over the
+// face the depth test finds it in front of. Only the bands run the label lookup, not every face
+// pixel.
+const char* kLabelFragment = R"(
+in vec3 v_world;
+uniform vec2 u_label_axes;  // world units per label unit along x and z
+uniform vec2 u_slot_size;   // pixels of a label layer
+uniform sampler2DArray u_labels;
+uniform sampler2D u_label_info;
+out vec4 o_color;
+
+void main() {
+  vec2 p = v_world.xz;
+  // How the label's point moves from one pixel to the next: its texture gradients.
+  vec2 p_dx = dFdx(p), p_dy = dFdy(p);
+  ivec2 lc = ivec2(floor((p - u_origin.xz) / u_pitch + 0.5));
   uvec4 l = texelFetch(u_cell_data, clamp(lc, ivec2(0), u_cells - 1), 0);
   uint layer = l.w & 65535u;
   float s = texelFetch(u_label_info, ivec2(int(layer), 0), 0).r;
   vec4 ink = texelFetch(u_label_info, ivec2(int(layer), 1), 0);
   vec2 per_uv = 1.0 / (s * u_slot_size * u_label_axes);
-  vec2 uv = (p.xz - (u_origin.xz + vec2(lc) * u_pitch)) * per_uv + 0.5;
+  vec2 uv = (p - (u_origin.xz + vec2(lc) * u_pitch)) * per_uv + 0.5;
   // Mipmapped by the mean of the two footprints, not the larger: a label seen at a slant stays as
   // crisp as a face-on one, at the cost of a little shimmer along the slant.
   vec2 gx = p_dx * per_uv, gy = p_dy * per_uv;
   float lx = dot(gx, gx), ly = dot(gy, gy);
   float narrow = sqrt(sqrt(min(lx, ly) / max(max(lx, ly), 1e-30)));
   float coverage = textureGrad(u_labels, vec3(uv, float(layer)), gx * narrow, gy * narrow).r;
-  bool shown = tl >= 0.0 && tl <= 1.0 && all(greaterThanEqual(lc, ivec2(0))) && all(lessThan(lc, u_cells)) &&
-               ((l.x >> 24) & 16u) != 0u && all(greaterThanEqual(uv, ink.xy)) && all(lessThanEqual(uv, ink.zw));
-  float a = shown ? coverage * float(l.z >> 24) / 255.0 * u_label_on : 0.0;
-  o_color = vec4(mix(color, unpack_rgb(l.z), a >= 0.01 ? a : 0.0), 1.0);
+  bool shown = all(greaterThanEqual(lc, ivec2(0))) && all(lessThan(lc, u_cells)) && ((l.x >> 24) & 16u) != 0u &&
+               all(greaterThanEqual(uv, ink.xy)) && all(lessThanEqual(uv, ink.zw));
+  float a = shown ? coverage * float(l.z >> 24) / 255.0 : 0.0;
+  o_color = vec4(unpack_rgb(l.z), a >= 0.01 ? a : 0.0);
 })";
 
 std::string fragment_source(const char* body, const std::string& extra) {
@@ -242,15 +245,18 @@ GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
   if (!gem_programs_[1]) return;
   face_program_ = build_program(gl_, kFaceVertex, fragment_source(kFaceFragment, "").c_str(), error_);
   if (!face_program_) return;
+  label_program_ = build_program(gl_, kFaceVertex, fragment_source(kLabelFragment, "").c_str(), error_);
+  if (!label_program_) return;
   for (int i = 0; i < 2; ++i) {
     auto gem = [&](const char* name) { return gl_.GetUniformLocation(gem_programs_[i], name); };
     gem_u_[i] = {cell_uniforms(gem_programs_[i]), gem("u_gem_offset"), gem("u_gem_radius"), gem("u_gem_scale"),
                  gem("u_box_min"),                 gem("u_box_max"),    gem("u_cell_data")};
   }
   auto face = [&](const char* name) { return gl_.GetUniformLocation(face_program_, name); };
-  face_u_ = {cell_uniforms(face_program_), face("u_cube_half"),  face("u_label_y"),
-             face("u_label_axes"),         face("u_slot_size"),  face("u_label_on"),
-             face("u_cell_data"),          face("u_labels"),     face("u_label_info")};
+  face_u_ = {cell_uniforms(face_program_), face("u_cube_half"), face("u_cell_data")};
+  auto label = [&](const char* name) { return gl_.GetUniformLocation(label_program_, name); };
+  label_u_ = {cell_uniforms(label_program_), label("u_label_axes"), label("u_slot_size"), label("u_cell_data"),
+              label("u_labels"),             label("u_label_info")};
 
   gl_.GenVertexArrays(1, &gems_vao_);
   gl_.BindVertexArray(gems_vao_);
@@ -270,15 +276,18 @@ GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
   gl_.EnableVertexAttribArray(0);
   gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
 
-  gl_.GenVertexArrays(1, &faces_vao_);
-  gl_.BindVertexArray(faces_vao_);
-  gl_.GenBuffers(1, &faces_vbo_);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, faces_vbo_);
-  gl_.EnableVertexAttribArray(0);
-  gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kFaceFloats * sizeof(float), nullptr);
-  gl_.EnableVertexAttribArray(1);
-  gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kFaceFloats * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+  // Faces and label bands: position, normal.
+  for (auto [vao, vbo] : {std::pair{&faces_vao_, &faces_vbo_}, std::pair{&labels_vao_, &labels_vbo_}}) {
+    gl_.GenVertexArrays(1, vao);
+    gl_.BindVertexArray(*vao);
+    gl_.GenBuffers(1, vbo);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, *vbo);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kFaceFloats * sizeof(float), nullptr);
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kFaceFloats * sizeof(float),
+                            reinterpret_cast<const void*>(3 * sizeof(float)));
+  }
   gl_.BindVertexArray(0);
 }
 
@@ -301,13 +310,16 @@ GridPass::~GridPass() {
   if (gems_vbo_) gl_.DeleteBuffers(1, &gems_vbo_);
   if (box_vbo_) gl_.DeleteBuffers(1, &box_vbo_);
   if (faces_vbo_) gl_.DeleteBuffers(1, &faces_vbo_);
+  if (labels_vbo_) gl_.DeleteBuffers(1, &labels_vbo_);
   if (gems_vao_) gl_.DeleteVertexArrays(1, &gems_vao_);
   if (box_vao_) gl_.DeleteVertexArrays(1, &box_vao_);
   if (faces_vao_) gl_.DeleteVertexArrays(1, &faces_vao_);
+  if (labels_vao_) gl_.DeleteVertexArrays(1, &labels_vao_);
   if (cell_texture_) gl_.DeleteTextures(1, &cell_texture_);
   for (GLuint program : gem_programs_)
     if (program) gl_.DeleteProgram(program);
-  if (face_program_) gl_.DeleteProgram(face_program_);
+  for (GLuint program : {face_program_, label_program_})
+    if (program) gl_.DeleteProgram(program);
 }
 
 bool GridPass::ready(std::string& error) const {
@@ -329,6 +341,7 @@ void GridPass::upload(GridCells& cells) {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     cells.take_dirty();
     list_gems(cells);
+    labels_stale_ = faces_stale_ = true;
     return;
   }
   gl_.BindTexture(GL_TEXTURE_2D, cell_texture_);
@@ -338,6 +351,7 @@ void GridPass::upload(GridCells& cells) {
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, f.columns, last - first, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
                       cells.words().data() + size_t(first) * row);
     list_gems(cells);
+    labels_stale_ = faces_stale_ = true;
   }
 }
 
@@ -353,28 +367,58 @@ void GridPass::list_gems(const GridCells& cells) {
   gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(gem_cells_.size() * sizeof(float)), gem_cells_.data(), GL_DYNAMIC_DRAW);
 }
 
-void GridPass::build_faces(const GridForm& f, Vec3 eye) {
+void GridPass::build_faces(const GridCells& cells, Vec3 eye) {
+  const GridForm& f = cells.form();
+  const std::vector<uint32_t>& words = cells.words();
   const Vec3 half = f.cube_scale * 0.5f;
   const float x_lo = f.origin.x - half.x, x_hi = f.origin.x + float(f.columns - 1) * f.pitch.x + half.x;
   const float z_lo = f.origin.z - half.z, z_hi = f.origin.z + float(f.rows - 1) * f.pitch.y + half.z;
   const float y_lo = f.origin.y - half.y, y_hi = f.origin.y + half.y;
+  auto cube = [&](int c, int r) {
+    return c >= 0 && r >= 0 && c < f.columns && r < f.rows &&
+           (words[(size_t(r) * size_t(f.columns) + size_t(c)) * GridCells::kWordsPerCell] >> 24 & kCellCube) != 0;
+  };
+  // Where cubes touch along an axis, a side lies on the back of the cube in front of it: hidden.
+  const bool tight_x = f.pitch.x <= f.cube_scale.x * (1 + 1e-5f), tight_z = f.pitch.y <= f.cube_scale.z * (1 + 1e-5f);
   // A face: the distance of its plane from the eye, its axis (0 x, 1 y, 2 z), where the plane
-  // lies and which way it faces.
+  // lies, which way it faces and the stretch of it sent (along x for a row's sides, z for a
+  // column's).
   struct Face {
     float distance;
     int axis;
-    float at, sign;
+    float at, sign, lo, hi;
   };
   std::vector<Face> faces;
   faces.reserve(size_t(1 + f.rows + f.columns));
-  // The side of a cube whose plane the eye is beyond: seen; the eye level with a cube: neither.
-  auto side = [&](int axis, float centre, float half_size, float eye_at) {
-    if (eye_at < centre - half_size) faces.push_back({centre - half_size - eye_at, axis, centre - half_size, -1});
-    else if (eye_at > centre + half_size) faces.push_back({eye_at - centre - half_size, axis, centre + half_size, 1});
+  // The sides of line `line` (a row along axis 2, a column along axis 0) whose plane the eye is
+  // beyond, in stretches over runs of cells that hold a cube and nothing hiding that side; the
+  // eye level with a cube: neither side.
+  auto sides = [&](int axis, int line, float centre, float half_size, float eye_at) {
+    float sign = eye_at < centre - half_size ? -1 : eye_at > centre + half_size ? 1 : 0;
+    if (sign == 0) return;
+    const float at = centre + sign * half_size, distance = std::fabs(eye_at - at);
+    const bool tight = axis == 2 ? tight_z : tight_x;
+    const int cells_along = axis == 2 ? f.columns : f.rows, front = line + int(sign);
+    const float first = axis == 2 ? f.origin.x : f.origin.z, pitch = axis == 2 ? f.pitch.x : f.pitch.y;
+    const float across = axis == 2 ? half.x : half.z;
+    auto shown = [&](int i) {
+      return axis == 2 ? cube(i, line) && !(tight && cube(i, front)) : cube(line, i) && !(tight && cube(front, i));
+    };
+    for (int i = 0; i < cells_along;) {
+      if (!shown(i)) {
+        ++i;
+        continue;
+      }
+      int j = i;
+      while (j + 1 < cells_along && shown(j + 1)) ++j;
+      faces.push_back({distance, axis, at, sign, first + float(i) * pitch - across, first + float(j) * pitch + across});
+      i = j + 1;
+    }
   };
-  side(1, f.origin.y, half.y, eye.y);
-  for (int r = 0; r < f.rows; ++r) side(2, f.origin.z + float(r) * f.pitch.y, half.z, eye.z);
-  for (int c = 0; c < f.columns; ++c) side(0, f.origin.x + float(c) * f.pitch.x, half.x, eye.x);
+  if (eye.y < y_lo) faces.push_back({y_lo - eye.y, 1, y_lo, -1, 0, 0});
+  else if (eye.y > y_hi) faces.push_back({eye.y - y_hi, 1, y_hi, 1, 0, 0});
+  for (int r = 0; r < f.rows; ++r) sides(2, r, f.origin.z + float(r) * f.pitch.y, half.z, eye.z);
+  for (int c = 0; c < f.columns; ++c) sides(0, c, f.origin.x + float(c) * f.pitch.x, half.x, eye.x);
   // The top first (it hides most of the sides), then the sides nearest first, so what a face
   // hides fails the depth test before it is shaded.
   std::stable_sort(faces.begin() + (faces.empty() || faces[0].axis != 1 ? 0 : 1), faces.end(),
@@ -387,11 +431,11 @@ void GridPass::build_faces(const GridForm& f, Vec3 eye) {
       corner[0] = {x_lo, q.at, z_lo}, corner[1] = {x_hi, q.at, z_lo};
       corner[2] = {x_hi, q.at, z_hi}, corner[3] = {x_lo, q.at, z_hi};
     } else if (q.axis == 2) {
-      corner[0] = {x_lo, y_lo, q.at}, corner[1] = {x_hi, y_lo, q.at};
-      corner[2] = {x_hi, y_hi, q.at}, corner[3] = {x_lo, y_hi, q.at};
+      corner[0] = {q.lo, y_lo, q.at}, corner[1] = {q.hi, y_lo, q.at};
+      corner[2] = {q.hi, y_hi, q.at}, corner[3] = {q.lo, y_hi, q.at};
     } else {
-      corner[0] = {q.at, y_lo, z_lo}, corner[1] = {q.at, y_lo, z_hi};
-      corner[2] = {q.at, y_hi, z_hi}, corner[3] = {q.at, y_hi, z_lo};
+      corner[0] = {q.at, y_lo, q.lo}, corner[1] = {q.at, y_lo, q.hi};
+      corner[2] = {q.at, y_hi, q.hi}, corner[3] = {q.at, y_hi, q.lo};
     }
     for (int i : {0, 1, 2, 0, 2, 3})
       face_data_.insert(face_data_.end(), {corner[i].x, corner[i].y, corner[i].z, n.x, n.y, n.z});
@@ -399,6 +443,35 @@ void GridPass::build_faces(const GridForm& f, Vec3 eye) {
   face_vertices_ = int(face_data_.size() / kFaceFloats);
   gl_.BindBuffer(GL_ARRAY_BUFFER, faces_vbo_);
   gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(face_data_.size() * sizeof(float)), face_data_.data(), GL_STREAM_DRAW);
+}
+
+void GridPass::build_labels(const GridCells& cells, const LabelSheet& sheet) {
+  const GridForm& f = cells.form();
+  const std::vector<uint32_t>& words = cells.words();
+  const float y = f.origin.y + f.label_dy, ax = f.label_axes.x, az = f.label_axes.y;
+  label_data_.clear();
+  for (int r = 0; f.labels && r < f.rows; ++r) {
+    float x_lo = 0, x_hi = 0, z_lo = 0, z_hi = 0;
+    bool any = false;
+    for (int c = 0; c < f.columns; ++c) {
+      const uint32_t* w = &words[(size_t(r) * size_t(f.columns) + size_t(c)) * GridCells::kWordsPerCell];
+      if (!(w[0] >> 24 & kCellLabel)) continue;
+      const engine::Rect box = sheet.sampled(int(w[3] & 0xffffu));
+      if (box.width <= 0) continue;
+      const float x = f.origin.x + float(c) * f.pitch.x, z = f.origin.z + float(r) * f.pitch.y;
+      const float bx_lo = x + box.x * ax, bx_hi = x + (box.x + box.width) * ax;
+      const float bz_lo = z + box.y * az, bz_hi = z + (box.y + box.height) * az;
+      x_lo = any ? std::min(x_lo, bx_lo) : bx_lo, x_hi = any ? std::max(x_hi, bx_hi) : bx_hi;
+      z_lo = any ? std::min(z_lo, bz_lo) : bz_lo, z_hi = any ? std::max(z_hi, bz_hi) : bz_hi;
+      any = true;
+    }
+    if (!any) continue;
+    const Vec3 corner[4] = {{x_lo, y, z_lo}, {x_hi, y, z_lo}, {x_hi, y, z_hi}, {x_lo, y, z_hi}};
+    for (int i : {0, 1, 2, 0, 2, 3}) label_data_.insert(label_data_.end(), {corner[i].x, y, corner[i].z, 0, 1, 0});
+  }
+  label_vertices_ = int(label_data_.size() / kFaceFloats);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, labels_vbo_);
+  gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(label_data_.size() * sizeof(float)), label_data_.data(), GL_DYNAMIC_DRAW);
 }
 
 void GridPass::warm(LabelSheet& sheet) {
@@ -429,7 +502,7 @@ void GridPass::warm(LabelSheet& sheet) {
   const float gems[6] = {};  // one at cell (0, 0)
   gl_.Disable(GL_BLEND);
   gl_.Disable(GL_CULL_FACE);
-  for (GLuint program : {gem_programs_[0], gem_programs_[1], face_program_}) {
+  for (GLuint program : {gem_programs_[0], gem_programs_[1], face_program_, label_program_}) {
     auto at = [&](const char* name) { return gl_.GetUniformLocation(program, name); };
     gl_.UseProgram(program);
     gl_.UniformMatrix4fv(at("u_view_proj"), 1, GL_FALSE, identity);
@@ -443,9 +516,9 @@ void GridPass::warm(LabelSheet& sheet) {
     gl_.Uniform1i(at("u_cell_data"), 0);
     gl_.Uniform1i(at("u_labels"), 1);
     gl_.Uniform1i(at("u_label_info"), 2);
-    if (program == face_program_) {
-      gl_.BindVertexArray(faces_vao_);
-      gl_.BindBuffer(GL_ARRAY_BUFFER, faces_vbo_);
+    if (program == face_program_ || program == label_program_) {
+      gl_.BindVertexArray(program == face_program_ ? faces_vao_ : labels_vao_);
+      gl_.BindBuffer(GL_ARRAY_BUFFER, program == face_program_ ? faces_vbo_ : labels_vbo_);
       gl_.BufferData(GL_ARRAY_BUFFER, sizeof faces, faces, GL_DYNAMIC_DRAW);
       gl_.DrawArrays(GL_TRIANGLES, 0, 3);
     } else if (program == gem_programs_[0]) {
@@ -510,27 +583,17 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
     ++calls;
   }
 
-  if (faces_form_ != cells.form_version() || faces_eye_ != eye) {
+  if (faces_stale_ || faces_form_ != cells.form_version() || faces_eye_ != eye) {
+    faces_stale_ = false;
     faces_form_ = cells.form_version();
     faces_eye_ = eye;
-    build_faces(f, eye);
+    build_faces(cells, eye);
   }
   if (face_vertices_ > 0) {
     gl_.UseProgram(face_program_);
     set(face_u_.cell, f, view_proj, eye, to_light);
     gl_.Uniform3f(face_u_.cube_half, half.x, half.y, half.z);
-    gl_.Uniform1f(face_u_.label_y, f.origin.y + f.label_dy);
-    gl_.Uniform1f(face_u_.label_on, f.labels ? 1.0f : 0.0f);
-    gl_.Uniform2f(face_u_.label_axes, f.label_axes.x, f.label_axes.y);
-    gl_.Uniform2f(face_u_.slot_size, float(LabelSheet::kWidth), float(LabelSheet::kHeight));
     gl_.Uniform1i(face_u_.cell_data, 0);
-    gl_.Uniform1i(face_u_.labels, 1);
-    gl_.Uniform1i(face_u_.label_info, 2);
-    gl_.ActiveTexture(GL_TEXTURE1);
-    gl_.BindTexture(GL_TEXTURE_2D_ARRAY, labels);
-    gl_.ActiveTexture(GL_TEXTURE2);
-    gl_.BindTexture(GL_TEXTURE_2D, sheet.info());
-    gl_.ActiveTexture(GL_TEXTURE0);
     gl_.Disable(GL_CULL_FACE);  // only faces turned toward the eye were sent
     gl_.BindVertexArray(faces_vao_);
     gl_.DrawArrays(GL_TRIANGLES, 0, face_vertices_);
@@ -538,6 +601,36 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
     ++calls;
   }
   gl_.Enable(GL_BLEND);
+
+  if (labels_stale_ || labels_sheet_ != sheet.version()) {
+    labels_stale_ = false;
+    labels_sheet_ = sheet.version();
+    build_labels(cells, sheet);
+  }
+  if (labels && label_vertices_ > 0) {
+    gl_.UseProgram(label_program_);
+    set(label_u_.cell, f, view_proj, eye, to_light);
+    gl_.Uniform2f(label_u_.label_axes, f.label_axes.x, f.label_axes.y);
+    gl_.Uniform2f(label_u_.slot_size, float(LabelSheet::kWidth), float(LabelSheet::kHeight));
+    gl_.Uniform1i(label_u_.cell_data, 0);
+    gl_.Uniform1i(label_u_.labels, 1);
+    gl_.Uniform1i(label_u_.label_info, 2);
+    gl_.ActiveTexture(GL_TEXTURE1);
+    gl_.BindTexture(GL_TEXTURE_2D_ARRAY, labels);
+    gl_.ActiveTexture(GL_TEXTURE2);
+    gl_.BindTexture(GL_TEXTURE_2D, sheet.info());
+    gl_.ActiveTexture(GL_TEXTURE0);
+    // As the instanced labels: over the faces they lie on, behind whatever stands in front.
+    gl_.DepthMask(GL_FALSE);
+    gl_.Enable(GL_POLYGON_OFFSET_FILL);
+    gl_.PolygonOffset(-2, -2);
+    gl_.BindVertexArray(labels_vao_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, label_vertices_);
+    gl_.Disable(GL_POLYGON_OFFSET_FILL);
+    gl_.DepthMask(GL_TRUE);
+    triangles_ += label_vertices_ / 3;
+    ++calls;
+  }
   return calls;
 }
 

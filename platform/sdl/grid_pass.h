@@ -5,9 +5,11 @@
 //   around it, whose pixels meet that gem alone; with many (where so many small triangles cost
 //   more than the pixels) the back faces of the slab the gems lie in, whose pixels walk the view
 //   ray through the few cells it crosses there (a data texture);
-// - the cube faces turned toward the eye: one quad over the grid's top (or bottom) and one strip
-//   per row and per column for the sides, whose pixels look up the one cell they lie on (no
-//   walk) and lay that cube's label over its top face.
+// - the cube faces turned toward the eye: one quad over the grid's top (or bottom) and strips
+//   along the rows and columns for the sides (none where a touching cube hides them), whose
+//   pixels look up the one cell they lie on (no walk);
+// - the labels: a band per row in the labels' plane, just over that row's inked boxes, blended
+//   over the faces it lies in front of.
 // The gems go first, so the faces and labels they hide fail the depth test before shading.
 #include <string>
 #include <vector>
@@ -36,7 +38,7 @@ class GridPass {
   GridPass& operator=(const GridPass&) = delete;
   // False (with the reason) when the shaders did not build.
   bool ready(std::string& error) const;
-  bool ready() const { return gem_programs_[0] && gem_programs_[1] && face_program_; }
+  bool ready() const { return gem_programs_[0] && gem_programs_[1] && face_program_ && label_program_; }
 
   // Uploads the rows of `cells` that changed and draws the grid through `view_proj`, seen from
   // `eye`, lit from `to_light`. Returns the draw calls made (0 when there is no grid).
@@ -47,8 +49,8 @@ class GridPass {
   // once), so what the driver builds on first use falls here rather than on the first frame of
   // a level. Call with the scene's depth state set, before the frame's clear.
   void warm(LabelSheet& sheet);
-  // Triangles the last draw sent: the gems' (one each, or the slab's box) and the faces turned
-  // toward the eye.
+  // Triangles the last draw sent: the gems' (one each, or the slab's box), the faces turned
+  // toward the eye and the label bands.
   int triangles() const { return triangles_; }
 
  private:
@@ -62,7 +64,11 @@ class GridPass {
   };
   struct FaceUniforms {
     CellUniforms cell;
-    GLint cube_half, label_y, label_axes, slot_size, label_on, cell_data, labels, label_info;
+    GLint cube_half, cell_data;
+  };
+  struct LabelUniforms {
+    CellUniforms cell;
+    GLint label_axes, slot_size, cell_data, labels, label_info;
   };
   CellUniforms cell_uniforms(GLuint program) const;
   void set(const CellUniforms& u, const GridForm& f, const engine::Mat4& view_proj, engine::Vec3 eye,
@@ -70,22 +76,32 @@ class GridPass {
   void upload(GridCells& cells);
   // The cells holding a gem, three times each (a triangle's corners), in gems_vbo_.
   void list_gems(const GridCells& cells);
-  // The quads of the faces that `eye` sees, nearest first, as triangles in faces_vbo_.
-  void build_faces(const GridForm& f, engine::Vec3 eye);
+  // The quads of the faces that `eye` sees, nearest first, as triangles in faces_vbo_: a side
+  // only over runs of cubes where no cube touching it hides it.
+  void build_faces(const GridCells& cells, engine::Vec3 eye);
+  // A quad per row in the labels' plane around the boxes its labels sample, in labels_vbo_.
+  void build_labels(const GridCells& cells, const LabelSheet& sheet);
 
   const GlFunctions& gl_;
   std::string error_;
-  GLuint gem_programs_[2] = {0, 0}, face_program_ = 0;  // gems: triangles, slab
-  GLuint gems_vao_ = 0, gems_vbo_ = 0, box_vao_ = 0, box_vbo_ = 0, faces_vao_ = 0, faces_vbo_ = 0, cell_texture_ = 0;
+  GLuint gem_programs_[2] = {0, 0}, face_program_ = 0, label_program_ = 0;  // gems: triangles, slab
+  GLuint gems_vao_ = 0, gems_vbo_ = 0, box_vao_ = 0, box_vbo_ = 0, faces_vao_ = 0, faces_vbo_ = 0, labels_vao_ = 0,
+         labels_vbo_ = 0, cell_texture_ = 0;
   GemUniforms gem_u_[2]{};
   int max_gem_triangles_;
   FaceUniforms face_u_{};
+  LabelUniforms label_u_{};
   uint64_t form_version_ = ~0ull;
   // What the face buffer was built for.
   uint64_t faces_form_ = ~0ull;
   engine::Vec3 faces_eye_{};
   int face_vertices_ = 0;
   std::vector<float> face_data_;
+  // The cells changed since the faces and the label bands were built.
+  bool faces_stale_ = true, labels_stale_ = true;
+  uint64_t labels_sheet_ = ~0ull;  // the label sheet's version they were built for
+  int label_vertices_ = 0;
+  std::vector<float> label_data_;
   std::vector<float> gem_cells_;  // column, row of each gem
   int triangles_ = 0;
 };

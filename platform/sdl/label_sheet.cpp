@@ -19,6 +19,7 @@ void LabelSheet::clear() {
   by_text_.clear();
   pixels_.clear();
   uploaded_ = 0;
+  ++version_;
 }
 
 void LabelSheet::set_font(const std::string& path) {
@@ -34,6 +35,13 @@ bool LabelSheet::shows(int layer, const std::string& text, float size) const {
 
 engine::Rect LabelSheet::ink(int layer) const {
   return layer >= 0 && layer < int(layers_.size()) ? layers_[size_t(layer)].ink : engine::Rect{};
+}
+
+engine::Rect LabelSheet::sampled(int layer) const {
+  if (layer < 0 || layer >= int(layers_.size()) || layers_[size_t(layer)].ink.width <= 0) return {};
+  const Layer& l = layers_[size_t(layer)];
+  const float s = l.units_per_pixel;
+  return {l.ink.x - s, l.ink.y - s, l.ink.width + 2 * s, l.ink.height + 2 * s};
 }
 
 int LabelSheet::layer_of(const std::string& text, float size) {
@@ -81,6 +89,7 @@ int LabelSheet::layer_of(const std::string& text, float size) {
   int index = int(layers_.size());
   layers_.push_back(std::move(layer));
   by_text_[text].push_back(index);
+  ++version_;
   pixels_.insert(pixels_.end(), image.begin(), image.end());
   return index;
 }

@@ -2,6 +2,7 @@
 // The label images the grid shader samples: one layer of a mipmapped texture array per distinct
 // (text, size), rendered once from the glyph atlas, so a cube's label costs the grid a texture
 // read instead of a blended quad per glyph.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,9 @@ class LabelSheet : public LabelSlots {
   int layer_of(const std::string& text, float size) override;
   bool shows(int layer, const std::string& text, float size) const override;
   engine::Rect ink(int layer) const override;
+  // The box of `layer` the grid shader samples, label units: its ink a pixel wider each way (width
+  // <= 0 when nothing is inked).
+  engine::Rect sampled(int layer) const;
 
   // Uploads the layers made since the last call. Texture array (r: coverage) and what the
   // shader needs of each layer (rgba32f, a column a layer: row 0 label units per pixel, row 1 the
@@ -41,6 +45,8 @@ class LabelSheet : public LabelSlots {
   GLuint texture() const { return texture_; }
   GLuint info() const { return info_; }
   int layers() const { return int(layers_.size()); }
+  // Changes whenever a layer is made or the sheet is emptied.
+  uint64_t version() const { return version_; }
 
  private:
   struct Layer {
@@ -63,6 +69,7 @@ class LabelSheet : public LabelSlots {
   GLuint texture_ = 0, info_ = 0;
   int capacity_ = 0;  // layers the texture holds
   int uploaded_ = 0;  // layers on the GPU
+  uint64_t version_ = 0;
 };
 
 }  // namespace platform

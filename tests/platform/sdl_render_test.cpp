@@ -285,16 +285,16 @@ struct Picture {
   std::vector<engine::SceneObject*> gems;
 };
 
-// Cubes as a level lays them out: under one object, scaled as the game's, a label on each top
-// face and a gem on every fifth.
-Picture picture(engine::World& w, int columns, int rows, bool lit = true) {
+// Cubes as a level lays them out: under one object, scaled as the game's (or `width` wide, 1 for
+// cubes that touch), a label on each top face and a gem on every fifth.
+Picture picture(engine::World& w, int columns, int rows, bool lit = true, float width = 0.94f) {
   Picture p;
   auto& grid = w.create("grid");
   for (int z = 0; z < rows; ++z)
     for (int x = 0; x < columns; ++x) {
       Vec3 at{float(x) - float(columns - 1) / 2, 0, float(z) - float(rows - 1) / 2};
       auto& cube = w.create("cube", {.parent = &grid, .position = at});
-      cube.set_local_scale({0.94f, 1, 0.94f});
+      cube.set_local_scale({width, 1, width});
       cube.add<engine::MeshRenderer>([&](engine::MeshRenderer& m) {
         m.color = {0.85f, 0.9f - 0.05f * float(x % 3), 0.95f, 1};
         m.lit = lit;
@@ -441,10 +441,13 @@ TEST_F(SdlOffscreenRender, TheGridSendsNoFacesOfItsCubes) {
   frame();
   EXPECT_EQ(renderer_->stats().scene.grid_cubes, 256);
   // Seen from above and in front: the tops' quad, a strip for each row's near sides and each
-  // column's sides facing the eye (the eye is level with none); a triangle for each gem.
-  auto faces_and_gems = [&](int columns, int rows) { return 2 * (1 + rows + columns) + renderer_->stats().scene.grid_gems; };
+  // column's sides facing the eye (the eye is level with none), a band for each row's labels; a
+  // triangle for each gem.
+  auto faces_and_gems = [&](int columns, int rows) {
+    return 2 * (1 + rows + columns) + 2 * rows + renderer_->stats().scene.grid_gems;
+  };
   EXPECT_EQ(renderer_->stats().scene.triangles, faces_and_gems(16, 16)) << "nothing per cube";
-  EXPECT_EQ(renderer_->draw_calls(), 2);
+  EXPECT_EQ(renderer_->draw_calls(), 3);
   // Nine times the cubes, the same two calls.
   world_ = std::make_unique<engine::World>(world_->services());
   resize(kWidth, kHeight);
@@ -452,12 +455,41 @@ TEST_F(SdlOffscreenRender, TheGridSendsNoFacesOfItsCubes) {
   picture(*world_, 48, 48);
   frame();
   EXPECT_EQ(renderer_->stats().scene.grid_cubes, 48 * 48);
-  EXPECT_EQ(renderer_->draw_calls(), 2);
+  EXPECT_EQ(renderer_->draw_calls(), 3);
   EXPECT_EQ(renderer_->stats().scene.triangles, faces_and_gems(48, 48));
   // Past a few thousand gems their triangles cost more than the slab's twelve.
   use(kGridSlab);
   frame();
-  EXPECT_EQ(renderer_->stats().scene.triangles, 2 * (1 + 48 + 48) + 12);
+  EXPECT_EQ(renderer_->stats().scene.triangles, 2 * (1 + 48 + 48) + 2 * 48 + 12);
+}
+
+TEST_F(SdlOffscreenRender, SidesHiddenByTouchingCubesAreNotSentAndAHoleShowsItsWalls) {
+  if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
+  camera_at(*world_, kLevelEye, kLevelView, kBackground);
+  Picture p = picture(*world_, 12, 9, true, 1.0f);
+  use(kGrid);
+  frame();
+  // The tops, the front row's near sides (nothing in front of them), a band of labels per row,
+  // the gems: every other side lies on the back of the cube in front of it.
+  const int whole = 2 + 2 + 2 * 9 + renderer_->stats().scene.grid_gems;
+  EXPECT_EQ(renderer_->stats().scene.triangles, whole);
+  // A hole right of the middle: the cube behind it shows its near side, the one right of it its
+  // left side, each a stretch of one cube.
+  p.cubes[4 * 12 + 8]->set_active(false);
+  use(kInstanced);
+  auto instanced = frame();
+  use(kGrid);
+  auto grid = frame();
+  EXPECT_EQ(renderer_->stats().scene.grid_cubes, 12 * 9 - 1);
+  EXPECT_EQ(renderer_->stats().scene.triangles, whole + 4);
+  EXPECT_LT(differing(*instanced, *grid, 24), 0.02);
+  EXPECT_LT(differing(*instanced, *grid, 96), 0.002);
+  // Inside the hole: the walls as the instanced cubes draw them.
+  Vec3 wall = world_->main_camera()->world_to_screen(p.cubes[5 * 12 + 8]->position() + Vec3{0, 0.2f, -0.5f});
+  Vec3 side = world_->main_camera()->world_to_screen(p.cubes[4 * 12 + 9]->position() + Vec3{-0.5f, 0.2f, 0});
+  for (Vec3 at : {wall, side})
+    EXPECT_TRUE(near(grid->pixel(int(at.x), int(at.y)), instanced->pixel(int(at.x), int(at.y)), 0.05f))
+        << int(at.x) << " " << int(at.y);
 }
 
 TEST_F(SdlOffscreenRender, TheSecondFrameReadiesTheGridUnseenAndALaterGridLooksTheSame) {
