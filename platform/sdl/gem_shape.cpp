@@ -26,6 +26,9 @@ GemShape make() {
     s.min = {std::min(s.min.x, v.position.x), std::min(s.min.y, v.position.y), std::min(s.min.z, v.position.z)};
     s.max = {std::max(s.max.x, v.position.x), std::max(s.max.y, v.position.y), std::max(s.max.z, v.position.z)};
     s.radius = std::max(s.radius, engine::length(v.position));
+    bool known = false;
+    for (const engine::Vec3& c : s.corners) known = known || engine::length(c - v.position) < 1e-6f;
+    if (!known) s.corners.push_back(v.position);
   }
   return s;
 }
@@ -37,6 +40,8 @@ std::string literal(float v) {
   return t.find_first_of(".e") == std::string::npos ? t + ".0" : t;
 }
 
+std::string literal(engine::Vec3 v) { return "vec3(" + literal(v.x) + ", " + literal(v.y) + ", " + literal(v.z) + ")"; }
+
 }  // namespace
 
 const GemShape& GemShape::get() {
@@ -45,9 +50,8 @@ const GemShape& GemShape::get() {
 }
 
 std::string GemShape::glsl() const {
-  auto v3 = [](engine::Vec3 v) { return "vec3(" + literal(v.x) + ", " + literal(v.y) + ", " + literal(v.z) + ")"; };
-  std::string out = "const vec3 kGemMin = " + v3(min) + ";\n";
-  out += "const vec3 kGemMax = " + v3(max) + ";\n";
+  std::string out = "const vec3 kGemMin = " + literal(min) + ";\n";
+  out += "const vec3 kGemMax = " + literal(max) + ";\n";
   // Distances along the ray: the entry is the latest facet it enters by, the exit the earliest
   // it leaves by; every facet is a few selects, with no branch. The second function also keeps
   // the entry facet's normal, for less than finding it again afterwards costs.
@@ -84,6 +88,13 @@ vec3 gem_normal(vec3 p) {
   }
   out += "  return n;\n}\n";
   return out;
+}
+
+std::string GemShape::corners_glsl() const {
+  std::string out = "const int kGemCorners = " + std::to_string(corners.size()) + ";\nconst vec3 kGemCorner[kGemCorners] = vec3[](";
+  for (size_t i = 0; i < corners.size(); ++i)
+    out += (i ? ", " : "") + literal(corners[i]);
+  return out + ");\n";
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@ struct GemShape {
   std::vector<std::array<float, 4>> planes;  // outward normal, distance from the centre
   engine::Vec3 min, max;                     // bounds, mesh units
   float radius = 0;                          // of the sphere around the centre holding it
+  std::vector<engine::Vec3> corners;         // its distinct vertices, mesh units
 
   // The shape of build_mesh(MeshKind::gem).
   static const GemShape& get();
@@ -25,6 +26,8 @@ struct GemShape {
   // with the facets as literals: a loop over an array would be indexed lane by lane by the
   // software rasteriser, several times slower. Needs a constant kFar.
   std::string glsl() const;
+  // GLSL constant array kGemCorner[kGemCorners]: the corners, for a vertex shader to fit around.
+  std::string corners_glsl() const;
 };
 
 }  // namespace platform

@@ -30,15 +30,16 @@ vec3 unpack_rgb(uint w) { return vec3(float(w & 255u), float((w >> 8) & 255u), f
 vec3 cell_centre(ivec2 cell) { return u_origin + vec3(float(cell.x) * u_pitch.x, 0.0, float(cell.y) * u_pitch.y); }
 )";
 
-// Few gems: one triangle per gem, turned to the eye and just large enough to hold the gem's
-// bounding sphere as seen from there, so only the pixels near a gem run its ray test.
-const char* kGemTriangleVertex = R"(#version 330 core
+// Few gems: one triangle per gem, turned to the eye and fitted around the gem's corners as seen
+// from there, so only the pixels near a gem run its ray test.
+const char* kGemTriangleVertex = R"(
 layout(location = 0) in vec2 a_cell;  // the gem's cell, on each of its triangle's corners
 uniform mat4 u_view_proj;
 uniform vec3 u_eye;
 uniform vec3 u_origin;
 uniform vec2 u_pitch;
 uniform vec3 u_gem_offset;  // gem centre minus its cell centre
+uniform vec3 u_gem_scale;
 uniform float u_gem_radius;
 uniform usampler2D u_cell_data;
 out vec3 v_world;
@@ -49,17 +50,31 @@ void main() {
   vec3 centre = u_origin + vec3(a_cell.x * u_pitch.x, 0.0, a_cell.y * u_pitch.y) + u_gem_offset;
   v_centre = centre;
   vec3 w = centre - u_eye;
-  float dist = length(w), r = u_gem_radius;
+  float dist = length(w);
   w /= max(dist, 1e-30);
   vec3 right = normalize(cross(w, abs(w.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
   vec3 up = cross(right, w);
-  // The sphere's outline lies on the cone from the eye (an eye inside it, never in a level, gets
-  // no triangle).
-  float reach = dist > r * 1.001 ? r * dist / sqrt(dist * dist - r * r) : 0.0;
-  // The triangle around that circle: its corners twice its radius out.
-  int k = gl_VertexID % 3;
-  vec2 corner = k == 0 ? vec2(0.0, 2.0) : vec2(k == 1 ? -1.7320508 : 1.7320508, -1.0);
-  v_world = centre + (right * corner.x + up * corner.y) * reach;
+  // Point down, where the tip is, and squashed as the girdle looks from here: the edges' normals
+  // (top, lower left, lower right) in the plane through the centre facing the eye.
+  float squash = clamp(abs(w.y), 0.25, 1.0);
+  vec2 n[3] = vec2[](vec2(0.0, 1.0 / squash), vec2(-0.8660254, -0.5 / squash), vec2(0.8660254, -0.5 / squash));
+  // Each edge as far out as the farthest corner seen through that plane, and a little more so no
+  // edge pixel of the gem falls outside; an eye inside the gem's sphere (never in a level) gets
+  // no triangle.
+  float h[3] = float[](-kFar, -kFar, -kFar);
+  for (int i = 0; i < kGemCorners; ++i) {
+    vec3 rel = centre + kGemCorner[i] * u_gem_scale - u_eye;
+    vec3 seen = rel * (dist / max(dot(rel, w), 1e-30));
+    vec2 p = vec2(dot(seen, right), dot(seen, up));
+    for (int e = 0; e < 3; ++e) h[e] = max(h[e], dot(n[e], p));
+  }
+  bool outside = dist > u_gem_radius * 1.001;
+  for (int e = 0; e < 3; ++e) h[e] = outside ? h[e] + 0.01 * u_gem_radius * length(n[e]) : 0.0;
+  // Corner k where the two edges other than edge k meet.
+  int k = gl_VertexID % 3, a = k == 0 ? 1 : 0, b = k == 2 ? 1 : 2;
+  float det = n[a].x * n[b].y - n[a].y * n[b].x;
+  vec2 corner = vec2(h[a] * n[b].y - h[b] * n[a].y, n[a].x * h[b] - n[b].x * h[a]) / det;
+  v_world = centre + right * corner.x + up * corner.y;
   gl_Position = u_view_proj * vec4(v_world, 1.0);
 })";
 
@@ -239,7 +254,10 @@ constexpr int kFaceFloats = 6;
 GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
     : gl_(gl), max_gem_triangles_(config.max_gem_triangles > 0 ? config.max_gem_triangles : kDefaultMaxGemTriangles) {
   const std::string gem_glsl = GemShape::get().glsl() + kGemPixelGlsl;
-  gem_programs_[0] = build_program(gl_, kGemTriangleVertex, fragment_source(kGemTriangleFragment, gem_glsl).c_str(), error_);
+  const std::string triangle_vertex =
+      "#version 330 core\nconst float kFar = 3.0e38;\n" + GemShape::get().corners_glsl() + kGemTriangleVertex;
+  gem_programs_[0] =
+      build_program(gl_, triangle_vertex.c_str(), fragment_source(kGemTriangleFragment, gem_glsl).c_str(), error_);
   if (!gem_programs_[0]) return;
   gem_programs_[1] = build_program(gl_, kGemSlabVertex, fragment_source(kGemSlabFragment, gem_glsl).c_str(), error_);
   if (!gem_programs_[1]) return;
@@ -573,8 +591,7 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
       gl_.CullFace(GL_BACK);
       triangles_ += 12;
     } else {
-      // A little larger, so no edge pixel of a gem falls outside its triangle.
-      gl_.Uniform1f(u.gem_radius, g.radius * std::max({scale.x, scale.y, scale.z}) * 1.01f);
+      gl_.Uniform1f(u.gem_radius, g.radius * std::max({scale.x, scale.y, scale.z}));
       gl_.Disable(GL_CULL_FACE);
       gl_.BindVertexArray(gems_vao_);
       gl_.DrawArrays(GL_TRIANGLES, 0, 3 * gems);

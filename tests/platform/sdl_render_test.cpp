@@ -374,6 +374,28 @@ TEST_F(SdlOffscreenRender, TheGridLooksLikeTheCubesGemsAndLabelsItStandsFor) {
   }
 }
 
+// A gem's triangle holds all of the gem, seen from above, at a slant and from low down: the
+// same pixels as the slab, which meets every ray.
+TEST_F(SdlOffscreenRender, EachGemsTriangleHoldsTheWholeGem) {
+  if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
+  struct View {
+    Vec3 eye;
+    float pitch;
+  };
+  auto& cam = camera_at(*world_, kLevelEye, kLevelView, kBackground).object();
+  Picture p = picture(*world_, 12, 9);
+  for (const View& v : {View{{0, 6, 0}, 90}, View{kLevelEye, 58}, View{{0, 2.2f, -7}, 12}}) {
+    SCOPED_TRACE(v.pitch);
+    cam.set_position(v.eye);
+    cam.set_rotation(engine::Quat::axis_angle({1, 0, 0}, v.pitch));
+    use(kGridSlab);
+    auto slab = frame();
+    use(kGrid);
+    auto triangles = frame();
+    EXPECT_LT(differing(*slab, *triangles, 24), 0.0002);
+  }
+}
+
 TEST_F(SdlOffscreenRender, ALabelOnATopFaceReadsUprightFromAbove) {
   if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
   // Straight down, the far side of the grid up.
