@@ -1,5 +1,5 @@
 #pragma once
-// Draws the cells GridCells found in two draw calls whose cost follows the pixels the grid covers
+// Draws the cells GridCells found in three draw calls whose cost follows the pixels the grid covers
 // far more than the number of cubes:
 // - the gems, writing the depth of the facet each pixel meets: with few gems one triangle per gem
 //   around it, whose pixels meet that gem alone; with many (where so many small triangles cost

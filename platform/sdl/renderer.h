@@ -1,8 +1,8 @@
 #pragma once
 // The OpenGL 3.3 renderer of a world: clears with the main camera's background, draws the
 // scene's meshes and labels through the camera, then the UI. Draw calls don't grow with the
-// number of objects: two for a grid of labelled cubes (gems, faces), one per other mesh kind, one for the
-// other labels, one per UI texture run.
+// number of objects: three for a grid of labelled cubes (faces, label bands, gems), one per other
+// mesh kind, one for the other labels, one per UI texture run.
 #include <memory>
 #include <string>
 
