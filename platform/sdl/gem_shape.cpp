@@ -50,43 +50,83 @@ const GemShape& GemShape::get() {
 }
 
 std::string GemShape::glsl() const {
+  const int n = int(planes.size());
   std::string out = "const vec3 kGemMin = " + literal(min) + ";\n";
   out += "const vec3 kGemMax = " + literal(max) + ";\n";
-  // Distances along the ray: the entry is the latest facet it enters by, the exit the earliest
-  // it leaves by; every facet is a few selects, with no branch. The second function also keeps
-  // the entry facet's normal, for less than finding it again afterwards costs.
-  for (bool facet : {false, true}) {
-    out += facet ? "float gem_hit_facet(vec3 eye, vec3 d, vec3 centre, vec3 scale, out vec3 n) {\n"
-                 : "float gem_hit(vec3 eye, vec3 d, vec3 centre, vec3 scale) {\n";
-    out += R"(  vec3 o = (eye - centre) / scale, ld = d / scale;
-  float t0 = -kFar, t1 = kFar, den, dist, t;
-  bool outside = false, enter;
-)";
-    if (facet) out += "  n = vec3(0.0, 1.0, 0.0);\n";
-    for (const auto& p : planes) {
-      std::string nx = literal(p[0]), ny = literal(p[1]), nz = literal(p[2]);
-      out += "  den = " + nx + " * ld.x + " + ny + " * ld.y + " + nz + " * ld.z;\n";
-      out += "  dist = " + nx + " * o.x + " + ny + " * o.y + " + nz + " * o.z - " + literal(p[3]) + ";\n";
-      out += "  t = -dist / den;\n";
-      out += "  enter = den < 0.0 && t > t0;\n";
-      if (facet) out += "  n = enter ? vec3(" + nx + ", " + ny + ", " + nz + ") : n;\n";
-      out += "  t0 = enter ? t : t0;\n";
-      out += "  t1 = den > 0.0 ? min(t1, t) : t1;\n";
-      out += "  outside = outside || (den == 0.0 && dist > 0.0);\n";
+  out += "const vec3 kGemNormal[" + std::to_string(std::max(n, 1)) + "] = vec3[](";
+  for (int i = 0; i < n; ++i) out += (i ? ", " : "") + literal(engine::Vec3{planes[i][0], planes[i][1], planes[i][2]});
+  if (n == 0) out += "vec3(0.0, 1.0, 0.0)";
+  out += ");\n";
+  // A cut gem's facets come in rings whose normals share a height and point along a few
+  // directions across: each plane's dot products are then one multiply-add on a shared
+  // projection, not three. Directions that differ only in sign share one.
+  struct Across {
+    float x, z;
+  };
+  std::vector<Across> across;
+  std::vector<float> heights;
+  std::vector<int> across_of(planes.size(), -1), height_of(planes.size());
+  std::vector<float> reach(planes.size(), 0);
+  for (int i = 0; i < n; ++i) {
+    const auto& p = planes[i];
+    const float r = std::hypot(p[0], p[2]);
+    if (r > 1e-6f) {
+      const float x = p[0] / r, z = p[2] / r;
+      for (size_t k = 0; k < across.size() && across_of[i] < 0; ++k) {
+        if (std::fabs(across[k].x - x) + std::fabs(across[k].z - z) < 1e-5f) across_of[i] = int(k), reach[i] = r;
+        if (std::fabs(across[k].x + x) + std::fabs(across[k].z + z) < 1e-5f) across_of[i] = int(k), reach[i] = -r;
+      }
+      if (across_of[i] < 0) {
+        across.push_back({x, z});
+        across_of[i] = int(across.size()) - 1;
+        reach[i] = r;
+      }
     }
-    out += "  return outside || t0 < 0.0 || t0 > t1 ? -1.0 : t0;\n}\n\n";
+    height_of[i] = -1;
+    for (size_t k = 0; k < heights.size(); ++k)
+      if (std::fabs(heights[k] - p[1]) < 1e-6f) height_of[i] = int(k);
+    if (height_of[i] < 0) {
+      heights.push_back(p[1]);
+      height_of[i] = int(heights.size()) - 1;
+    }
   }
-  out += R"(// The facet a point on the gem lies on: the plane it is farthest out of.
-vec3 gem_normal(vec3 p) {
-  float best = -kFar, e;
-  vec3 n = vec3(0.0, 1.0, 0.0);
+  // Along the ray the entry is the latest plane it enters by, the exit the earliest it leaves by.
+  // Each distance is kept as a fraction (numerator, denominator > 0) and compared by cross
+  // multiplying: a division per plane costs more than the multiplies. Every plane is a few
+  // selects, with no branch. An exit through a plane the ray runs along outside of (den 0,
+  // dist > 0) reads as minus infinity: a miss.
+  out += R"(float gem_enter(vec3 o, vec3 ld, out int facet) {
+  float entry = -1e30, entry_per = 1.0, exit = 1e30, exit_per = 1.0, at = 0.0, den, dist;
+  bool enter, leave;
 )";
-  for (const auto& p : planes) {
-    std::string nx = literal(p[0]), ny = literal(p[1]), nz = literal(p[2]);
-    out += "  e = " + nx + " * p.x + " + ny + " * p.y + " + nz + " * p.z - " + literal(p[3]) + ";\n";
-    out += "  n = e > best ? vec3(" + nx + ", " + ny + ", " + nz + ") : n; best = max(best, e);\n";
+  for (size_t k = 0; k < across.size(); ++k) {
+    const std::string x = literal(across[k].x), z = literal(across[k].z), K = std::to_string(k);
+    out += "  float ld" + K + " = " + x + " * ld.x + " + z + " * ld.z;\n";
+    out += "  float o" + K + " = " + x + " * o.x + " + z + " * o.z;\n";
   }
-  out += "  return n;\n}\n";
+  for (size_t k = 0; k < heights.size(); ++k) {
+    const std::string y = literal(heights[k]), K = std::to_string(k);
+    out += "  float ld_y" + K + " = " + y + " * ld.y, o_y" + K + " = " + y + " * o.y;\n";
+  }
+  for (int i = 0; i < n; ++i) {
+    const std::string Y = std::to_string(height_of[i]), d = literal(planes[i][3]);
+    if (across_of[i] < 0) {
+      out += "  den = ld_y" + Y + ";\n  dist = o_y" + Y + " - " + d + ";\n";
+    } else {
+      const std::string A = std::to_string(across_of[i]), r = literal(reach[i]);
+      out += "  den = " + r + " * ld" + A + " + ld_y" + Y + ";\n";
+      out += "  dist = " + r + " * o" + A + " + (o_y" + Y + " - " + d + ");\n";
+    }
+    out += "  enter = den < 0.0 && dist * entry_per + entry * den > 0.0;\n";
+    out += "  at = enter ? " + std::to_string(i) + ".0 : at;\n";
+    out += "  entry = enter ? dist : entry;\n  entry_per = enter ? -den : entry_per;\n";
+    out += "  leave = den >= 0.0 && dist * exit_per + exit * den > 0.0;\n";
+    out += "  exit = leave ? -dist : exit;\n  exit_per = leave ? den : exit_per;\n";
+  }
+  out += R"(  facet = int(at);
+  return entry < 0.0 || entry * exit_per > exit * entry_per ? -1.0 : entry / entry_per;
+}
+)";
   return out;
 }
 

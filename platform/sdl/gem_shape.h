@@ -18,13 +18,12 @@ struct GemShape {
 
   // The shape of build_mesh(MeshKind::gem).
   static const GemShape& get();
-  // GLSL constants kGemMin, kGemMax and functions
-  //   float gem_hit(vec3 eye, vec3 d, vec3 centre, vec3 scale)  entry distance along d, -1: a miss
-  //   float gem_hit_facet(vec3 eye, vec3 d, vec3 centre, vec3 scale, out vec3 n)
-  //                                                             the same, n: the entry facet's normal
-  //   vec3 gem_normal(vec3 p)                                    facet normal at p (mesh units)
-  // with the facets as literals: a loop over an array would be indexed lane by lane by the
-  // software rasteriser, several times slower. Needs a constant kFar.
+  // GLSL constants kGemMin, kGemMax, kGemNormal[] (the planes' normals) and
+  //   float gem_enter(vec3 o, vec3 ld, out int facet)
+  // which meets the ray o + t * ld (mesh units, ld of any length) with the gem at the origin:
+  // the entry's t, -1 for a miss, and `facet` the index of the plane it enters by. The facets
+  // are literals: a loop over an array would be indexed lane by lane by the software
+  // rasteriser, several times slower.
   std::string glsl() const;
   // GLSL constant array kGemCorner[kGemCorners]: the corners, for a vertex shader to fit around.
   std::string corners_glsl() const;

@@ -42,13 +42,14 @@ uniform vec3 u_gem_offset;  // gem centre minus its cell centre
 uniform vec3 u_gem_scale;
 uniform float u_gem_radius;
 uniform usampler2D u_cell_data;
-out vec3 v_world;
-flat out vec3 v_centre;
+// The view ray in the gem's mesh units: from the eye, toward this point of the triangle.
+flat out vec3 v_from;
+out vec3 v_ray;
 flat out uvec4 v_cell;
 void main() {
   v_cell = texelFetch(u_cell_data, ivec2(a_cell), 0);
   vec3 centre = u_origin + vec3(a_cell.x * u_pitch.x, 0.0, a_cell.y * u_pitch.y) + u_gem_offset;
-  v_centre = centre;
+  v_from = (u_eye - centre) / u_gem_scale;
   vec3 w = centre - u_eye;
   float dist = length(w);
   w /= max(dist, 1e-30);
@@ -74,8 +75,9 @@ void main() {
   int k = gl_VertexID % 3, a = k == 0 ? 1 : 0, b = k == 2 ? 1 : 2;
   float det = n[a].x * n[b].y - n[a].y * n[b].x;
   vec2 corner = vec2(h[a] * n[b].y - h[b] * n[a].y, n[a].x * h[b] - n[b].x * h[a]) / det;
-  v_world = centre + right * corner.x + up * corner.y;
-  gl_Position = u_view_proj * vec4(v_world, 1.0);
+  vec3 world = centre + right * corner.x + up * corner.y;
+  v_ray = (world - u_eye) / u_gem_scale;
+  gl_Position = u_view_proj * vec4(world, 1.0);
 })";
 
 // Both gem shaders end alike: the depth and colour of the point `hit` on the facet whose normal
@@ -95,17 +97,18 @@ void gem_pixel(vec3 hit, vec3 facet, uvec4 c) {
 }
 )";
 
+// The ray is interpolated in the gem's units (exact: it is linear in the point), so a pixel
+// starts its test at once.
 const char* kGemTriangleFragment = R"(
-in vec3 v_world;
-flat in vec3 v_centre;
+flat in vec3 v_from;
+in vec3 v_ray;
 flat in uvec4 v_cell;
 
 void main() {
-  vec3 d = normalize(v_world - u_eye);
-  vec3 facet;
-  float t = gem_hit_facet(u_eye, d, v_centre, u_gem_scale, facet);
+  int facet;
+  float t = gem_enter(v_from, v_ray, facet);
   if (t < 0.0) discard;
-  gem_pixel(u_eye + d * t, facet, v_cell);
+  gem_pixel(u_eye + v_ray * u_gem_scale * t, kGemNormal[facet], v_cell);
 })";
 
 const char* kGemSlabVertex = R"(#version 330 core
@@ -147,16 +150,17 @@ void main() {
   vec2 t_step = abs(u_pitch * inv.xz);
   float hit_t = kFar;
   uvec4 hit_cell = uvec4(0u);
-  vec3 gem_centre = vec3(0.0);
+  int hit_facet = 0;
+  vec3 ld = d / u_gem_scale;
   int steps = u_cells.x + u_cells.y + 1;
   for (int i = 0; i < steps; ++i) {
     uvec4 c = texelFetch(u_cell_data, cell, 0);
-    vec3 gc = cell_centre(cell) + u_gem_offset;
-    float tg = gem_hit(u_eye, d, gc, u_gem_scale);
+    int facet;
+    float tg = gem_enter((u_eye - cell_centre(cell) - u_gem_offset) / u_gem_scale, ld, facet);
     if (((c.x >> 24) & 4u) != 0u && tg >= 0.0) {
       hit_t = tg;
       hit_cell = c;
-      gem_centre = gc;
+      hit_facet = facet;
       break;
     }
     if (t_next.x < t_next.y) {
@@ -171,39 +175,60 @@ void main() {
     if (cell.x < 0 || cell.y < 0 || cell.x >= u_cells.x || cell.y >= u_cells.y) break;
   }
   if (hit_t == kFar) discard;
-  // The facet is found once, for the one gem met, not at every cell of the walk.
-  vec3 hit = u_eye + d * hit_t;
-  gem_pixel(hit, gem_normal((hit - gem_centre) / u_gem_scale), hit_cell);
+  gem_pixel(u_eye + d * hit_t, kGemNormal[hit_facet], hit_cell);
 })";
 
-const char* kFaceVertex = R"(#version 330 core
+// A point of a face quad lies on the face of the cube half a cube inward along the face's normal:
+// where that is in cells is linear in the point, so it is found per corner. Every face sent looks
+// toward the eye, so its light is found per corner too.
+const char* kFaceVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 uniform mat4 u_view_proj;
-out vec3 v_world;
-flat out vec3 v_normal;
+uniform vec3 u_cube_half;
+uniform vec3 u_origin;
+uniform vec2 u_pitch;
+out vec2 v_in_cells;  // cell (0, 0) covers [0, 1) along x and z
+flat out float v_light;
 void main() {
-  v_world = a_pos;
-  v_normal = a_normal;
+  v_in_cells = (a_pos.xz - a_normal.xz * u_cube_half.xz - u_origin.xz) / u_pitch + 0.5;
+  v_light = light(a_normal);
   gl_Position = u_view_proj * vec4(a_pos, 1.0);
 })";
 
-// A pixel of a face quad lies on the face of the cube half a cube inward along the face's normal,
-// if that cell has a cube reaching this far; elsewhere (between cubes, empty cells) it is dropped.
+// A pixel shows the face of its cell's cube if the cube reaches this far across the cell;
+// elsewhere (between cubes, empty cells) it is dropped. The face texture holds each cell's colour
+// with its highlight laid over, and in alpha whether there is a cube (0 no, 0.5 unlit, 1 lit).
 const char* kFaceFragment = R"(
-in vec3 v_world;
-flat in vec3 v_normal;
-uniform vec3 u_cube_half;
+in vec2 v_in_cells;
+flat in float v_light;
+uniform vec2 u_cube_across;  // half a cube across a cell, in cells (a hair more: touching cubes leave no seam)
+uniform sampler2D u_faces;
 out vec4 o_color;
 
 void main() {
-  ivec2 cell = ivec2(floor((v_world.xz - v_normal.xz * u_cube_half.xz - u_origin.xz) / u_pitch + 0.5));
-  uvec4 c = texelFetch(u_cell_data, clamp(cell, ivec2(0), u_cells - 1), 0);
-  vec3 off = abs(v_world - cell_centre(cell));
+  vec2 at = floor(v_in_cells);
+  ivec2 cell = ivec2(at);
+  vec4 c = texelFetch(u_faces, clamp(cell, ivec2(0), u_cells - 1), 0);
   bool inside = all(greaterThanEqual(cell, ivec2(0))) && all(lessThan(cell, u_cells)) &&
-                all(lessThanEqual(off, u_cube_half * 1.0001));
-  if (!inside || ((c.x >> 24) & 1u) == 0u) discard;
-  o_color = vec4(shade(unpack_rgb(c.x), float(c.y >> 24) / 255.0, ((c.x >> 24) & 2u) != 0u, v_normal, v_world), 1.0);
+                all(lessThanEqual(abs(v_in_cells - at - 0.5), u_cube_across));
+  if (!inside || c.a < 0.25) discard;
+  o_color = vec4(c.a > 0.75 ? c.rgb * v_light : c.rgb, 1.0);
+})";
+
+// The label bands: where the point is in cells and its depth along the view, both linear in
+// the point.
+const char* kBandVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_view_proj;
+uniform vec3 u_origin;
+uniform vec2 u_pitch;
+out vec2 v_in_cells;  // cell (0, 0) covers [0, 1) along x and z
+out float v_depth;
+void main() {
+  v_in_cells = (a_pos.xz - u_origin.xz) / u_pitch + 0.5;
+  gl_Position = u_view_proj * vec4(a_pos, 1.0);
+  v_depth = gl_Position.w;
 })";
 
 // Every label lies in one plane just above the tops: a pixel of a label band (a quad in that
@@ -211,39 +236,36 @@ void main() {
 // face the depth test finds it in front of. Only the bands run the label lookup, not every face
 // pixel.
 const char* kLabelFragment = R"(
-in vec3 v_world;
-uniform vec2 u_label_axes;  // world units per label unit along x and z
-uniform vec2 u_slot_size;   // pixels of a label layer
+in vec2 v_in_cells;
+in float v_depth;
+uniform vec2 u_uv_per_cell; // texture coordinates per cell of a label of scale 1
+uniform float u_lod_at_one; // mip level of a label pixel one world unit wide seen at depth 1
 uniform sampler2DArray u_labels;
 uniform sampler2D u_label_info;
 out vec4 o_color;
 
 void main() {
-  vec2 p = v_world.xz;
-  // How the label's point moves from one pixel to the next: its texture gradients.
-  vec2 p_dx = dFdx(p), p_dy = dFdy(p);
-  ivec2 lc = ivec2(floor((p - u_origin.xz) / u_pitch + 0.5));
+  vec2 at = floor(v_in_cells);
+  ivec2 lc = ivec2(at);
   uvec4 l = texelFetch(u_cell_data, clamp(lc, ivec2(0), u_cells - 1), 0);
   uint layer = l.w & 65535u;
-  float s = texelFetch(u_label_info, ivec2(int(layer), 0), 0).r;
+  vec4 scale = texelFetch(u_label_info, ivec2(int(layer), 0), 0);  // s, log2 s, 1 / s
   vec4 ink = texelFetch(u_label_info, ivec2(int(layer), 1), 0);
-  vec2 per_uv = 1.0 / (s * u_slot_size * u_label_axes);
-  vec2 uv = (p - (u_origin.xz + vec2(lc) * u_pitch)) * per_uv + 0.5;
-  // Mipmapped by the mean of the two footprints, not the larger: a label seen at a slant stays as
-  // crisp as a face-on one, at the cost of a little shimmer along the slant.
-  vec2 gx = p_dx * per_uv, gy = p_dy * per_uv;
-  float lx = dot(gx, gx), ly = dot(gy, gy);
-  float narrow = sqrt(sqrt(min(lx, ly) / max(max(lx, ly), 1e-30)));
-  float coverage = textureGrad(u_labels, vec3(uv, float(layer)), gx * narrow, gy * narrow).r;
+  vec2 uv = (v_in_cells - at - 0.5) * (scale.z * u_uv_per_cell) + 0.5;
+  // Mipmapped by the area a screen pixel covers on the labels' plane (depth^3 / (f^2 height), so
+  // no derivatives), half a level sharper: a label seen at a slant stays as crisp as a face-on
+  // one (its longer footprint would blur it), at the cost of a little shimmer along the slant.
+  float lod = 1.5 * log2(max(v_depth, 1e-6)) + u_lod_at_one - scale.y - 0.5;
   bool shown = all(greaterThanEqual(lc, ivec2(0))) && all(lessThan(lc, u_cells)) && ((l.x >> 24) & 16u) != 0u &&
                all(greaterThanEqual(uv, ink.xy)) && all(lessThanEqual(uv, ink.zw));
-  float a = shown ? coverage * float(l.z >> 24) / 255.0 : 0.0;
+  float coverage = shown ? textureLod(u_labels, vec3(uv, float(layer)), lod).r : 0.0;
+  float a = coverage * float(l.z >> 24) / 255.0;
   o_color = vec4(unpack_rgb(l.z), a >= 0.01 ? a : 0.0);
 })";
 
 std::string fragment_source(const char* body, const std::string& extra) {
   return std::string("#version 330 core\nuniform vec3 u_eye;\nuniform vec3 u_to_light;\nconst float kFar = 3.0e38;\n") +
-         kShadingGlsl + kCellGlsl + extra + body;
+         shading_glsl() + kCellGlsl + extra + body;
 }
 
 // Floats of a face vertex: position, normal.
@@ -261,9 +283,11 @@ GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
   if (!gem_programs_[0]) return;
   gem_programs_[1] = build_program(gl_, kGemSlabVertex, fragment_source(kGemSlabFragment, gem_glsl).c_str(), error_);
   if (!gem_programs_[1]) return;
-  face_program_ = build_program(gl_, kFaceVertex, fragment_source(kFaceFragment, "").c_str(), error_);
+  const std::string face_vertex =
+      "#version 330 core\nuniform vec3 u_eye;\nuniform vec3 u_to_light;\n" + shading_glsl() + kFaceVertex;
+  face_program_ = build_program(gl_, face_vertex.c_str(), fragment_source(kFaceFragment, "").c_str(), error_);
   if (!face_program_) return;
-  label_program_ = build_program(gl_, kFaceVertex, fragment_source(kLabelFragment, "").c_str(), error_);
+  label_program_ = build_program(gl_, kBandVertex, fragment_source(kLabelFragment, "").c_str(), error_);
   if (!label_program_) return;
   for (int i = 0; i < 2; ++i) {
     auto gem = [&](const char* name) { return gl_.GetUniformLocation(gem_programs_[i], name); };
@@ -271,9 +295,9 @@ GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
                  gem("u_box_min"),                 gem("u_box_max"),    gem("u_cell_data")};
   }
   auto face = [&](const char* name) { return gl_.GetUniformLocation(face_program_, name); };
-  face_u_ = {cell_uniforms(face_program_), face("u_cube_half"), face("u_cell_data")};
+  face_u_ = {cell_uniforms(face_program_), face("u_cube_half"), face("u_cube_across"), face("u_faces")};
   auto label = [&](const char* name) { return gl_.GetUniformLocation(label_program_, name); };
-  label_u_ = {cell_uniforms(label_program_), label("u_label_axes"), label("u_slot_size"), label("u_cell_data"),
+  label_u_ = {cell_uniforms(label_program_), label("u_uv_per_cell"), label("u_lod_at_one"), label("u_cell_data"),
               label("u_labels"),             label("u_label_info")};
 
   gl_.GenVertexArrays(1, &gems_vao_);
@@ -334,6 +358,7 @@ GridPass::~GridPass() {
   if (faces_vao_) gl_.DeleteVertexArrays(1, &faces_vao_);
   if (labels_vao_) gl_.DeleteVertexArrays(1, &labels_vao_);
   if (cell_texture_) gl_.DeleteTextures(1, &cell_texture_);
+  if (face_texture_) gl_.DeleteTextures(1, &face_texture_);
   for (GLuint program : gem_programs_)
     if (program) gl_.DeleteProgram(program);
   for (GLuint program : {face_program_, label_program_})
@@ -358,6 +383,7 @@ void GridPass::upload(GridCells& cells) {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     cells.take_dirty();
+    upload_faces(cells, 0, f.rows, true);
     list_gems(cells);
     labels_stale_ = faces_stale_ = true;
     return;
@@ -368,9 +394,39 @@ void GridPass::upload(GridCells& cells) {
     const size_t row = size_t(f.columns) * GridCells::kWordsPerCell;
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, f.columns, last - first, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
                       cells.words().data() + size_t(first) * row);
+    upload_faces(cells, first, last, false);
     list_gems(cells);
     labels_stale_ = faces_stale_ = true;
   }
+}
+
+void GridPass::upload_faces(const GridCells& cells, int first, int last, bool whole) {
+  const GridForm& f = cells.form();
+  const std::vector<uint32_t>& words = cells.words();
+  const size_t columns = size_t(f.columns);
+  face_texels_.resize(columns * size_t(f.rows) * 4);
+  for (size_t i = size_t(first) * columns; i < size_t(last) * columns; ++i) {
+    const uint32_t* w = &words[i * GridCells::kWordsPerCell];
+    auto channel = [&](int k) { return float(w[0] >> (8 * k) & 255u) / 255.0f; };
+    const engine::Vec3 colour = highlighted({channel(0), channel(1), channel(2)}, float(w[1] >> 24) / 255.0f);
+    const uint32_t flags = w[0] >> 24;
+    uint8_t* texel = &face_texels_[i * 4];
+    for (int k = 0; k < 3; ++k)
+      texel[k] = uint8_t(std::lround(std::clamp(k == 0 ? colour.x : k == 1 ? colour.y : colour.z, 0.0f, 1.0f) * 255));
+    texel[3] = !(flags & kCellCube) ? 0 : (flags & kCellCubeLit) ? 255 : 128;
+  }
+  gl_.ActiveTexture(GL_TEXTURE3);
+  if (!face_texture_) gl_.GenTextures(1, &face_texture_);
+  gl_.BindTexture(GL_TEXTURE_2D, face_texture_);
+  if (whole) {
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, f.columns, f.rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, face_texels_.data());
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  } else {
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, f.columns, last - first, GL_RGBA, GL_UNSIGNED_BYTE,
+                      face_texels_.data() + size_t(first) * columns * 4);
+  }
+  gl_.ActiveTexture(GL_TEXTURE0);
 }
 
 void GridPass::list_gems(const GridCells& cells) {
@@ -494,8 +550,17 @@ void GridPass::build_labels(const GridCells& cells, const LabelSheet& sheet) {
 
 void GridPass::warm(LabelSheet& sheet) {
   if (!ready()) return;
-  // Textures of the kinds draw() binds: a cell texture of a few cells (no power of two on a side,
-  // as most levels), the label sheet's.
+  // Textures of the kinds draw() binds: cell and face textures of a few cells (no power of two on
+  // a side, as most levels), the label sheet's.
+  if (!face_texture_) {
+    const std::vector<uint8_t> none(size_t(3 * 3 * 4), 0);
+    gl_.GenTextures(1, &face_texture_);
+    gl_.ActiveTexture(GL_TEXTURE3);
+    gl_.BindTexture(GL_TEXTURE_2D, face_texture_);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, none.data());
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
   if (!cell_texture_) {
     const std::vector<uint32_t> none(size_t(3 * 3 * GridCells::kWordsPerCell), 0);
     gl_.GenTextures(1, &cell_texture_);
@@ -510,6 +575,8 @@ void GridPass::warm(LabelSheet& sheet) {
   gl_.BindTexture(GL_TEXTURE_2D_ARRAY, sheet.texture());
   gl_.ActiveTexture(GL_TEXTURE2);
   gl_.BindTexture(GL_TEXTURE_2D, sheet.info());
+  gl_.ActiveTexture(GL_TEXTURE3);
+  gl_.BindTexture(GL_TEXTURE_2D, face_texture_);
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindTexture(GL_TEXTURE_2D, cell_texture_);
   // A dot at the middle of the screen each (the frame's clear wipes it): the driver builds a
@@ -534,6 +601,8 @@ void GridPass::warm(LabelSheet& sheet) {
     gl_.Uniform1i(at("u_cell_data"), 0);
     gl_.Uniform1i(at("u_labels"), 1);
     gl_.Uniform1i(at("u_label_info"), 2);
+    gl_.Uniform1i(at("u_faces"), 3);
+    gl_.Uniform2f(at("u_cube_across"), 0.5f, 0.5f);
     if (program == face_program_ || program == label_program_) {
       gl_.BindVertexArray(program == face_program_ ? faces_vao_ : labels_vao_);
       gl_.BindBuffer(GL_ARRAY_BUFFER, program == face_program_ ? faces_vbo_ : labels_vbo_);
@@ -553,7 +622,8 @@ void GridPass::warm(LabelSheet& sheet) {
   gl_.Enable(GL_BLEND);
 }
 
-int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view_proj, Vec3 eye, Vec3 to_light) {
+int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view_proj, Vec3 eye, Vec3 to_light,
+                   int screen_height) {
   triangles_ = 0;
   if (!ready() || !cells.active()) return 0;
   const GridForm& f = cells.form();
@@ -610,7 +680,11 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
     gl_.UseProgram(face_program_);
     set(face_u_.cell, f, view_proj, eye, to_light);
     gl_.Uniform3f(face_u_.cube_half, half.x, half.y, half.z);
-    gl_.Uniform1i(face_u_.cell_data, 0);
+    gl_.Uniform2f(face_u_.cube_across, half.x / f.pitch.x * 1.0001f, half.z / f.pitch.y * 1.0001f);
+    gl_.Uniform1i(face_u_.faces, 3);
+    gl_.ActiveTexture(GL_TEXTURE3);
+    gl_.BindTexture(GL_TEXTURE_2D, face_texture_);
+    gl_.ActiveTexture(GL_TEXTURE0);
     gl_.Disable(GL_CULL_FACE);  // only faces turned toward the eye were sent
     gl_.BindVertexArray(faces_vao_);
     gl_.DrawArrays(GL_TRIANGLES, 0, face_vertices_);
@@ -627,8 +701,17 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
   if (labels && label_vertices_ > 0) {
     gl_.UseProgram(label_program_);
     set(label_u_.cell, f, view_proj, eye, to_light);
-    gl_.Uniform2f(label_u_.label_axes, f.label_axes.x, f.label_axes.y);
-    gl_.Uniform2f(label_u_.slot_size, float(LabelSheet::kWidth), float(LabelSheet::kHeight));
+    gl_.Uniform2f(label_u_.uv_per_cell, f.pitch.x / (float(LabelSheet::kWidth) * f.label_axes.x),
+                  f.pitch.y / (float(LabelSheet::kHeight) * f.label_axes.y));
+    // A screen pixel covers depth^3 / (f^2 h) of the labels' plane, f the focal length in pixels
+    // (the length of the view-projection's second row: its scale of the camera's up), h the eye's
+    // height over the plane; a label pixel of scale s covers s^2 axes.x axes.y of it.
+    const float* m = view_proj.m.data();
+    const float focal = std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]) * float(std::max(screen_height, 1)) * 0.5f;
+    const float height = std::max(std::fabs(eye.y - (f.origin.y + f.label_dy)), 1e-6f);
+    gl_.Uniform1f(label_u_.lod_at_one,
+                  -std::log2(std::max(focal, 1e-6f)) - 0.5f * std::log2(height) -
+                      0.5f * std::log2(std::max(std::fabs(f.label_axes.x * f.label_axes.y), 1e-12f)));
     gl_.Uniform1i(label_u_.cell_data, 0);
     gl_.Uniform1i(label_u_.labels, 1);
     gl_.Uniform1i(label_u_.label_info, 2);

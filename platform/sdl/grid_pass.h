@@ -41,9 +41,10 @@ class GridPass {
   bool ready() const { return gem_programs_[0] && gem_programs_[1] && face_program_ && label_program_; }
 
   // Uploads the rows of `cells` that changed and draws the grid through `view_proj`, seen from
-  // `eye`, lit from `to_light`. Returns the draw calls made (0 when there is no grid).
+  // `eye`, lit from `to_light`, on a screen `screen_height` pixels high. Returns the draw calls
+  // made (0 when there is no grid).
   int draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view_proj, engine::Vec3 eye,
-           engine::Vec3 to_light);
+           engine::Vec3 to_light, int screen_height);
   // Before the first draw(): runs each of the grid's shaders once on a dot at the middle of the
   // screen, against textures of the kinds draw() binds (and makes the label sheet's mipmaps
   // once), so what the driver builds on first use falls here rather than on the first frame of
@@ -64,16 +65,19 @@ class GridPass {
   };
   struct FaceUniforms {
     CellUniforms cell;
-    GLint cube_half, cell_data;
+    GLint cube_half, cube_across, faces;
   };
   struct LabelUniforms {
     CellUniforms cell;
-    GLint label_axes, slot_size, cell_data, labels, label_info;
+    GLint uv_per_cell, lod_at_one, cell_data, labels, label_info;
   };
   CellUniforms cell_uniforms(GLuint program) const;
   void set(const CellUniforms& u, const GridForm& f, const engine::Mat4& view_proj, engine::Vec3 eye,
            engine::Vec3 to_light) const;
   void upload(GridCells& cells);
+  // Rows [first, last) of the face texture from the cells (the whole texture made anew when
+  // `whole`).
+  void upload_faces(const GridCells& cells, int first, int last, bool whole);
   // The cells holding a gem, three times each (a triangle's corners), in gems_vbo_.
   void list_gems(const GridCells& cells);
   // The quads of the faces that `eye` sees, nearest first, as triangles in faces_vbo_: a side
@@ -86,7 +90,7 @@ class GridPass {
   std::string error_;
   GLuint gem_programs_[2] = {0, 0}, face_program_ = 0, label_program_ = 0;  // gems: triangles, slab
   GLuint gems_vao_ = 0, gems_vbo_ = 0, box_vao_ = 0, box_vbo_ = 0, faces_vao_ = 0, faces_vbo_ = 0, labels_vao_ = 0,
-         labels_vbo_ = 0, cell_texture_ = 0;
+         labels_vbo_ = 0, cell_texture_ = 0, face_texture_ = 0;
   GemUniforms gem_u_[2]{};
   int max_gem_triangles_;
   FaceUniforms face_u_{};
@@ -103,6 +107,7 @@ class GridPass {
   int label_vertices_ = 0;
   std::vector<float> label_data_;
   std::vector<float> gem_cells_;  // column, row of each gem
+  std::vector<uint8_t> face_texels_;  // RGBA a cell, as kFaceFragment reads them
   int triangles_ = 0;
 };
 

@@ -107,7 +107,7 @@ ScenePass::ScenePass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atl
       sheet_(gl, atlas),
       grid_(gl, {.max_gem_triangles = options.grid_max_gem_triangles}) {
   const std::string mesh_fragment =
-      std::string("#version 330 core\nuniform vec3 u_to_light;\nuniform vec3 u_eye;\n") + kShadingGlsl + kMeshFragment;
+      "#version 330 core\nuniform vec3 u_to_light;\nuniform vec3 u_eye;\n" + shading_glsl() + kMeshFragment;
   mesh_program_ = build_program(gl_, kMeshVertex, mesh_fragment.c_str(), error_);
   if (mesh_program_) label_program_ = build_program(gl_, kLabelVertex, kLabelFragment, error_);
   if (!label_program_) return;
@@ -220,7 +220,7 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
   // The grid first: it covers most of the frame, and what it hides fails the depth test early.
   int calls = 0;
   if (options_.grid) {
-    calls += grid_.draw(cells_, sheet_, view_proj, eye, to_light);
+    calls += grid_.draw(cells_, sheet_, view_proj, eye, to_light, world.screen().height);
     grid_warm_ = grid_warm_ || cells_.active();
     counts_.grid_ready = grid_warm_;
     counts_.triangles += grid_.triangles();

@@ -430,6 +430,33 @@ TEST_F(SdlOffscreenRender, ALabelOnATopFaceReadsUprightFromAbove) {
   }
 }
 
+// Mipmapping must not blur the labels: seen at the level's slant, the darkest ink of each
+// label is about as dark as the instanced label's (which is never mipmapped).
+TEST_F(SdlOffscreenRender, LabelsSeenAtASlantStayAsCrispAsInstancedOnes) {
+  if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
+  camera_at(*world_, kLevelEye, kLevelView, kBackground);
+  Picture p = picture(*world_, 12, 9, false);
+  for (auto* g : p.gems) g->set_active(false);
+  auto darkest_ink = [&](const engine::Texture& f) {
+    double sum = 0;
+    for (auto* c : p.cubes) {
+      Vec3 at = world_->main_camera()->world_to_screen(c->position() + Vec3{0, 0.52f, 0});
+      float least = 1;
+      for (int y = int(at.y) - 5; y <= int(at.y) + 5; ++y)
+        for (int x = int(at.x) - 5; x <= int(at.x) + 5; ++x) least = std::min(least, f.pixel(x, y).r);
+      sum += 0.85 - least;  // the cube's red less the label's
+    }
+    return sum / double(p.cubes.size());
+  };
+  use(kInstanced);
+  const double instanced = darkest_ink(*frame());
+  use(kGrid);
+  auto grid = frame();
+  EXPECT_GT(renderer_->stats().scene.grid_labels, 100);
+  EXPECT_GT(instanced, 0.3);
+  EXPECT_GT(darkest_ink(*grid), 0.85 * instanced);
+}
+
 TEST_F(SdlOffscreenRender, APaintedCubeShowsItsColourTheNextFrame) {
   camera_at(*world_, kLevelEye, kLevelView, kBackground);
   Picture p = picture(*world_, 12, 9, false);
@@ -449,6 +476,11 @@ TEST_F(SdlOffscreenRender, APaintedCubeShowsItsColourTheNextFrame) {
   cube.get<engine::MeshRenderer>()->highlight = 1;  // the amber emphasis
   Color lit = frame()->pixel(x, y);
   EXPECT_GT(lit.g, 0.3f);
+  // The grid lays the highlight over the colour as a lone cube's shader does.
+  use(kInstanced);
+  Color alone = frame()->pixel(x, y);
+  EXPECT_TRUE(near(lit, alone, 0.02f)) << lit.r << " " << lit.g << " " << lit.b << " against " << alone.r << " "
+                                       << alone.g << " " << alone.b;
 }
 
 TEST_F(SdlOffscreenRender, TheGridSendsNoFacesOfItsCubes) {
