@@ -268,6 +268,17 @@ std::string fragment_source(const char* body, const std::string& extra) {
          shading_glsl() + kCellGlsl + extra + body;
 }
 
+// (Re)makes `texture` as `width` x `height` texels read one by one (no filtering), bound on the
+// active unit.
+void make_cell_texture(const GlFunctions& gl, GLuint& texture, GLint internal_format, GLenum format, GLenum type,
+                       int width, int height, const void* texels) {
+  if (!texture) gl.GenTextures(1, &texture);
+  gl.BindTexture(GL_TEXTURE_2D, texture);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, internal_format, width, height, 0, format, type, texels);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
 // Floats of a face vertex: position, normal.
 constexpr int kFaceFloats = 6;
 
@@ -376,12 +387,8 @@ void GridPass::upload(GridCells& cells) {
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (form_version_ != cells.form_version() || !cell_texture_) {
     form_version_ = cells.form_version();
-    if (!cell_texture_) gl_.GenTextures(1, &cell_texture_);
-    gl_.BindTexture(GL_TEXTURE_2D, cell_texture_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, f.columns, f.rows, 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
-                   cells.words().data());
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    make_cell_texture(gl_, cell_texture_, GL_RGBA32UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT, f.columns, f.rows,
+                      cells.words().data());
     cells.take_dirty();
     upload_faces(cells, 0, f.rows, true);
     list_gems(cells);
@@ -416,13 +423,10 @@ void GridPass::upload_faces(const GridCells& cells, int first, int last, bool wh
     texel[3] = !(flags & kCellCube) ? 0 : (flags & kCellCubeLit) ? 255 : 128;
   }
   gl_.ActiveTexture(GL_TEXTURE3);
-  if (!face_texture_) gl_.GenTextures(1, &face_texture_);
-  gl_.BindTexture(GL_TEXTURE_2D, face_texture_);
-  if (whole) {
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, f.columns, f.rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, face_texels_.data());
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  if (whole || !face_texture_) {
+    make_cell_texture(gl_, face_texture_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, f.columns, f.rows, face_texels_.data());
   } else {
+    gl_.BindTexture(GL_TEXTURE_2D, face_texture_);
     gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, f.columns, last - first, GL_RGBA, GL_UNSIGNED_BYTE,
                       face_texels_.data() + size_t(first) * columns * 4);
   }
@@ -552,23 +556,14 @@ void GridPass::warm(LabelSheet& sheet) {
   if (!ready()) return;
   // Textures of the kinds draw() binds: cell and face textures of a few cells (no power of two on
   // a side, as most levels), the label sheet's.
+  const std::vector<uint32_t> none(size_t(3 * 3 * GridCells::kWordsPerCell), 0);
   if (!face_texture_) {
-    const std::vector<uint8_t> none(size_t(3 * 3 * 4), 0);
-    gl_.GenTextures(1, &face_texture_);
     gl_.ActiveTexture(GL_TEXTURE3);
-    gl_.BindTexture(GL_TEXTURE_2D, face_texture_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, none.data());
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    make_cell_texture(gl_, face_texture_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 3, 3, none.data());
   }
   if (!cell_texture_) {
-    const std::vector<uint32_t> none(size_t(3 * 3 * GridCells::kWordsPerCell), 0);
-    gl_.GenTextures(1, &cell_texture_);
     gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindTexture(GL_TEXTURE_2D, cell_texture_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, 3, 3, 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT, none.data());
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    make_cell_texture(gl_, cell_texture_, GL_RGBA32UI, GL_RGBA_INTEGER, GL_UNSIGNED_INT, 3, 3, none.data());
   }
   sheet.warm();
   gl_.ActiveTexture(GL_TEXTURE1);
