@@ -249,13 +249,13 @@ void main() {
   ivec2 lc = ivec2(at);
   uvec4 l = texelFetch(u_cell_data, clamp(lc, ivec2(0), u_cells - 1), 0);
   uint layer = l.w & 65535u;
-  vec4 scale = texelFetch(u_label_info, ivec2(int(layer), 0), 0);  // s, log2 s, 1 / s
+  vec4 scale = texelFetch(u_label_info, ivec2(int(layer), 0), 0);  // log2 s, 1 / s
   vec4 ink = texelFetch(u_label_info, ivec2(int(layer), 1), 0);
-  vec2 uv = (v_in_cells - at - 0.5) * (scale.z * u_uv_per_cell) + 0.5;
+  vec2 uv = (v_in_cells - at - 0.5) * (scale.y * u_uv_per_cell) + 0.5;
   // Mipmapped by the area a screen pixel covers on the labels' plane (depth^3 / (f^2 height), so
   // no derivatives), half a level sharper: a label seen at a slant stays as crisp as a face-on
   // one (its longer footprint would blur it), at the cost of a little shimmer along the slant.
-  float lod = 1.5 * log2(max(v_depth, 1e-6)) + u_lod_at_one - scale.y - 0.5;
+  float lod = 1.5 * log2(max(v_depth, 1e-6)) + u_lod_at_one - scale.x - 0.5;
   bool shown = all(greaterThanEqual(lc, ivec2(0))) && all(lessThan(lc, u_cells)) && ((l.x >> 24) & 16u) != 0u &&
                all(greaterThanEqual(uv, ink.xy)) && all(lessThanEqual(uv, ink.zw));
   float coverage = shown ? textureLod(u_labels, vec3(uv, float(layer)), lod).r : 0.0;

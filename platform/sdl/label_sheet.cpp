@@ -137,7 +137,7 @@ GLuint LabelSheet::sync() {
   gl_.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, uploaded_, kWidth, kHeight, count - uploaded_, GL_RED,
                     GL_UNSIGNED_BYTE, pixels_.data() + size_t(uploaded_) * kWidth * kHeight);
   gl_.GenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  // Row 0: label units per pixel, its log2 and its inverse; row 1: the inked box in texture
+  // Row 0: log2 of the label units per pixel, and their inverse; row 1: the inked box in texture
   // coordinates, a pixel wider each way for the filter, so the shader samples only where there is
   // ink.
   std::vector<float> info(size_t(kMaxLayers) * 8, 0.0f);
@@ -145,9 +145,8 @@ GLuint LabelSheet::sync() {
     const Layer& l = layers_[size_t(i)];
     float* scale = &info[size_t(i) * 4];
     float* box = &info[(size_t(kMaxLayers) + size_t(i)) * 4];
-    scale[0] = l.units_per_pixel;
-    scale[1] = std::log2(l.units_per_pixel);
-    scale[2] = 1 / l.units_per_pixel;
+    scale[0] = std::log2(l.units_per_pixel);
+    scale[1] = 1 / l.units_per_pixel;
     if (l.ink.width > 0) {
       const float per_u = 1 / (l.units_per_pixel * kWidth), per_v = 1 / (l.units_per_pixel * kHeight);
       box[0] = l.ink.x * per_u + 0.5f - 1.0f / kWidth;
