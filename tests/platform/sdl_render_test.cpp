@@ -457,6 +457,42 @@ TEST_F(SdlOffscreenRender, LabelsSeenAtASlantStayAsCrispAsInstancedOnes) {
   EXPECT_GT(darkest_ink(*grid), 0.85 * instanced);
 }
 
+// Far off, a label covers a few pixels: the grid samples a smaller level of its glyphs, so each
+// pixel shows the ink it covers on average, not whatever stroke its centre happens to meet (the
+// instanced labels, never mipmapped, show that speckle). The labels stay as dark on average.
+TEST_F(SdlOffscreenRender, FarLabelsShowTheirAverageInkNotASpeckleOfStrokes) {
+  if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
+  camera_at(*world_, kLevelEye * 4.5f, kLevelView, kBackground);
+  Picture p = picture(*world_, 40, 30, false);
+  for (auto* g : p.gems) g->set_active(false);
+  struct Ink {
+    double darkest = 0, mean = 0;
+  };
+  auto ink = [&](const engine::Texture& f) {
+    Ink sum;
+    for (auto* c : p.cubes) {
+      Vec3 at = world_->main_camera()->world_to_screen(c->position() + Vec3{0, 0.52f, 0});
+      float least = 1, total = 0;
+      for (int y = int(at.y) - 1; y <= int(at.y) + 1; ++y)
+        for (int x = int(at.x) - 1; x <= int(at.x) + 1; ++x) {
+          least = std::min(least, f.pixel(x, y).r);
+          total += 0.85f - f.pixel(x, y).r;
+        }
+      sum.darkest += 0.85 - least;
+      sum.mean += total / 9;
+    }
+    return Ink{sum.darkest / double(p.cubes.size()), sum.mean / double(p.cubes.size())};
+  };
+  use(kInstanced);
+  const Ink instanced = ink(*frame());
+  use(kGrid);
+  const Ink grid = ink(*frame());
+  EXPECT_EQ(renderer_->stats().scene.grid_labels, 40 * 30);
+  EXPECT_LT(grid.darkest, 0.7 * instanced.darkest);
+  EXPECT_GT(grid.mean, 0.5 * instanced.mean);
+  EXPECT_LT(grid.mean, 1.5 * instanced.mean);
+}
+
 TEST_F(SdlOffscreenRender, APaintedCubeShowsItsColourTheNextFrame) {
   camera_at(*world_, kLevelEye, kLevelView, kBackground);
   Picture p = picture(*world_, 12, 9, false);
