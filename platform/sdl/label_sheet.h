@@ -34,8 +34,9 @@ class LabelSheet : public LabelSlots {
   engine::Rect sampled(int layer) const;
 
   // Uploads the layers made since the last call. Texture array (r: coverage) and what the
-  // shader needs of each layer (rgba32f, a column a layer: row 0 label units per pixel, row 1 the
-  // inked box in texture coordinates); 0 when there is no layer yet.
+  // shader needs of each layer (rgba32f, a column a layer: row 0 log2 of the label units per
+  // pixel and their inverse, row 1 the inked box in texture coordinates); 0 when there is no
+  // layer yet.
   GLuint sync();
   // Makes the (empty) textures if there are none yet and their mipmaps, so that what the driver
   // builds on first use (the mipmaps are drawn by a shader of its own: a tenth of a second on
