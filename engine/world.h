@@ -31,6 +31,7 @@ class Camera;
 // the log (tests pass the doubles of engine/testing).
 struct Services {
   std::shared_ptr<SettingsStore> settings{};
+  std::shared_ptr<PaintingStore> paintings{};
   std::shared_ptr<HostBridge> host{};
   std::shared_ptr<Downloader> downloader{};
   std::shared_ptr<AudioDevice> audio{};
@@ -146,6 +147,7 @@ class World {
   Tweens& tweens() { return tweens_; }
   Ui& ui() { return ui_; }
   SettingsStore& settings() { return *services_.settings; }
+  PaintingStore& paintings() { return *services_.paintings; }
   HostBridge& host() { return *services_.host; }
   Downloader& downloader() { return *services_.downloader; }
   AudioDevice& audio() { return *services_.audio; }

@@ -15,6 +15,7 @@
 #include "game/Spawner.h"
 #include "game/gamemanager.h"
 #include "game/uimanager.h"
+#include "helps/kept_painting.h"
 #include "helps/text_fit.h"
 #include "i18n/ItemTransalte.h"
 #include "scenes/ad_objects.h"
@@ -82,6 +83,7 @@ void build_game_scene(engine::World& world, const SceneOptions& options) {
     s.spacing = 1;
     s.mycolorlist = hints;
   });
+  builder.add<helps::KeptPainting>();  // after the Spawner: it starts once the grid is built
   GameSceneParts parts;
   parts.art = art::draw_sprites();
   auto& color_button = make_palette_button_template(w, parts.art);
@@ -91,12 +93,8 @@ void build_game_scene(engine::World& world, const SceneOptions& options) {
   std::string folder = options.levels_dir.empty() ? (root / "levels").string() : options.levels_dir;
   LevelLimits limits{.max_colors = 9 + alpha.size(), .max_hints = hints.size(), .max_side = 256};
   auto catalogue = load_level_catalogue(w.resources(), w.log(), folder, limits);
-  std::vector<std::string> files;
   std::vector<helps::LevelPicture> pictures;
-  for (auto& level : catalogue) {
-    files.push_back(level.file);
-    pictures.push_back({level.picture, level.file});
-  }
+  for (auto& level : catalogue) pictures.push_back({level.picture, level.file});
 
   build_pen(w, gem, parts);
 
@@ -106,8 +104,8 @@ void build_game_scene(engine::World& world, const SceneOptions& options) {
   build_palette_bar(w, parts);
   build_win_effect(w, parts);
   build_drag_hint(w, parts);
-  build_level_panel(w, parts, std::move(files));
-  build_paint_helps(w, parts, std::move(pictures));
+  build_level_panel(w, parts, std::move(pictures));
+  build_paint_helps(w, parts);
   add_view_zoom(parts);
 
   auto& ui_switch = parts.canvas->add<game::uimanager>([&](game::uimanager& u) { u.lvlpanel = parts.levels_panel; });

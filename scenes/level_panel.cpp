@@ -1,7 +1,7 @@
 // The level panel: the top row (more games, privacy, title, game centre, "Continue"), the grid of
 // level buttons that the game manager fills from the catalogue, and a band above the banner for
-// the self-ad card. "Continue" shows only while a level is running, and a finished
-// picture carries a tick.
+// the self-ad card. "Continue" shows only while a level is running, a finished picture carries
+// a tick and a picture painted in part shows how much of it is.
 #include <algorithm>
 #include <utility>
 
@@ -12,7 +12,6 @@
 #include "game/gamemanager.h"
 #include "helps/adaptive_layout.h"
 #include "helps/level_panel_state.h"
-#include "helps/paint_helps.h"
 #include "scenes/game_parts.h"
 #include "scenes/scene_style.h"
 #include "scenes/ui_pictures.h"
@@ -59,6 +58,11 @@ void size_cards(engine::SceneObject& levels, engine::Vec2 view) {
     if (auto* thumb = card->find("Thumb")) ui::place(*thumb, {{0, 1}, {1, 1}, {-24 * best, 176 * best}, {0, -100 * best}});
     if (auto* caption = card->find("Caption")) ui::place(*caption, {{0, 0}, {1, 0}, {-16 * best, 40 * best}, {0, 26 * best}});
     if (auto* done = card->find("Done")) ui::place(*done, ui::at({1, 1}, {44 * best, 44 * best}, {-26 * best, -26 * best}));
+    if (auto* progress = card->find("Progress")) {
+      ui::place(*progress, {{0, 0}, {1, 0}, {-40 * best, 30 * best}, {0, 64 * best}});
+      if (auto* track = progress->find("Track")) ui::place(*track, {{0, 0}, {1, 0}, {0, 8 * best}, {0, 4 * best}});
+      if (auto* pill = progress->find("Pill")) ui::place(*pill, ui::at({0, 0}, {58 * best, 24 * best}, {29 * best, 22 * best}));
+    }
   }
 }
 
@@ -135,7 +139,7 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
 
 }  // namespace
 
-void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<std::string> level_files) {
+void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<helps::LevelPicture> pictures) {
   auto& panel = ui::fill(w, *parts.canvas, "LevelsPanel");
   ui::image(panel, style::kPaper);
   // The state first and the layout before the grid's own components: a change reaches the cards
@@ -173,7 +177,7 @@ void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<std:
   ui::image(ui::box(w, bar, "Thumb", {0.5f, 1}, {0.5f, 1}, {6, 40}), {0, 0, 0, 0.28f}, false);
   auto* state = panel.get<helps::LevelPanelState>();
   state->resume = &resume;
-  state->files = std::move(level_files);
+  state->levels = std::move(pictures);
   parts.levels_panel = &panel;
   parts.levels = &levels;
   parts.resume = &resume;

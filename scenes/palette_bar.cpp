@@ -6,6 +6,7 @@
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "helps/adaptive_layout.h"
+#include "helps/paint_helps.h"
 #include "scenes/game_parts.h"
 #include "scenes/scene_style.h"
 
@@ -73,7 +74,7 @@ void build_palette_bar(engine::World& w, GameSceneParts& parts) {
   parts.palette = &palette;
 }
 
-void build_paint_helps(engine::World&, GameSceneParts& parts, std::vector<helps::LevelPicture> levels) {
+void build_paint_helps(engine::World&, GameSceneParts& parts) {
   if (!parts.palette_bar) return;
   parts.palette_bar->add<helps::PaintHelps>([&](helps::PaintHelps& h) {
     h.light_ink = style::kWhite;
@@ -81,7 +82,6 @@ void build_paint_helps(engine::World&, GameSceneParts& parts, std::vector<helps:
     h.caption = style::kMuted;
     h.palette = parts.palette;
     h.progress = parts.progress;
-    h.levels = std::move(levels);
   });
 }
 

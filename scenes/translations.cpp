@@ -18,6 +18,7 @@ constexpr Translation kTranslations[] = {
     {"HUD/RewardVideo/Label", "Video: +10 coins", "看视频 +10 金币"},
     {"PausePanel/Card/Resume/Label", "Resume", "继续游戏"},
     {"PausePanel/Card/Levels/Label", "Levels", "关卡"},
+    {"PausePanel/Card/Restart/Label", "Restart picture", "重新开始这幅画"},
     {"DragHint/Card/Words/Label", "Drag to move the pen over cubes with the selected number",
      "按住拖动，让画笔经过所选数字的方块"},
     {"WinEffect/Banner/Label", "Well done!", "太棒了！"},

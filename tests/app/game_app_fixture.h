@@ -10,6 +10,7 @@
 
 #include "drive/autoplay_driver.h"
 #include "drive/driver.h"
+#include "engine/testing/memory_paintings.h"
 #include "engine/testing/memory_resources.h"
 #include "engine/testing/memory_settings.h"
 #include "engine/testing/recording_audio.h"
@@ -34,6 +35,7 @@ inline std::filesystem::path temp_folder(const std::string& tag) {
 struct GameScene {
   std::filesystem::path dir;
   std::shared_ptr<engine::MemorySettings> settings = std::make_shared<engine::MemorySettings>();
+  std::shared_ptr<engine::MemoryPaintings> paintings = std::make_shared<engine::MemoryPaintings>();
   std::shared_ptr<engine::RecordingAudio> audio = std::make_shared<engine::RecordingAudio>();
   std::shared_ptr<engine::RecordingInterstitial> interstitial = std::make_shared<engine::RecordingInterstitial>();
   std::shared_ptr<engine::MemoryResources> resources = std::make_shared<engine::MemoryResources>();
@@ -59,7 +61,8 @@ struct GameScene {
 
   engine::World& build() {
     world = std::make_unique<engine::World>(engine::Services{
-        .settings = settings, .host = host, .audio = audio, .resources = resources, .interstitial = interstitial});
+        .settings = settings, .paintings = paintings, .host = host, .audio = audio, .resources = resources,
+        .interstitial = interstitial});
     if (committed_assets)
       world->set_services(engine::Services{.resources = std::make_shared<platform::SdlResources>(
                                                world->log(), platform::ResourcesConfig{.assets_root = "assets", .font_path = ""})});

@@ -81,7 +81,9 @@ TEST(GameScene, FirstRunDefaultsAndAGridFromAFixturePicture) {
 TEST(GameScene, AutoplayPaintsThroughThePointerAndTheWinRunsItsSequence) {
   apptest::GameScene s("win");
   s.add_level("a.png", three_by_two());
-  s.add_level("b.png", three_by_two());
+  auto other = three_by_two();  // another picture: an identical one would open finished
+  other->set_pixel(0, 0, C);
+  s.add_level("b.png", other);
   auto& w = s.build();
   drive::AutoplayDriver autoplay;
   drive::FrameContext frame;

@@ -237,8 +237,6 @@ TEST(LevelPanel, ContinueShowsWhileALevelRunsAndAFinishedPictureGetsATick) {
   g.paint_label("2");
   g.run(0.5);
   ASSERT_TRUE(g.pen().winlvl);
-  EXPECT_EQ(g.settings->get("finished_b.png"), 1);
-  EXPECT_FALSE(g.settings->has("finished_a.png"));
   // The win effect: the ribbon drops in and the confetti falls and turns.
   auto* ribbon = g.canvas("WinEffect/Banner");
   auto* bit = g.canvas("WinEffect")->find("Confetti");
@@ -257,6 +255,7 @@ TEST(LevelPanel, ContinueShowsWhileALevelRunsAndAFinishedPictureGetsATick) {
   // Another run of the game shows the tick from the start.
   Game again("ticks_again");
   again.settings = g.settings;
+  again.paintings = g.paintings;
   again.add_level("a.png", halves(6, 4));
   again.add_level("b.png", halves(4, 2));
   again.start();
