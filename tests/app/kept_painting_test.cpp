@@ -238,7 +238,8 @@ TEST(KeptPainting, WritesAreBatchedAndNeverMoreThanASecondBehind) {
   ASSERT_GE(written.size(), 5u);
   for (size_t i = 1; i < written.size(); ++i) EXPECT_GE(written[i] - written[i - 1], 1.0 - 1e-6);
   // Right after a write, a cube painted waits for the next one; a pause writes it at once.
-  for (int saves = g.paintings->saves(); g.paintings->saves() == saves;) w.step(1.0f / 60);
+  g.paint("2", 1);
+  for (int saves = g.paintings->saves(), i = 0; g.paintings->saves() == saves && i < 120; ++i) w.step(1.0f / 60);
   g.paint("1", 1);
   w.step(1.0f / 60);
   EXPECT_EQ(g.paintings->paintings().begin()->second.count(), g.painted().size() - 1);
