@@ -33,6 +33,9 @@ class Input {
   float scroll() const { return scroll_; }
   // Change of a two-finger spread during this frame, as a factor: above 1 the fingers moved apart.
   float pinch() const { return pinch_; }
+  // Screen pixels the view was dragged by during this frame (two fingers, or the right or middle
+  // mouse button), y up; the primary pointer takes no part.
+  Vec2 pan() const { return pan_; }
 
   // Feeding (backends, scripts, tests). Key codes: lower-case ASCII for letters and digits,
   // 27 Escape, 13 Enter, 32 Space, '+' and '-' (main keyboard or keypad); the arrow keys are in
@@ -44,14 +47,16 @@ class Input {
   void release_key(int code);
   void add_scroll(float notches);
   void add_pinch(float factor);  // factors of one frame multiply; non-positive ones are ignored
+  void add_pan(Vec2 pixels);     // moves of one frame add up; non-finite ones are ignored
   // Called by the world at the end of every frame: clears the went-down/went-up flags, the
-  // wheel and the pinch.
+  // wheel, the pinch and the pan.
   void end_frame();
 
  private:
   bool down_ = false, held_ = false, released_ = false;
   Vec2 position_;
   float scroll_ = 0, pinch_ = 1;
+  Vec2 pan_;
   std::unordered_set<int> keys_down_, keys_held_;
 };
 

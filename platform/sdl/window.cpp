@@ -141,12 +141,15 @@ bool SdlWindow::pump(engine::World& world) {
           open = false;
         }
         break;
+      // The left button is the pointer; the right and middle ones drag the view.
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           input.press({float(e.button.x), flip(float(e.button.y))});
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) input.move({float(e.motion.x), flip(float(e.motion.y))});
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        input.move({float(e.motion.x), flip(float(e.motion.y))});
+        if (e.motion.state & (SDL_BUTTON_RMASK | SDL_BUTTON_MMASK)) input.add_pan({float(e.motion.xrel), -float(e.motion.yrel)});
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) input.release();
@@ -174,11 +177,14 @@ bool SdlWindow::pump(engine::World& world) {
       case SDL_FINGERMOTION: {
         engine::Vec2 at{e.tfinger.x * float(width_), flip(e.tfinger.y * float(height_))};
         float before = spread();
+        engine::Vec2 middle = midpoint();
         for (auto& f : fingers_)
           if (f.id == long(e.tfinger.fingerId)) f.at = at;
         if (pinching_) {
           float after = spread();
           if (before > 1 && after > 1) input.add_pinch(after / before);
+          // Both fingers moving together drag the view.
+          if (fingers_.size() >= 2) input.add_pan(midpoint() - middle);
         } else if (long(e.tfinger.fingerId) == touch_finger_) {
           input.move(at);
         }
@@ -207,6 +213,11 @@ bool SdlWindow::pump(engine::World& world) {
   world.screen().width = width_;
   world.screen().height = height_;
   return open;
+}
+
+engine::Vec2 SdlWindow::midpoint() const {
+  if (fingers_.size() < 2) return {};
+  return (fingers_[0].at + fingers_[1].at) * 0.5f;
 }
 
 float SdlWindow::spread() const {

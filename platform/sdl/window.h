@@ -53,6 +53,7 @@ class SdlWindow {
     engine::Vec2 at;  // pixels, y up
   };
   float spread() const;  // distance between the first two fingers, pixels
+  engine::Vec2 midpoint() const;  // halfway between them
   long touch_finger_ = -1;  // the finger that drives the pointer
   std::vector<Finger> fingers_;
   bool pinching_ = false;  // two fingers went down; ends when every finger is up

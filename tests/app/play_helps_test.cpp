@@ -129,22 +129,21 @@ TEST(ViewZoom, StartsOnTheWholePictureAndZoomsOnlyBetweenCloseUpAndWhole) {
   EXPECT_NEAR(view->distance(), view->nearest(), 1e-3f);
 }
 
-TEST(ViewZoom, APictureWiderThan64StartsWhereItsLabelsAreLegibleAndZoomsOutToTheWhole) {
+TEST(ViewZoom, APictureLargerThanItsLabelsCanShowStillStartsWhole) {
   Game g("zoom_big");
-  g.add_level("wide.png", engine::Texture::solid("wide", 72, 30, kRed));
+  g.add_level("wide.png", engine::Texture::solid("wide", 96, 30, kRed));
   auto& w = g.start();
   g.level(1);
   auto* view = g.pen().object().find("Main Camera")->get<helps::ViewZoom>();
-  EXPECT_LT(view->distance(), view->farthest() * 0.8f);
-  // A cube under the pen is drawn at least about 22 pixels wide (the screen's scale is 1 here).
+  EXPECT_FLOAT_EQ(view->distance(), view->farthest());
   auto* cam = w.main_camera();
-  engine::Vec3 p = g.pen().object().position();
-  float width = cam->world_to_screen({p.x + 0.5f, 0.5f, p.z}).x - cam->world_to_screen({p.x - 0.5f, 0.5f, p.z}).x;
-  EXPECT_GE(width, 21.0f);
-  w.input().move({640, 420});
-  w.input().add_scroll(-20);
-  g.run(1);
-  EXPECT_NEAR(view->distance(), view->farthest(), 1e-3f);
+  engine::Rect top = w.find("Canvas/HUD")->rect()->screen_rect(), bottom = w.find("Canvas/PaletteBar")->rect()->screen_rect();
+  int outside = 0;
+  for (const auto& ref : w.find_all_with_tag("box")) {
+    engine::Vec3 p = cam->world_to_screen(ref->position());
+    outside += p.x < 0 || p.x > 1280 || p.y > top.y || p.y < bottom.y + bottom.height;
+  }
+  EXPECT_EQ(outside, 0);
 }
 
 TEST(DragHint, ShowsOnTheFirstLevelUntilTheFirstCubeIsPaintedAndNeverAgain) {
