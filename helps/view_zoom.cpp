@@ -8,11 +8,9 @@
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/render.h"
-#include "engine/tween.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/PenController.h"
-#include "game/Spawner.h"
 
 namespace helps {
 
@@ -133,18 +131,18 @@ void ViewZoom::frame_level(bool snap) {
   // The picture's middle in the band, its near and far rows as far from the band's edges: the
   // nearer rows look larger, so the focus sits a little nearer than the middle of the picture.
   framed_ = bounds_.empty ? engine::Vec3{} : engine::Vec3{bounds_.centre().x, kTableTop, bounds_.centre().z};
-  float whole = whole_distance(band_);
+  // A small picture is framed from the close-up, no nearer.
+  float whole = std::max(whole_distance(band_), close_distance);
   for (int round = 0; round < 3 && !bounds_.empty; ++round) {
     Eye e = eye(framed_, whole);
     float near_row = e.project({framed_.x, kTableTop, bounds_.min.z}).y;
     float far_row = e.project({framed_.x, kTableTop, bounds_.max.z}).y;
-    float middle = (band_.bottom + band_.top) / 2, rows = (near_row + far_row) / 2;
-    engine::Vec3 want = e.ground_under({band_.width / 2, middle + (middle - rows)});
-    framed_.z += (want.z - framed_.z);
-    whole = whole_distance(band_);
+    // The table point halfway between the picture's rows on the screen goes to the middle.
+    framed_.z = e.ground_under({band_.width / 2, (near_row + far_row) / 2}).z;
+    whole = std::max(whole_distance(band_), close_distance);
   }
-  near_ = std::min(close_distance, whole);
-  far_ = std::max(whole, near_);
+  near_ = close_distance;
+  far_ = whole;
   if (!zoomed_) {
     target_ = far_;
     focus_ = framed_;
@@ -263,16 +261,10 @@ void ViewZoom::apply(const Eye& seen) {
   auto* pen_object = object().parent();
   if (!cam || !pen_object) return;
   Eye now = eye(focus_, distance_);
-  // Where the pen will be when the frame is drawn: during the win lift the tween moves it after
-  // this, along a path the win sequence fixes.
-  engine::Vec3 pen = pen_object->position();
+  // Where the pen will be when the frame is drawn: a tween (the win lift, a hint's glide) moves
+  // it after this, and the camera, hanging on it, must not move with it.
   auto* controller = pen_object->get<game::PenController>();
-  if (won_ && lift_clock_ < kLiftSeconds) {
-    auto* sp = controller ? controller->spawnerobj.get() : nullptr;
-    int width = sp && sp->pixelTex ? sp->pixelTex->width() : 0;
-    if (auto to = game::win_lift_target(width))
-      pen = lift_from_ + (*to - lift_from_) * engine::ease_out_quad(std::min(1.0f, lift_clock_ / kLiftSeconds));
-  }
+  engine::Vec3 pen = world().tweens().position_after(*pen_object, world().time().delta).value_or(pen_object->position());
   engine::Vec3 local = now.position - pen;
   // The pen follows the change of the ground point under the finger: a view change would read
   // as a drag. Shift its tracked point with the ground, so only the finger's own motion counts;
@@ -334,7 +326,7 @@ void ViewZoom::on_frame() {
     }
     // A picture finished in an earlier run opens won: there is no lift to hold the view through.
     won_ = pen && pen->winlvl;
-    lift_clock_ = kLiftSeconds;
+    won_at_ = -1e9;
     if (pen_object) pen_seen_ = pen_object->position();
     level_changed = true;
   }
@@ -343,12 +335,10 @@ void ViewZoom::on_frame() {
     // The finished picture, whole, held still while the pen lifts.
     won_ = true;
     looking_ = following_ = false;
-    lift_clock_ = 0;
-    lift_from_ = pen_object->position();
+    won_at_ = world().time().game_time;
     target_ = far_;
   }
   won_ = won_ && pen && pen->winlvl;
-  if (won_) lift_clock_ += world().time().delta;
 
   float zoom_by = 1;
   engine::Vec2 pan_by;
@@ -373,7 +363,7 @@ void ViewZoom::on_frame() {
   const bool pen_moved = pen_object && engine::length(pen_object->position() - pen_seen_) > 1e-5f;
   if (won_) {
     // While the pen lifts (and a moment after), the whole picture; then the player's again.
-    if (lift_clock_ < kLiftSeconds + 0.5f) focus_ = focus_ + (framed_ - focus_) * k;
+    if (world().time().game_time - won_at_ < kLiftSeconds + 0.5) focus_ = focus_ + (framed_ - focus_) * k;
   } else if (looking_) {
     engine::Vec3 shift = into_zone(look_at_, dead_zone + 0.1f);
     focus_ = focus_ + shift * k;

@@ -81,7 +81,6 @@ class ViewZoom : public engine::ComponentOf<ViewZoom> {
   // picture where the whole picture fits), none when it is there already.
   engine::Vec3 into_zone(engine::Vec3 ground, float margin) const;
   void apply(const Eye& seen);
-  void hold_through_win_lift();
 
   engine::ObjectId builder_;
   size_t cubes_ = 0;
@@ -94,8 +93,7 @@ class ViewZoom : public engine::ComponentOf<ViewZoom> {
   bool looking_ = false;    // easing toward look_at_
   bool following_ = false;  // easing after the pen, which is out of view
   bool won_ = false;
-  float lift_clock_ = 0;   // game time since the win
-  engine::Vec3 lift_from_;  // the pen where the win found it
+  double won_at_ = -1e9;    // game time of the win
 };
 
 }  // namespace helps

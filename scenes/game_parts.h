@@ -36,6 +36,7 @@ struct GameSceneParts {
   engine::SceneObject* pen = nullptr;           // the pen with the main camera under it
   engine::SceneObject* camera = nullptr;        // the main camera (framing and zoom)
   engine::SceneObject* progress = nullptr;      // the top bar's progress: "Fill" and "Label" children
+  engine::SceneObject* hint_ring = nullptr;     // around the cube a hint shows
   engine::SceneObject* pause_panel = nullptr;   // "PausePanel"
   engine::SceneObject* game_center_dialog = nullptr;  // "GameCenterDialog"
 };

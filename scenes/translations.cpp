@@ -16,6 +16,7 @@ constexpr Translation kTranslations[] = {
     {"LevelsPanel/GameCenter/Gift/Label", "Daily", "每日"},
     {"HUD/BackButton/Label", "Levels", "关卡"},
     {"HUD/RewardVideo/Label", "Video: +10 coins", "看视频 +10 金币"},
+    {"HUD/Hint/Label", "Hint", "提示"},
     {"PausePanel/Card/Resume/Label", "Resume", "继续游戏"},
     {"PausePanel/Card/Levels/Label", "Levels", "关卡"},
     {"PausePanel/Card/Restart/Label", "Restart picture", "重新开始这幅画"},
