@@ -2,6 +2,7 @@
 // delayed calls and routines. World::step runs them in order.
 #include <algorithm>
 
+#include "engine/printable.h"
 #include "engine/world_internals.h"
 
 namespace engine {
@@ -29,7 +30,8 @@ void World::Internals::deliver_messages() {
         log_error(nullptr, nullptr, "message observer", "unknown error");
       }
     }
-    std::string what = "message '" + msg.method + "' to '" + msg.object + "' dropped: ";
+    std::string what = "message '" + printable(msg.method, kLoggedTextBytes) + "' to '" +
+                       printable(msg.object, kLoggedTextBytes) + "' dropped: ";
     SceneObject* target = world.find(msg.object);
     if (!target) {
       world.log().write(what + "no active object of that name", Severity::warning);

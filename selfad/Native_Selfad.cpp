@@ -5,6 +5,7 @@
 
 #include "ads/ADManager.h"
 #include "engine/object.h"
+#include "engine/printable.h"
 #include "engine/world.h"
 #include "selfad/descriptor.h"
 
@@ -20,6 +21,9 @@ std::string number(float v) {
   std::snprintf(buf, sizeof buf, "%.7g", double(v));
   return buf;
 }
+
+// Outside text (the host's URLs and names) as a log line shows it.
+std::string shown(std::string_view text) { return engine::printable(text, engine::kLoggedTextBytes); }
 
 // The first active, enabled canvas in `o`'s subtree, depth first, `o` included.
 engine::Canvas* first_active_canvas(engine::SceneObject& o) {
@@ -125,7 +129,7 @@ void Native_Selfad::on_descriptor(const engine::MethodArg& s) {
 
   if (engine::Text* caption = adtext.get()) caption->text = d.value("clickBnText");
   if (std::string url = d.value("logo"); !url.empty()) {
-    log(url);
+    log(shown(url));
     start_download(loadImg(logo, url));
   }
   std::string url = d.value("img");
@@ -135,7 +139,7 @@ void Native_Selfad::on_descriptor(const engine::MethodArg& s) {
     prefix = "icon:";
   }
   if (url.empty()) return;
-  log(prefix + url);
+  log(prefix + shown(url));
   start_download(loadImg(bg, url));
 }
 
@@ -179,7 +183,7 @@ engine::Routine Native_Selfad::loadBtnbg(engine::Ref<engine::Image> _Image, std:
 engine::Routine Native_Selfad::fetch_into(engine::Ref<engine::Image> image, std::string url, bool log_sprite) {
   PictureSource source = picture_source(url, world().resources().streaming_assets_path());
   if (!source.ok()) {
-    log("self-ad picture '" + url + "' not loaded: " + source.refusal);
+    log("self-ad picture '" + shown(url) + "' not loaded: " + source.refusal);
     co_return;
   }
   engine::DownloadResult result = co_await world().downloader().texture(source.location);
@@ -188,7 +192,7 @@ engine::Routine Native_Selfad::fetch_into(engine::Ref<engine::Image> image, std:
   const auto& t = *result.texture;
   auto sprite = std::make_shared<engine::Sprite>(
       engine::Sprite{t.name(), result.texture, {0, 0, float(t.width()), float(t.height())}});
-  if (log_sprite) log("sprite '" + sprite->name + "' " + std::to_string(t.width()) + "x" + std::to_string(t.height()));
+  if (log_sprite) log("sprite '" + shown(sprite->name) + "' " + std::to_string(t.width()) + "x" + std::to_string(t.height()));
   if (engine::Image* target = image.get()) target->sprite = std::move(sprite);
 }
 

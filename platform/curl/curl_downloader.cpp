@@ -6,6 +6,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "engine/printable.h"
+
 namespace platform {
 namespace {
 
@@ -90,7 +92,10 @@ void CurlDownloader::poll() {
     ready.swap(finished_);
   }
   for (Job& job : ready) {
-    if (!job.result.ok()) log_.write("download '" + job.url + "' failed: " + job.result.error, engine::Severity::warning);
+    if (!job.result.ok())
+      log_.write("download '" + engine::printable(job.url, engine::kLoggedTextBytes) + "' failed: " +
+                     engine::printable(job.result.error, engine::kLoggedTextBytes),
+                 engine::Severity::warning);
     if (job.done) job.done(std::move(job.result));
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/printable.h"
 #include "platform/jni/jni_strings.h"
 
 namespace platform {
@@ -50,7 +51,8 @@ std::string take_exception(JNIEnv* env) {
   jmethodID to_string = cls ? env->GetMethodID(cls, "toString", "()Ljava/lang/String;") : nullptr;
   if (to_string) {
     auto described = static_cast<jstring>(env->CallObjectMethod(thrown, to_string));
-    if (described && !env->ExceptionCheck()) text = from_jstring(env, described);
+    // The host's own text: it reaches the log.
+    if (described && !env->ExceptionCheck()) text = engine::printable(from_jstring(env, described), engine::kLoggedTextBytes);
   }
   env->ExceptionClear();
   return text;

@@ -72,5 +72,18 @@ TEST(Messages, UnreachableMessagesAreLoggedAndDropped) {
   EXPECT_TRUE(r.got.empty());
 }
 
+// The host's names reach the log as printable text of a bounded length, never raw.
+TEST(Messages, AHostileTargetIsLoggedPrintableAndCut) {
+  World w;
+  w.post_message("\x1b]0;pwned\x07" + std::string(70000, 'x'), std::string("on\0Exit\x1b[2J", 11));
+  w.step(0.02f);
+  ASSERT_FALSE(w.log().lines().empty());
+  const std::string& line = w.log().lines().back();
+  EXPECT_EQ(line.rfind("message 'on\\x00Exit\\x1b[2J' to '\\x1b]0;pwned\\x07xxx", 0), 0u) << line.substr(0, 80);
+  EXPECT_NE(line.find(" more bytes)' dropped: no active object of that name"), std::string::npos);
+  EXPECT_LT(line.size(), 400u);
+  for (char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -89,6 +89,24 @@ TEST_F(JniHostTest, AThrowingHostMethodIsAHostErrorWithTheJavaMessageAndTheVmGoe
   EXPECT_THAT(control.calls(), ElementsAre("showInsert()", "showBanner()"));
 }
 
+// A Java exception's text is the host's: it reaches the log through the error, so it comes
+// printable and cut.
+TEST_F(JniHostTest, AJavaExceptionsTextIsPrintableAndCut) {
+  const std::string name = "\x1b]0;pwned\x07\x1b[2J" + std::string(200, 'a');
+  try {
+    host.call_static("java.lang.System", "loadLibrary", std::vector<HostArg>{std::optional<std::string>(name)});
+    ADD_FAILURE() << "no HostError";
+  } catch (const HostError& e) {
+    const std::string what = e.what();
+    EXPECT_THAT(what, HasSubstr("java.lang.UnsatisfiedLinkError"));
+    EXPECT_THAT(what, HasSubstr("\\x1b]0;pwned\\x07\\x1b[2Jaaa"));
+    EXPECT_THAT(what, HasSubstr("more bytes)"));
+    EXPECT_LT(what.size(), 600u);
+    for (char c : what) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
+  }
+  EXPECT_FALSE(env()->ExceptionCheck());
+}
+
 TEST_F(JniHostTest, MissingClassesMethodsAndBadNamesAreHostErrors) {
   struct Case {
     const char* class_name;
