@@ -186,7 +186,12 @@ std::string CurlDownloader::http_get(const std::string& url, std::vector<uint8_t
   curl_easy_cleanup(curl);
   if (t.too_large || rc == CURLE_FILESIZE_EXCEEDED) return "body larger than " + mib(config_.max_bytes);
   if (rc == CURLE_OPERATION_TIMEDOUT) return "timed out";
-  if (rc == CURLE_UNSUPPORTED_PROTOCOL) return "refused: redirected to a scheme other than http or https";
+  // libcurl says "unsupported protocol" both for a redirect we refuse and for a reply that is
+  // not HTTP at all (no status line: HTTP/0.9, another protocol's greeting).
+  if (rc == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status < 400)
+    return "refused: redirected to a scheme other than http or https";
+  if (rc == CURLE_UNSUPPORTED_PROTOCOL || rc == CURLE_WEIRD_SERVER_REPLY)
+    return std::string("the reply is not HTTP (") + (curl_error[0] ? curl_error : curl_easy_strerror(rc)) + ")";
   if (rc != CURLE_OK) return std::string(curl_error[0] ? curl_error : curl_easy_strerror(rc));
   if (status != 200) return "HTTP status " + std::to_string(status);
   body = std::move(t.body);

@@ -41,6 +41,8 @@ class CurlDownloads : public ::testing::Test {
     server_.answers["/big-declared"] = {200, std::string(size_t(9) * 1024 * 1024, 'y'), "", 0, nullptr};
     server_.answers["/to-ftp"] = {302, "", "Location: ftp://127.0.0.1/pic.png\r\n", 0, nullptr};
     server_.answers["/to-pic"] = {302, "", "Location: /pic.png\r\n", 0, nullptr};
+    server_.answers["/ssh"] = {0, "SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n", "", 0, nullptr};
+    server_.answers["/garbage"] = {0, std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11), "", 0, nullptr};
     server_.answers["/slow.png"] = {200, png_, "", 0, slow_};
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -87,7 +89,9 @@ TEST_F(CurlDownloads, FailuresEndAsFailedResultsWithTheUrlAndReasonLogged) {
       {server_.url("/text"), "not a picture"},
       {server_.url("/huge"), "larger than 8 MiB"},
       {server_.url("/big-declared"), "larger than 8 MiB"},
-      {server_.url("/to-ftp"), "refused"},
+      {server_.url("/to-ftp"), "refused: redirected to a scheme other than http or https"},
+      {server_.url("/ssh"), "the reply is not HTTP"},
+      {server_.url("/garbage"), "the reply is not HTTP"},
       {"file:///etc/passwd", "refused"},
       {"ftp://127.0.0.1/pic.png", "refused"},
       {"gopher://127.0.0.1/", "refused"},
