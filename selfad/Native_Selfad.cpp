@@ -115,6 +115,7 @@ void Native_Selfad::flushAd() { iv(); }
 
 void Native_Selfad::on_descriptor(const engine::MethodArg& s) {
   if (!s || s->empty()) return;
+  ++descriptors_;  // the pictures of older ones still on their way are not shown any more
   engine::Image* picture = bg.get();
   if (picture) picture->object().set_active(true);
   Descriptor d = parse_descriptor(*s);
@@ -172,15 +173,16 @@ void Native_Selfad::start_download(engine::Routine r) {
 }
 
 engine::Routine Native_Selfad::loadImg(engine::Ref<engine::Image> _Image, std::string url) {
-  return fetch_into(std::move(_Image), std::move(url), true);
+  return fetch_into(std::move(_Image), std::move(url), descriptors_);
 }
 
 engine::Routine Native_Selfad::loadBtnbg(engine::Ref<engine::Image> _Image, std::string btnname) {
   if (btnname.empty()) return {};  // the scene names no background
-  return fetch_into(std::move(_Image), world().resources().streaming_assets_path() + "/" + btnname + ".png", false);
+  return fetch_into(std::move(_Image), world().resources().streaming_assets_path() + "/" + btnname + ".png", std::nullopt);
 }
 
-engine::Routine Native_Selfad::fetch_into(engine::Ref<engine::Image> image, std::string url, bool log_sprite) {
+engine::Routine Native_Selfad::fetch_into(engine::Ref<engine::Image> image, std::string url,
+                                          std::optional<uint64_t> descriptor) {
   PictureSource source = picture_source(url, world().resources().streaming_assets_path());
   if (!source.ok()) {
     log("self-ad picture '" + shown(url) + "' not loaded: " + source.refusal);
@@ -189,6 +191,11 @@ engine::Routine Native_Selfad::fetch_into(engine::Ref<engine::Image> image, std:
   engine::DownloadResult result = co_await world().downloader().texture(source.location);
   // A failure was logged by the downloader with the URL and the reason; the old picture stays.
   if (!result.ok()) co_return;
+  if (descriptor && *descriptor != descriptors_) {
+    log("self-ad picture '" + shown(url) + "' dropped: a newer self-ad came meanwhile");
+    co_return;
+  }
+  const bool log_sprite = descriptor.has_value();
   const auto& t = *result.texture;
   auto sprite = std::make_shared<engine::Sprite>(
       engine::Sprite{t.name(), result.texture, {0, 0, float(t.width()), float(t.height())}});
