@@ -87,10 +87,18 @@ class Downloader {
   virtual ~Downloader() = default;
   // Starts a fetch; `done` runs later on the main thread, from poll().
   virtual void fetch(const std::string& url, std::function<void(DownloadResult)> done) = 0;
+  // A fetch for `lane`, the caller's name for the one picture it fills: a later fetch in the same
+  // lane supersedes it, so a backend may drop it (its result fails as superseded) rather than
+  // fetch what nobody will show. By default lanes change nothing.
+  virtual void fetch_in_lane(const std::string& url, const std::string& lane,
+                             std::function<void(DownloadResult)> done) {
+    (void)lane;
+    fetch(url, std::move(done));
+  }
   // Hands finished fetches to their callbacks; the world calls it at the start of every frame.
   virtual void poll() = 0;
   // Awaitable form for routines: auto r = co_await downloader.texture(url);
-  Pending<DownloadResult> texture(const std::string& url);
+  Pending<DownloadResult> texture(const std::string& url, const std::string& lane = {});
 };
 
 // Persistent key-value settings: 32-bit ints under case-sensitive text keys. Every set and

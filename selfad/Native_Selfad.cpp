@@ -188,7 +188,10 @@ engine::Routine Native_Selfad::fetch_into(engine::Ref<engine::Image> image, std:
     log("self-ad picture '" + shown(url) + "' not loaded: " + source.refusal);
     co_return;
   }
-  engine::DownloadResult result = co_await world().downloader().texture(source.location);
+  // One lane per image: a newer picture for it supersedes this one at the downloader too.
+  const engine::ObjectId target = image.object_id();
+  const std::string lane = "self-ad image " + std::to_string(target.index) + "." + std::to_string(target.generation);
+  engine::DownloadResult result = co_await world().downloader().texture(source.location, lane);
   // A failure was logged by the downloader with the URL and the reason; the old picture stays.
   if (!result.ok()) co_return;
   if (descriptor && *descriptor != descriptors_) {

@@ -1,8 +1,11 @@
 // Downloads against a loopback HTTP server run by the test itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -59,6 +62,16 @@ class CurlDownloads : public ::testing::Test {
     }
     EXPECT_TRUE(*out) << "no answer for " << url;
     return out->value_or(engine::DownloadResult{nullptr, "no answer"});
+  }
+
+  // A URL of its own answered like "/slow.png" (held back) or "/pic.png"; before any request.
+  std::string slow_url(const std::string& tag) {
+    server_.answers["/slow-" + tag + ".png"] = {200, png_, "", 0, slow_};
+    return server_.url("/slow-" + tag + ".png");
+  }
+  std::string pic_url(const std::string& tag) {
+    server_.answers["/pic-" + tag + ".png"] = {200, png_, "", 0, nullptr};
+    return server_.url("/pic-" + tag + ".png");
   }
 
   fs::path dir_;
@@ -159,6 +172,86 @@ TEST_F(CurlDownloads, AnErrorThrownWhileDecodingEndsThatFetchOnlyAndTheWorkerGoe
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.error, "failed inside the downloader (boom)");
   }
+}
+
+// Results of fetches, by URL, as poll() hands them out.
+struct Results {
+  std::map<std::string, engine::DownloadResult> by_url;
+  std::function<void(engine::DownloadResult)> into(const std::string& url) {
+    return [this, url](engine::DownloadResult r) { by_url[url] = std::move(r); };
+  }
+  bool has(const std::string& url) const { return by_url.count(url) > 0; }
+};
+
+// Polls until `done` holds (bounded: a broken downloader fails the test instead of hanging it).
+bool poll_until(platform::CurlDownloader& d, const std::function<bool()>& done) {
+  for (int i = 0; i < 1000 && !done(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    d.poll();
+  }
+  return done();
+}
+
+TEST_F(CurlDownloads, AFileWaitsBehindNoUrlHoweverManyHang) {
+  engine::Log log;
+  platform::CurlDownloader d(log, std::make_shared<platform::PictureCodec>(), {.max_parallel = 2});
+  Results got;
+  for (int i = 0; i < 6; ++i) d.fetch(slow_url(std::to_string(i)), got.into("slow"));
+  for (int i = 0; i < 1000 && slow_->waiting() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const std::string file = (dir_ / "pic.png").string();
+  d.fetch(file, got.into(file));
+  ASSERT_TRUE(poll_until(d, [&] { return got.has(file); }));
+  EXPECT_TRUE(got.by_url[file].ok()) << got.by_url[file].error;
+  EXPECT_FALSE(got.has("slow"));
+  slow_->open();
+}
+
+TEST_F(CurlDownloads, AFullQueueDropsItsOldestFetchWithALogLine) {
+  engine::Log log;
+  platform::CurlDownloader d(log, std::make_shared<platform::PictureCodec>(), {.max_parallel = 1, .max_queued = 2});
+  Results got;
+  const std::string running = slow_url("running");
+  d.fetch(running, got.into(running));
+  for (int i = 0; i < 1000 && slow_->waiting() < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  std::vector<std::string> queued;
+  for (int i = 0; i < 4; ++i) {
+    queued.push_back(pic_url(std::to_string(i)));
+    d.fetch(queued.back(), got.into(queued.back()));
+  }
+  d.poll();
+  for (int i : {0, 1}) {
+    ASSERT_TRUE(got.has(queued[i])) << i;
+    EXPECT_FALSE(got.by_url[queued[i]].ok());
+    EXPECT_TRUE(log.contains("download '" + queued[i] + "' dropped: 2 fetches were waiting already; the oldest goes"));
+  }
+  EXPECT_FALSE(got.has(running));
+  slow_->open();
+  ASSERT_TRUE(poll_until(d, [&] { return got.by_url.size() == 5; }));
+  for (const std::string& url : {running, queued[2], queued[3]}) EXPECT_TRUE(got.by_url[url].ok()) << url;
+}
+
+// A lane holds one picture: a newer fetch for it drops the one waiting and stops the one running,
+// and only the newest is fetched and handed out.
+TEST_F(CurlDownloads, ANewerFetchInTheSameLaneSupersedesTheWaitingAndTheRunningOnes) {
+  engine::Log log;
+  platform::CurlDownloader d(log, std::make_shared<platform::PictureCodec>(), {.max_parallel = 1});
+  Results got;
+  const std::string running = slow_url("a"), waiting = slow_url("b");
+  const std::string newest = pic_url("newest"), other = pic_url("other-lane");
+  d.fetch_in_lane(running, "card", got.into(running));
+  for (int i = 0; i < 1000 && slow_->waiting() < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  d.fetch_in_lane(waiting, "card", got.into(waiting));
+  d.fetch_in_lane(other, "logo", got.into(other));
+  d.fetch_in_lane(newest, "card", got.into(newest));
+  // The running one stops without its server having answered.
+  ASSERT_TRUE(poll_until(d, [&] { return got.by_url.size() == 4; }));
+  EXPECT_EQ(slow_->waiting(), 1);
+  for (const std::string& url : {running, waiting}) {
+    EXPECT_FALSE(got.by_url[url].ok()) << url;
+    EXPECT_TRUE(log.contains("download '" + url + "' dropped: superseded by a newer fetch of its lane")) << url;
+  }
+  EXPECT_TRUE(got.by_url[newest].ok()) << got.by_url[newest].error;
+  EXPECT_TRUE(got.by_url[other].ok()) << got.by_url[other].error;
 }
 
 TEST(CurlDownloadsShutdown, DestroyingWithTransfersInFlightJoinsAndDropsTheCallbacks) {
