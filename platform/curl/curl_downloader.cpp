@@ -146,6 +146,15 @@ void CurlDownloader::poll() {
   }
 }
 
+bool CurlDownloader::settled() const {
+  return network_.busy + files_.busy == 0 && network_.queue.empty() && files_.queue.empty();
+}
+
+void CurlDownloader::finish_in_flight() {
+  std::unique_lock lock(mutex_);
+  settled_.wait(lock, [&] { return settled(); });
+}
+
 void CurlDownloader::work(Pool& pool) {
   for (;;) {
     Job job;
@@ -173,6 +182,7 @@ void CurlDownloader::work(Pool& pool) {
       if (*job.superseded) drop(std::move(job), Dropped::superseded, kSuperseded);
       else if (!stopping_) finished_.push_back(std::move(job));
     }
+    settled_.notify_all();
   }
 }
 

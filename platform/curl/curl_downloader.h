@@ -45,6 +45,7 @@ class CurlDownloader : public engine::Downloader {
                      std::function<void(engine::DownloadResult)> done) override;
   // Hands finished fetches to their callbacks and logs the failures (main thread).
   void poll() override;
+  void finish_in_flight() override;
   // Fetches queued, running or waiting for poll().
   size_t pending() const;
 
@@ -71,6 +72,7 @@ class CurlDownloader : public engine::Downloader {
   std::string http_get(const std::string& url, std::vector<uint8_t>& body, const std::shared_ptr<bool>& superseded);
   // Puts a fetch taken off a queue, or never queued, with the results (mutex_ held).
   void drop(Job job, Dropped why, std::string error);
+  bool settled() const;  // nothing can finish before the next poll (mutex_ held)
 
   engine::Log& log_;
   std::shared_ptr<engine::PictureDecoder> pictures_;
@@ -80,6 +82,7 @@ class CurlDownloader : public engine::Downloader {
   std::vector<Job> finished_;
   // Lanes of the fetches running now, with their superseded flags.
   std::vector<std::pair<std::string, std::shared_ptr<bool>>> running_lanes_;
+  std::condition_variable settled_;  // a fetch finished
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };

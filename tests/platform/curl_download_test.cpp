@@ -254,6 +254,27 @@ TEST_F(CurlDownloads, ANewerFetchInTheSameLaneSupersedesTheWaitingAndTheRunningO
   EXPECT_TRUE(got.by_url[other].ok()) << got.by_url[other].error;
 }
 
+// What simulated runs rely on: once it returns, every fetch started has its result ready.
+TEST_F(CurlDownloads, FinishInFlightReturnsOnceEveryFetchStartedHasItsResult) {
+  engine::Log log;
+  platform::CurlDownloader d(log, std::make_shared<platform::PictureCodec>());
+  Results got;
+  const std::vector<std::string> urls = {server_.url("/slow.png"), server_.url("/missing"),
+                                         (dir_ / "pic.png").string(), "ftp://127.0.0.1/x.png"};
+  for (const std::string& url : urls) d.fetch(url, got.into(url));
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    slow_->open();
+  });
+  d.finish_in_flight();
+  d.poll();
+  opener.join();
+  EXPECT_EQ(got.by_url.size(), urls.size());
+  EXPECT_TRUE(got.by_url[urls[0]].ok());
+  EXPECT_EQ(d.pending(), 0u);
+  d.finish_in_flight();  // nothing in flight: returns at once
+}
+
 TEST(CurlDownloadsShutdown, DestroyingWithTransfersInFlightJoinsAndDropsTheCallbacks) {
   // A server that takes the requests and answers only once the downloader is gone.
   LoopbackServer server;
