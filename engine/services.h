@@ -98,8 +98,8 @@ class Downloader {
   // Hands finished fetches to their callbacks; the world calls it at the start of every frame.
   virtual void poll() = 0;
   // Blocks until every fetch started so far has its result ready for poll(), each within its own
-  // time cap. Simulated runs call it before every frame, so results land at the same simulated
-  // time on any machine.
+  // time cap, or waits for room only poll() makes. Simulated runs call it before every frame, so
+  // results land at the same simulated time on any machine.
   virtual void finish_in_flight() {}
   // Awaitable form for routines: auto r = co_await downloader.texture(url);
   Pending<DownloadResult> texture(const std::string& url, const std::string& lane = {});

@@ -61,6 +61,8 @@ CurlDownloader::CurlDownloader(engine::Log& log, std::shared_ptr<engine::Picture
   if (config_.max_bytes == 0) config_.max_bytes = size_t(8) * 1024 * 1024;
   if (config_.max_parallel <= 0) config_.max_parallel = 4;
   if (config_.max_queued == 0) config_.max_queued = 32;
+  if (config_.max_decoded_bytes == 0) config_.max_decoded_bytes = size_t(256) * 1024 * 1024;
+  config_.max_decoded_bytes = std::max(config_.max_decoded_bytes, pictures_->max_decoded_bytes());
   curl_global_init(CURL_GLOBAL_DEFAULT);
   network_.workers = config_.max_parallel;
   files_.workers = 1;
@@ -77,6 +79,7 @@ CurlDownloader::~CurlDownloader() {
   }
   network_.wake.notify_all();
   files_.wake.notify_all();
+  room_.notify_all();
   for (std::thread& w : workers_) w.join();
   curl_global_cleanup();
 }
@@ -130,12 +133,19 @@ size_t CurlDownloader::pending() const {
   return network_.queue.size() + files_.queue.size() + size_t(network_.busy + files_.busy) + finished_.size();
 }
 
+size_t CurlDownloader::decoded_bytes() const {
+  std::lock_guard lock(mutex_);
+  return decoded_bytes_;
+}
+
 void CurlDownloader::poll() {
   std::vector<Job> ready;
   {
     std::lock_guard lock(mutex_);
     ready.swap(finished_);
+    for (const Job& job : ready) decoded_bytes_ -= job.decoded_bytes;
   }
+  room_.notify_all();
   for (Job& job : ready) {
     const std::string url = engine::printable(job.url, engine::kLoggedTextBytes);
     const std::string why = engine::printable(job.result.error, engine::kLoggedTextBytes);
@@ -147,7 +157,9 @@ void CurlDownloader::poll() {
 }
 
 bool CurlDownloader::settled() const {
-  return network_.busy + files_.busy == 0 && network_.queue.empty() && files_.queue.empty();
+  const int busy = network_.busy + files_.busy;
+  auto stuck = [](const Pool& p) { return p.queue.empty() || p.busy == p.workers; };
+  return busy == waiting_for_room_ && stuck(network_) && stuck(files_);
 }
 
 void CurlDownloader::finish_in_flight() {
@@ -179,11 +191,47 @@ void CurlDownloader::work(Pool& pool) {
       std::lock_guard lock(mutex_);
       --pool.busy;
       std::erase_if(running_lanes_, [&](const auto& r) { return r.second == job.superseded; });
+      if (*job.superseded || stopping_) {
+        // Nobody will show it: its bytes go now.
+        decoded_bytes_ -= job.decoded_bytes;
+        job.decoded_bytes = 0;
+        job.result.texture.reset();
+      }
       if (*job.superseded) drop(std::move(job), Dropped::superseded, kSuperseded);
       else if (!stopping_) finished_.push_back(std::move(job));
     }
+    room_.notify_all();
     settled_.notify_all();
   }
+}
+
+engine::PictureResult CurlDownloader::decode(Job& job, const std::function<engine::PictureResult()>& decoder) {
+  const size_t largest = pictures_->max_decoded_bytes();
+  {
+    std::unique_lock lock(mutex_);
+    ++waiting_for_room_;
+    settled_.notify_all();
+    room_.wait(lock, [&] { return stopping_ || *job.superseded || decoded_bytes_ + largest <= config_.max_decoded_bytes; });
+    --waiting_for_room_;
+    if (stopping_ || *job.superseded) return {nullptr, kSuperseded};
+    decoded_bytes_ += largest;
+  }
+  engine::PictureResult r;
+  try {
+    r = decoder();
+  } catch (...) {
+    std::lock_guard lock(mutex_);
+    decoded_bytes_ -= largest;
+    throw;
+  }
+  const size_t bytes = r.texture ? r.texture->rgba().size() : 0;
+  {
+    std::lock_guard lock(mutex_);
+    decoded_bytes_ = decoded_bytes_ - largest + bytes;
+    job.decoded_bytes = bytes;
+  }
+  room_.notify_all();
+  return r;
 }
 
 void CurlDownloader::run(Job& job) {
@@ -200,7 +248,7 @@ void CurlDownloader::run(Job& job) {
         r.error = "file larger than " + mib(config_.max_bytes);
         return;
       }
-      engine::PictureResult d = pictures_->decode_file(job.url);
+      engine::PictureResult d = decode(job, [&] { return pictures_->decode_file(job.url); });
       r.texture = d.texture;
       r.error = d.texture ? std::string() : d.error;
       return;
@@ -213,7 +261,7 @@ void CurlDownloader::run(Job& job) {
   if (!r.error.empty()) return;
   // A fetched body becomes a picture here, named after the file the URL names.
   const std::string name = std::filesystem::path(job.url.substr(0, job.url.find_first_of("?#"))).stem().string();
-  engine::PictureResult d = pictures_->decode(body, name);
+  engine::PictureResult d = decode(job, [&] { return pictures_->decode(body, name); });
   r.texture = d.texture;
   if (!d.texture) r.error = "not a picture (" + d.error + ")";
 }

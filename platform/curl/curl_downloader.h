@@ -2,8 +2,9 @@
 // engine::Downloader over libcurl: http and https URLs and plain file paths, handed back on the
 // main thread in poll(). URLs are fetched by a few worker threads at once (so one slow URL holds
 // up no other) and files by a worker of their own (so no file waits behind the network). Both
-// queues are bounded and a fetch superseded in its lane is dropped. Every failure ends as a
-// failed result and one log line naming the URL and the reason.
+// queues are bounded, a fetch superseded in its lane is dropped, and decoded pictures not yet
+// handed out are bounded in bytes. Every failure ends as a failed result and one log line naming
+// the URL and the reason.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -26,6 +27,9 @@ struct DownloaderConfig {
   size_t max_bytes = 0;          // 0: 8 MiB
   int max_parallel = 0;          // URL fetches running at once; 0: 4
   size_t max_queued = 0;         // URL fetches waiting to start, and file reads; 0: 32 of each
+  // Decoded pictures not yet handed out, and those being decoded (counted at the decoder's
+  // largest until done); 0: 256 MiB, and never less than one largest picture.
+  size_t max_decoded_bytes = 0;
 };
 
 class CurlDownloader : public engine::Downloader {
@@ -48,6 +52,8 @@ class CurlDownloader : public engine::Downloader {
   void finish_in_flight() override;
   // Fetches queued, running or waiting for poll().
   size_t pending() const;
+  // Bytes of decoded pictures not yet handed out, with the reservations of decodes under way.
+  size_t decoded_bytes() const;
 
  private:
   enum class Dropped { no, superseded, overflow };
@@ -58,6 +64,7 @@ class CurlDownloader : public engine::Downloader {
     engine::DownloadResult result;
     Dropped dropped = Dropped::no;
     std::shared_ptr<bool> superseded = std::make_shared<bool>(false);  // under mutex_
+    size_t decoded_bytes = 0;  // of decoded_bytes_, given back when handed out
   };
   // Fetches of one kind and the workers that take them.
   struct Pool {
@@ -68,6 +75,8 @@ class CurlDownloader : public engine::Downloader {
   };
   void work(Pool& pool);
   void run(Job& job);
+  // Decodes with room for one largest picture kept for it until its size is known.
+  engine::PictureResult decode(Job& job, const std::function<engine::PictureResult()>& decoder);
   // The body at `url` into `body`; the reason when it can't be had, else empty.
   std::string http_get(const std::string& url, std::vector<uint8_t>& body, const std::shared_ptr<bool>& superseded);
   // Puts a fetch taken off a queue, or never queued, with the results (mutex_ held).
@@ -82,7 +91,10 @@ class CurlDownloader : public engine::Downloader {
   std::vector<Job> finished_;
   // Lanes of the fetches running now, with their superseded flags.
   std::vector<std::pair<std::string, std::shared_ptr<bool>>> running_lanes_;
-  std::condition_variable settled_;  // a fetch finished
+  size_t decoded_bytes_ = 0;
+  int waiting_for_room_ = 0;
+  std::condition_variable room_;     // decoded bytes were handed out
+  std::condition_variable settled_;  // a fetch finished or began to wait for room
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };

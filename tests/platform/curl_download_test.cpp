@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -155,6 +156,7 @@ TEST_F(CurlDownloads, PlainFilePathIsReadDirectly) {
 struct ThrowingDecoder : engine::PictureDecoder {
   engine::PictureResult decode(std::span<const uint8_t>, const std::string&) override { throw std::runtime_error("boom"); }
   engine::PictureResult decode_file(const std::string&) override { throw std::runtime_error("boom"); }
+  size_t max_decoded_bytes() const override { return 64; }
 };
 
 TEST_F(CurlDownloads, AnErrorThrownWhileDecodingEndsThatFetchOnlyAndTheWorkerGoesOn) {
@@ -252,6 +254,42 @@ TEST_F(CurlDownloads, ANewerFetchInTheSameLaneSupersedesTheWaitingAndTheRunningO
   }
   EXPECT_TRUE(got.by_url[newest].ok()) << got.by_url[newest].error;
   EXPECT_TRUE(got.by_url[other].ok()) << got.by_url[other].error;
+}
+
+// A decoder that makes pictures of 1 MiB without reading anything, and counts its decodes.
+struct MebibyteDecoder : engine::PictureDecoder {
+  std::atomic<int> decodes{0};
+  engine::PictureResult decode(std::span<const uint8_t>, const std::string&) override { return picture(); }
+  engine::PictureResult decode_file(const std::string&) override { return picture(); }
+  size_t max_decoded_bytes() const override { return size_t(1) << 20; }
+  engine::PictureResult picture() {
+    ++decodes;
+    return {std::make_shared<engine::Texture>("mib", 512, 512, std::vector<uint8_t>(size_t(1) << 20, 0xff)), ""};
+  }
+};
+
+TEST_F(CurlDownloads, DecodedPicturesNotYetHandedOutStayWithinTheirBound) {
+  engine::Log log;
+  auto decoder = std::make_shared<MebibyteDecoder>();
+  platform::CurlDownloader d(log, decoder, {.max_decoded_bytes = size_t(3) << 20});
+  Results got;
+  std::vector<std::string> urls;
+  for (int i = 0; i < 8; ++i) {
+    urls.push_back(i % 2 ? pic_url(std::to_string(i)) : (dir_ / "pic.png").string() + std::string(i / 2, '/'));
+    d.fetch(urls.back(), got.into(urls.back()));
+  }
+  // Without a poll nothing is handed out: decoding stops at the bound.
+  d.finish_in_flight();
+  EXPECT_EQ(decoder->decodes, 3);
+  EXPECT_EQ(d.decoded_bytes(), size_t(3) << 20);
+  size_t most = 0;
+  ASSERT_TRUE(poll_until(d, [&] {
+    most = std::max(most, d.decoded_bytes());
+    return got.by_url.size() == urls.size();
+  }));
+  EXPECT_LE(most, size_t(3) << 20);
+  EXPECT_EQ(d.decoded_bytes(), 0u);
+  for (auto& [url, r] : got.by_url) EXPECT_TRUE(r.ok()) << url << ": " << r.error;
 }
 
 // What simulated runs rely on: once it returns, every fetch started has its result ready.
