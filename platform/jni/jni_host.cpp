@@ -225,7 +225,8 @@ void JNICALL JniHost::post_message(JNIEnv* env, jclass player, jstring object, j
     engine::MethodArg text;
     if (arg) text = from_jstring(env, arg);
     // A null object or method becomes "", which the world reports as an unknown target.
-    host->world_->post_message(from_jstring(env, object), from_jstring(env, method), std::move(text));
+    if (!host->world_->post_message(from_jstring(env, object), from_jstring(env, method), std::move(text)))
+      throw_illegal_state(env, kMessageQueueFull);
   } catch (const std::exception& e) {
     throw_illegal_state(env, std::string("cubepaint: message not posted: ") + e.what());
   } catch (...) {

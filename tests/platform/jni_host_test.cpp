@@ -210,6 +210,36 @@ TEST_F(JniHostTest, MessagesGoToTheLatestHostAndStopWhenItIsGone) {
   EXPECT_THAT(new_receiver.got, ElementsAre(engine::MethodArg("1")));
 }
 
+// A Java host that floods the game: the full queue refuses with an exception, what it queued
+// arrives over the next frames, in order and complete.
+TEST_F(JniHostTest, AFloodOfMessagesFromJavaIsRefusedOnceTheQueueIsFullAndNoneQueuedIsLost) {
+  auto& receiver = world.create("ADManager").add<Receiver>();
+  JNIEnv* e = env();
+  e->PushLocalFrame(16);
+  jclass player = e->FindClass("com/cubepaint/host/CubepaintPlayer");
+  jmethodID post = e->GetStaticMethodID(player, "postMessage", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+  jstring object = platform::to_jstring(e, "ADManager"), method = platform::to_jstring(e, "onVideoComplete");
+  size_t refused = 0;
+  std::string why;
+  for (size_t i = 0; i < engine::kMaxQueuedMessages + 5; ++i) {
+    e->CallStaticVoidMethod(player, post, object, method, nullptr);
+    if (jthrowable thrown = e->ExceptionOccurred()) {
+      e->ExceptionClear();
+      ++refused;
+      jmethodID to_string = e->GetMethodID(e->GetObjectClass(thrown), "toString", "()Ljava/lang/String;");
+      why = platform::from_jstring(e, static_cast<jstring>(e->CallObjectMethod(thrown, to_string)));
+      e->DeleteLocalRef(thrown);
+    }
+  }
+  e->PopLocalFrame(nullptr);
+  EXPECT_EQ(refused, 5u);
+  EXPECT_EQ(why, std::string("java.lang.IllegalStateException: ") + platform::kMessageQueueFull);
+  world.step(0.02f);
+  EXPECT_EQ(receiver.got.size(), engine::kMessagesPerFrame);
+  for (int i = 0; i < 20; ++i) world.step(0.02f);
+  EXPECT_EQ(receiver.got.size(), engine::kMaxQueuedMessages);
+}
+
 TEST(JniHostSetup, AMissingPlayerClassIsAHostError) {
   HostControl control;
   engine::World world;
