@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <memory>
 #include <thread>
 
 #include "engine/world.h"
@@ -238,6 +240,56 @@ TEST_F(JniHostTest, AFloodOfMessagesFromJavaIsRefusedOnceTheQueueIsFullAndNoneQu
   EXPECT_EQ(receiver.got.size(), engine::kMessagesPerFrame);
   for (int i = 0; i < 20; ++i) world.step(0.02f);
   EXPECT_EQ(receiver.got.size(), engine::kMaxQueuedMessages);
+}
+
+// The test's VM as seen from a thread that can no longer reach it (as while the VM shuts down):
+// no environment, and attaching fails. Otherwise it is the real VM.
+class UnreachableVm {
+ public:
+  UnreachableVm() {
+    table_ = *vm->functions;
+    table_.GetEnv = &get_env;
+    table_.AttachCurrentThreadAsDaemon = &attach;
+    view_.functions = &table_;
+  }
+  JavaVM* get() { return &view_; }
+  static inline std::atomic<bool> unreachable{false};
+
+ private:
+  static jint JNICALL get_env(JavaVM*, void** e, jint version) {
+    if (unreachable) {
+      *e = nullptr;
+      return JNI_EDETACHED;
+    }
+    return vm->GetEnv(e, version);
+  }
+  static jint JNICALL attach(JavaVM*, void** e, void* args) {
+    return unreachable ? JNI_ERR : vm->AttachCurrentThreadAsDaemon(e, args);
+  }
+  JNIInvokeInterface_ table_;
+  JavaVM view_;
+};
+
+TEST(JniHostTeardown, AHostDestroyedWhereTheVmCantBeReachedGetsNoMoreMessages) {
+  HostControl control;
+  UnreachableVm unreachable_vm;
+  engine::World world;
+  auto& receiver = world.create("ADManager").add<Receiver>();
+  auto host = std::make_unique<platform::JniHost>(unreachable_vm.get(), world);
+  UnreachableVm::unreachable = true;
+  host.reset();  // can't clear CubepaintPlayer.messageTarget from here
+  UnreachableVm::unreachable = false;
+  // A message from Java now finds no host instead of the freed one.
+  JNIEnv* e = env();
+  e->PushLocalFrame(8);
+  jclass player = e->FindClass("com/cubepaint/host/CubepaintPlayer");
+  jmethodID post = e->GetStaticMethodID(player, "postMessage", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+  e->CallStaticVoidMethod(player, post, platform::to_jstring(e, "ADManager"), platform::to_jstring(e, "onVideoComplete"),
+                          nullptr);
+  expect_no_exception(e);
+  e->PopLocalFrame(nullptr);
+  world.step(0.02f);
+  EXPECT_TRUE(receiver.got.empty());
 }
 
 TEST(JniHostSetup, AMissingPlayerClassIsAHostError) {
