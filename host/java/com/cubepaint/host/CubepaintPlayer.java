@@ -5,7 +5,7 @@ public final class CubepaintPlayer {
     /** The host's activity, asked for getGGtype and getLanguageType. */
     public static Object currentActivity;
 
-    /** Set by the native side while a game listens; 0 when none does. */
+    /** A token the native side sets while a game listens; 0 when none does. */
     private static long messageTarget;
 
     private CubepaintPlayer() {}
