@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <exception>
 #include <stdexcept>
 
+#include "engine/error_boundary.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -138,12 +138,8 @@ void ADManager::on_frame() {
     it->second -= dt;
     if (it->second > 0) continue;
     const Action run = it->first;
-    try {
-      run();
-    } catch (const std::exception& e) {
-      // Dropped all the same, or it would fail again every frame.
-      log("ADManager: timed action '" + run.routine + "' failed: " + e.what());
-    }
+    // Dropped even when it fails, or it would fail again every frame.
+    engine::call_game_code(world().log(), {.object = &object(), .component = this, .what = "timed action '" + run.routine + "'"}, run);
     std::erase_if(times, [&](auto& e) { return e.first == run; });
   }
 }

@@ -23,6 +23,7 @@
 #include "app/options.h"
 #include "app/services.h"
 #include "drive/scene_dump.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "platform/jni/jni_host.h"
 #include "platform/jni/jni_strings.h"

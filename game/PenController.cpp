@@ -3,6 +3,8 @@
 #include "audio/SoundManager.h"
 #include "engine/object.h"
 #include "engine/render.h"
+#include "engine/services.h"
+#include "engine/tween.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/Spawner.h"

@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "engine/world.h"

@@ -3,6 +3,7 @@
 // strip is a fixed 200 window pixels; the swatches take what the banner leaves of it.
 #include <algorithm>
 
+#include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "helps/adaptive_layout.h"

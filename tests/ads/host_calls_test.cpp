@@ -1,4 +1,5 @@
 // Every request's log line and the exact host call it makes (class, method, arguments in order).
+#include "engine/services.h"
 #include "tests/ads/ad_fixture.h"
 
 namespace ads::testing {

@@ -5,6 +5,8 @@
 #include "ads/SDKPlatformManager.h"
 #include "ads/VivoScript.h"
 #include "ads/YszcScripte.h"
+#include "engine/object.h"
+#include "engine/ui.h"
 #include "tests/ads/ad_fixture.h"
 
 namespace ads::testing {

@@ -4,6 +4,7 @@
 #include "ads/loadingEnable.h"
 #include "ads/myadmanager.h"
 #include "ads/showinertad.h"
+#include "engine/object.h"
 #include "tests/ads/ad_fixture.h"
 
 namespace ads::testing {

@@ -3,6 +3,7 @@
 
 #include "drive/host_log.h"
 #include "drive/logging_host.h"
+#include "engine/services.h"
 #include "engine/testing/recording_host.h"
 
 namespace drive {

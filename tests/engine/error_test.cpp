@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/object.h"
 #include "engine/world.h"
 
 namespace enginetest {

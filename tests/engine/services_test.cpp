@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/services.h"
 #include "engine/testing/recording_host.h"
 #include "engine/testing/test_services.h"
 #include "engine/world.h"

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ads/myadmanager.h"
+#include "engine/object.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "game_fixture.h"
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "game/colors.h"
 #include "game_fixture.h"
 

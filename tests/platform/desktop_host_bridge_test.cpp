@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/testing/test_services.h"
 #include "engine/ui.h"
 #include "engine/world.h"

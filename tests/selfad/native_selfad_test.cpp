@@ -2,6 +2,8 @@
 // panels it hides, the click, and what it refuses to download.
 #include <gmock/gmock.h>
 
+#include "engine/services.h"
+#include "engine/ui.h"
 #include "tests/selfad/selfad_fixture.h"
 
 namespace selfad::testing {
