@@ -13,6 +13,7 @@
 #include "ads/Action.h"
 #include "ads/gnhw.h"
 #include "engine/component.h"
+#include "engine/host_contract.h"
 #include "engine/ref.h"
 #include "engine/services.h"
 
@@ -21,7 +22,7 @@ namespace ads {
 class ADManager : public engine::ComponentOf<ADManager> {
  public:
   // --- settings (scene values)
-  std::string calssl = "com.game.common.CorvexMainActivity";  // host class receiving every call
+  std::string calssl = std::string(engine::kHostClass);  // host class receiving every call
   gnhw Locale_area = gnhw::EN;
   bool hasMore = false;
   bool isApplication = false;
