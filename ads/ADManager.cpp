@@ -151,20 +151,21 @@ void ADManager::setTimeOut(Action acb, float time) {
   times.emplace_back(std::move(acb), time);
 }
 
+bool ADManager::ads_off(std::string_view line, const std::function<void()>& at_once) {
+  if (ggtype != 0) return false;
+  if (at_once) at_once();
+  if (!line.empty()) log(std::string(line));
+  return true;
+}
+
 void ADManager::showBanner() {
-  if (ggtype == 0) {
-    log("==ggtype=0=");
-    return;
-  }
+  if (ads_off("==ggtype=0=")) return;
   log("==showBanner==");
   call_host("showBanner");
 }
 
 bool ADManager::insert_allowed() {
-  if (ggtype == 0) {
-    log("==ggtype == 0==");
-    return false;
-  }
+  if (ads_off()) return false;
   if (insertTimeCount > 0) {
     log("==插屏间隔未到==" + general(insertTimeCount));
     return false;

@@ -21,9 +21,7 @@ class Input {
   // Change of a two-finger spread during this frame, as a factor: above 1 the fingers moved apart.
   float pinch() const { return pinch_; }
 
-  // Feeding (backends, scripts, tests). Key codes: lower-case ASCII for letters and digits,
-  // 27 Escape, 13 Enter, 32 Space, '+' and '-' (main keyboard or keypad); the arrow keys are in
-  // engine/keys.h.
+  // Feeding (backends, scripts, tests). Key codes are in engine/keys.h.
   void press(Vec2 position);
   void move(Vec2 position);
   void release();

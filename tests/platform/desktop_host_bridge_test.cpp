@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/services.h"
 #include "engine/testing/test_services.h"
@@ -71,14 +72,14 @@ TEST_F(DesktopHostTest, EscapeClosesTheVideoAndThenThePage) {
   call("more");
   call("showVideo");
   world.step(0.1f);
-  world.input().press_key(27);
+  world.input().press_key(engine::kKeyEscape);
   world.step(0.1f);
   world.input().release_key(27);
   world.step(0.1f);
   EXPECT_EQ(host->overlay("HostVideo"), nullptr);
   EXPECT_NE(host->overlay("HostPage"), nullptr);  // one overlay per press
   EXPECT_EQ(messages, (std::vector<std::string>{"onVideoShow", "onVideoClose"}));
-  world.input().press_key(27);
+  world.input().press_key(engine::kKeyEscape);
   world.step(0.1f);
   EXPECT_EQ(host->overlay("HostPage"), nullptr);
 }
