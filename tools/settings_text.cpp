@@ -106,6 +106,12 @@ bool deeper_line_follows(const std::vector<std::string>& lines, size_t n, size_t
   return false;
 }
 
+// `rest` is empty, or blanks with perhaps a comment after them.
+bool only_a_comment(std::string_view rest) {
+  const size_t at = rest.find_first_not_of(" \t");
+  return at == std::string_view::npos || (at > 0 && rest[at] == '#');
+}
+
 struct Parent {
   size_t indent;
   std::string key;
@@ -181,9 +187,7 @@ std::string rewrite_keys(std::string_view text, const std::regex& separator, con
         continue;
       }
       // Only blanks and a comment may follow a value; anything else would join the new one.
-      const std::string_view rest = std::string_view(line).substr(*end);
-      const size_t more = rest.find_first_not_of(" \t");
-      if (!rest.empty() && (rest[0] != ' ' && rest[0] != '\t' ? true : more != std::string_view::npos && rest[more] != '#')) {
+      if (!only_a_comment(std::string_view(line).substr(*end))) {
         reports[e].left_alone.push_back({line_no, "its value is followed by more than a comment"});
         continue;
       }
