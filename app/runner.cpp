@@ -13,6 +13,7 @@
 #include "drive/frame_log.h"
 #include "drive/scene_dump.h"
 #include "engine/printable.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window.h"

@@ -33,15 +33,7 @@ void World::Internals::deliver_messages() {
                           std::to_string(kMaxQueuedMessageBytes / (1024 * 1024)) + " MiB)",
                       Severity::warning);
   for (const HostMessage& msg : batch) {
-    if (message_observer) {
-      try {
-        message_observer(msg);
-      } catch (const std::exception& e) {
-        log_error(nullptr, nullptr, "message observer", e.what());
-      } catch (...) {
-        log_error(nullptr, nullptr, "message observer", "unknown error");
-      }
-    }
+    if (message_observer) guarded("message observer", [&] { message_observer(msg); });
     std::string what = "message '" + printable(msg.method, kLoggedTextBytes) + "' to '" +
                        printable(msg.object, kLoggedTextBytes) + "' dropped: ";
     SceneObject* target = world.find(msg.object);

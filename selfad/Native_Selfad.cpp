@@ -6,6 +6,8 @@
 #include "ads/ADManager.h"
 #include "engine/object.h"
 #include "engine/printable.h"
+#include "engine/services.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "selfad/descriptor.h"
 

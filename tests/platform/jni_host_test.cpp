@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "engine/object.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "platform/jni/jni_host.h"
 #include "tests/platform/jni_vm.h"
