@@ -7,6 +7,7 @@
 #include "engine/counters.h"
 #include "engine/object.h"
 #include "engine/render.h"
+#include "engine/tween.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "engine/world.h"

@@ -5,6 +5,7 @@
 
 #include "engine/object.h"
 #include "engine/resources.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/PenController.h"

@@ -8,6 +8,7 @@
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/tween.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/PenController.h"

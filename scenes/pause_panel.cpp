@@ -9,6 +9,8 @@
 #include "ads/ADManager.h"
 #include "ads/InertEnable.h"
 #include "engine/counters.h"
+#include "engine/object.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "game/uimanager.h"
@@ -30,7 +32,7 @@ constexpr double kConfirmSeconds = 3;  // a second press of "Restart picture" wi
 // The dialog and the self-ad card hanging under it (selfad_cards.cpp) stay centred together.
 void arrange(engine::SceneObject& card, engine::Vec2) {
   auto* ad = card.find("SelfAd");
-  const float below = room_for_self_ad(ad) ? ad->rect()->size.y + kSponsorGap : 0;
+  const float below = room_for_self_ad(ad) ? ad->get<engine::RectElement>()->size.y + kSponsorGap : 0;
   ui::place(card, ui::at({0.5f, 0.5f}, {kCardW, kCardH}, {0, below / 2}));
 }
 

@@ -4,6 +4,7 @@
 // buttons, then colour, progress and coins.
 #include <algorithm>
 
+#include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "helps/adaptive_layout.h"

@@ -13,14 +13,18 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-Stores in_memory(engine::Log& log, const std::string& why, const std::vector<SqliteSettings::Row>& rows = {},
-                 const std::vector<SqliteSettings::PaintingRow>& paintings = {}) {
-  log.write("settings: " + why + "; progress is kept in memory for this run only", engine::Severity::warning);
+Stores memory_stores(const std::vector<SqliteSettings::Row>& rows, const std::vector<SqliteSettings::PaintingRow>& paintings) {
   auto store = std::make_shared<engine::MemorySettings>();
   for (const auto& r : rows) store->set(r.key, r.value);
   auto kept = std::make_shared<engine::MemoryPaintings>();
   for (const auto& p : paintings) kept->save(p.picture, p.painting);
   return {store, kept};
+}
+
+Stores in_memory(engine::Log& log, const std::string& why, const std::vector<SqliteSettings::Row>& rows = {},
+                 const std::vector<SqliteSettings::PaintingRow>& paintings = {}) {
+  log.write("settings: " + why + "; progress is kept in memory for this run only", engine::Severity::warning);
+  return memory_stores(rows, paintings);
 }
 
 std::string kept(size_t values, size_t paintings) {
@@ -70,6 +74,15 @@ Stores open_stores(const std::string& data_dir, engine::Log& log) {
               engine::Severity::warning);
     opened.store->restore(salvaged, paintings);
     return both(std::move(opened.store));
+  }
+  // One this process may not write still holds the player's progress: show it.
+  std::string unreadable;
+  std::vector<SqliteSettings::PaintingRow> paintings;
+  if (auto rows = SqliteSettings::read_only(path, unreadable, &paintings)) {
+    log.write("settings: '" + path + "' can't be written (" + opened.error + "); showing the progress stored in it, " +
+                  "but nothing new will be kept after this run",
+              engine::Severity::warning);
+    return memory_stores(*rows, paintings);
   }
   return in_memory(log, "could not open '" + path + "' (" + opened.error + ")");
 }
