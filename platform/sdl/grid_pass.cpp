@@ -189,20 +189,30 @@ uniform vec3 u_cube_half;
 uniform vec3 u_origin;
 uniform vec2 u_pitch;
 out vec2 v_in_cells;  // cell (0, 0) covers [0, 1) along x and z
+out float v_depth;
 flat out float v_light;
+flat out vec2 v_side;  // a side's outward normal along x and z; 0 for the tops
 void main() {
   v_in_cells = (a_pos.xz - a_normal.xz * u_cube_half.xz - u_origin.xz) / u_pitch + 0.5;
   v_light = light(a_normal);
+  v_side = a_normal.xz;
   gl_Position = u_view_proj * vec4(a_pos, 1.0);
+  v_depth = gl_Position.w;
 })";
 
 // A pixel shows the face of its cell's cube if the cube reaches this far across the cell;
-// elsewhere (between cubes, empty cells) it is dropped. The face texture holds each cell's colour
-// with its highlight laid over, and in alpha whether there is a cube (0 no, 0.5 unlit, 1 lit).
+// elsewhere (between cubes, empty cells) it is dropped. Where the gap between two cubes is
+// narrower on the screen than a pixel it closes instead (a pixel would show it or not by where
+// its centre falls: streaks and moiré over a picture seen whole). The face texture holds each
+// cell's colour with its highlight laid over, and in alpha whether there is a cube (0 no, 0.5
+// unlit, 1 lit).
 const char* kFaceFragment = R"(
 in vec2 v_in_cells;
+in float v_depth;
 flat in float v_light;
+flat in vec2 v_side;
 uniform vec2 u_cube_across;  // half a cube across a cell, in cells (a hair more: touching cubes leave no seam)
+uniform vec2 u_cell_px;      // a cell's width and depth on the screen at depth 1, in pixels (the depth over the slant)
 uniform sampler2D u_faces;
 out vec4 o_color;
 
@@ -210,8 +220,17 @@ void main() {
   vec2 at = floor(v_in_cells);
   ivec2 cell = ivec2(at);
   vec4 c = texelFetch(u_faces, clamp(cell, ivec2(0), u_cells - 1), 0);
+  float d = max(v_depth, 1e-6);
+  vec2 gap_px = (0.5 - u_cube_across) * 2.0 * vec2(u_cell_px.x / d, u_cell_px.y / (d * d));
+  vec2 open = smoothstep(vec2(0.75), vec2(1.5), gap_px);
+  vec2 across = mix(vec2(0.5001), u_cube_across, open);
   bool inside = all(greaterThanEqual(cell, ivec2(0))) && all(lessThan(cell, u_cells)) &&
-                all(lessThanEqual(abs(v_in_cells - at - 0.5), u_cube_across));
+                all(lessThanEqual(abs(v_in_cells - at - 0.5), across));
+  // A side facing a neighbour across a closed gap lies under the tops: not a pixel of it shows.
+  ivec2 next = cell + ivec2(v_side);
+  bool shut = dot(abs(v_side), open) < 0.5 && all(greaterThanEqual(next, ivec2(0))) && all(lessThan(next, u_cells)) &&
+              texelFetch(u_faces, clamp(next, ivec2(0), u_cells - 1), 0).a > 0.25;
+  if (dot(v_side, v_side) > 0.5 && shut) discard;
   if (!inside || c.a < 0.25) discard;
   o_color = vec4(c.a > 0.75 ? c.rgb * v_light : c.rgb, 1.0);
 })";
@@ -240,6 +259,8 @@ in vec2 v_in_cells;
 in float v_depth;
 uniform vec2 u_uv_per_cell; // texture coordinates per cell of a label of scale 1
 uniform float u_lod_at_one; // mip level of a label pixel one world unit wide seen at depth 1
+uniform float u_ink_px;     // screen pixels of a label texture's height at scale 1, seen at depth 1
+uniform vec2 u_fade;        // labels fade out between these heights in pixels, none below the first
 uniform sampler2DArray u_labels;
 uniform sampler2D u_label_info;
 out vec4 o_color;
@@ -258,8 +279,10 @@ void main() {
   float lod = 1.5 * log2(max(v_depth, 1e-6)) + u_lod_at_one - scale.x - 0.5;
   bool shown = all(greaterThanEqual(lc, ivec2(0))) && all(lessThan(lc, u_cells)) && ((l.x >> 24) & 16u) != 0u &&
                all(greaterThanEqual(uv, ink.xy)) && all(lessThanEqual(uv, ink.zw));
+  // The ink's height on the screen: along the slant a pixel covers depth^2 / (f h) of the plane.
+  float px = (ink.w - ink.y) * exp2(scale.x) * u_ink_px / max(v_depth * v_depth, 1e-12);
   float coverage = shown ? textureLod(u_labels, vec3(uv, float(layer)), lod).r : 0.0;
-  float a = coverage * float(l.z >> 24) / 255.0;
+  float a = coverage * float(l.z >> 24) / 255.0 * smoothstep(u_fade.x, u_fade.y, px);
   o_color = vec4(unpack_rgb(l.z), a >= 0.01 ? a : 0.0);
 })";
 
@@ -285,7 +308,10 @@ constexpr int kFaceFloats = 6;
 }  // namespace
 
 GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
-    : gl_(gl), max_gem_triangles_(config.max_gem_triangles > 0 ? config.max_gem_triangles : kDefaultMaxGemTriangles) {
+    : gl_(gl),
+      max_gem_triangles_(config.max_gem_triangles > 0 ? config.max_gem_triangles : kDefaultMaxGemTriangles),
+      fade_from_(config.label_fade_from > 0 ? config.label_fade_from : kDefaultLabelFadeFrom),
+      fade_to_(std::max(config.label_fade_to > 0 ? config.label_fade_to : kDefaultLabelFadeTo, fade_from_ + 0.01f)) {
   const std::string gem_glsl = GemShape::get().glsl() + kGemPixelGlsl;
   const std::string triangle_vertex =
       "#version 330 core\nconst float kFar = 3.0e38;\n" + GemShape::get().corners_glsl() + kGemTriangleVertex;
@@ -306,10 +332,10 @@ GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
                  gem("u_box_min"),                 gem("u_box_max"),    gem("u_cell_data")};
   }
   auto face = [&](const char* name) { return gl_.GetUniformLocation(face_program_, name); };
-  face_u_ = {cell_uniforms(face_program_), face("u_cube_half"), face("u_cube_across"), face("u_faces")};
+  face_u_ = {cell_uniforms(face_program_), face("u_cube_half"), face("u_cube_across"), face("u_cell_px"), face("u_faces")};
   auto label = [&](const char* name) { return gl_.GetUniformLocation(label_program_, name); };
-  label_u_ = {cell_uniforms(label_program_), label("u_uv_per_cell"), label("u_lod_at_one"), label("u_cell_data"),
-              label("u_labels"),             label("u_label_info")};
+  label_u_ = {cell_uniforms(label_program_), label("u_uv_per_cell"), label("u_lod_at_one"), label("u_ink_px"),
+              label("u_fade"),               label("u_cell_data"),  label("u_labels"),             label("u_label_info")};
 
   gl_.GenVertexArrays(1, &gems_vao_);
   gl_.BindVertexArray(gems_vao_);
@@ -526,25 +552,43 @@ void GridPass::build_faces(const GridCells& cells, Vec3 eye) {
 void GridPass::build_labels(const GridCells& cells, const LabelSheet& sheet) {
   const GridForm& f = cells.form();
   const std::vector<uint32_t>& words = cells.words();
-  const float y = f.origin.y + f.label_dy, ax = f.label_axes.x, az = f.label_axes.y;
-  label_data_.clear();
+  const float ax = f.label_axes.x, az = f.label_axes.y;
+  label_rows_.clear();
   for (int r = 0; f.labels && r < f.rows; ++r) {
-    float x_lo = 0, x_hi = 0, z_lo = 0, z_hi = 0;
+    LabelRow row;
     bool any = false;
     for (int c = 0; c < f.columns; ++c) {
       const uint32_t* w = &words[(size_t(r) * size_t(f.columns) + size_t(c)) * GridCells::kWordsPerCell];
       if (!(w[0] >> 24 & kCellLabel)) continue;
-      const engine::Rect box = sheet.sampled(int(w[3] & 0xffffu));
+      const int layer = int(w[3] & 0xffffu);
+      const engine::Rect box = sheet.sampled(layer);
       if (box.width <= 0) continue;
       const float x = f.origin.x + float(c) * f.pitch.x, z = f.origin.z + float(r) * f.pitch.y;
       const float bx_lo = x + box.x * ax, bx_hi = x + (box.x + box.width) * ax;
       const float bz_lo = z + box.y * az, bz_hi = z + (box.y + box.height) * az;
-      x_lo = any ? std::min(x_lo, bx_lo) : bx_lo, x_hi = any ? std::max(x_hi, bx_hi) : bx_hi;
-      z_lo = any ? std::min(z_lo, bz_lo) : bz_lo, z_hi = any ? std::max(z_hi, bz_hi) : bz_hi;
+      row.x_lo = any ? std::min(row.x_lo, bx_lo) : bx_lo, row.x_hi = any ? std::max(row.x_hi, bx_hi) : bx_hi;
+      row.z_lo = any ? std::min(row.z_lo, bz_lo) : bz_lo, row.z_hi = any ? std::max(row.z_hi, bz_hi) : bz_hi;
+      row.ink = std::max(row.ink, std::fabs(sheet.ink(layer).height * az));
       any = true;
     }
-    if (!any) continue;
-    const Vec3 corner[4] = {{x_lo, y, z_lo}, {x_hi, y, z_lo}, {x_hi, y, z_hi}, {x_lo, y, z_hi}};
+    if (any) label_rows_.push_back(row);
+  }
+  bands_stale_ = true;
+}
+
+void GridPass::send_label_bands(const GridCells& cells, const engine::Mat4& view_proj, float focal, float height) {
+  const GridForm& f = cells.form();
+  const float y = f.origin.y + f.label_dy;
+  // A row whose tallest label, where the row is nearest the eye, is smaller on the screen than the
+  // height labels fade out below sends no band: its pixels would show nothing.
+  const float* m = view_proj.m.data();
+  auto depth = [&](float x, float z) { return m[3] * x + m[7] * y + m[11] * z + m[15]; };
+  label_data_.clear();
+  for (const LabelRow& row : label_rows_) {
+    float nearest = std::min({depth(row.x_lo, row.z_lo), depth(row.x_hi, row.z_lo), depth(row.x_lo, row.z_hi),
+                              depth(row.x_hi, row.z_hi)});
+    if (nearest > 0 && row.ink * focal * height / (nearest * nearest) < fade_from_) continue;
+    const Vec3 corner[4] = {{row.x_lo, y, row.z_lo}, {row.x_hi, y, row.z_lo}, {row.x_hi, y, row.z_hi}, {row.x_lo, y, row.z_hi}};
     for (int i : {0, 1, 2, 0, 2, 3}) label_data_.insert(label_data_.end(), {corner[i].x, y, corner[i].z, 0, 1, 0});
   }
   label_vertices_ = int(label_data_.size() / kFaceFloats);
@@ -665,6 +709,13 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
     ++calls;
   }
 
+  // A screen pixel covers depth^3 / (f^2 h) of the labels' plane (and of the tops, which lie next
+  // to it), f the focal length in pixels (the length of the view-projection's second row: its
+  // scale of the camera's up), h the eye's height over the plane: depth / f across the view,
+  // depth^2 / (f h) along it. A label pixel of scale s covers s^2 axes.x axes.y of it.
+  const float* m = view_proj.m.data();
+  const float focal = std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]) * float(std::max(screen_height, 1)) * 0.5f;
+  const float height = std::max(std::fabs(eye.y - (f.origin.y + f.label_dy)), 1e-6f);
   if (faces_stale_ || faces_form_ != cells.form_version() || faces_eye_ != eye) {
     faces_stale_ = false;
     faces_form_ = cells.form_version();
@@ -676,6 +727,7 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
     set(face_u_.cell, f, view_proj, eye, to_light);
     gl_.Uniform3f(face_u_.cube_half, half.x, half.y, half.z);
     gl_.Uniform2f(face_u_.cube_across, half.x / f.pitch.x * 1.0001f, half.z / f.pitch.y * 1.0001f);
+    gl_.Uniform2f(face_u_.cell_px, std::fabs(f.pitch.x) * focal, std::fabs(f.pitch.y) * focal * height);
     gl_.Uniform1i(face_u_.faces, 3);
     gl_.ActiveTexture(GL_TEXTURE3);
     gl_.BindTexture(GL_TEXTURE_2D, face_texture_);
@@ -693,17 +745,18 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
     labels_sheet_ = sheet.version();
     build_labels(cells, sheet);
   }
+  if (labels && (bands_stale_ || label_bands_for_.m != view_proj.m)) {
+    bands_stale_ = false;
+    label_bands_for_ = view_proj;
+    send_label_bands(cells, view_proj, focal, height);
+  }
   if (labels && label_vertices_ > 0) {
     gl_.UseProgram(label_program_);
     set(label_u_.cell, f, view_proj, eye, to_light);
     gl_.Uniform2f(label_u_.uv_per_cell, f.pitch.x / (float(LabelSheet::kWidth) * f.label_axes.x),
                   f.pitch.y / (float(LabelSheet::kHeight) * f.label_axes.y));
-    // A screen pixel covers depth^3 / (f^2 h) of the labels' plane, f the focal length in pixels
-    // (the length of the view-projection's second row: its scale of the camera's up), h the eye's
-    // height over the plane; a label pixel of scale s covers s^2 axes.x axes.y of it.
-    const float* m = view_proj.m.data();
-    const float focal = std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]) * float(std::max(screen_height, 1)) * 0.5f;
-    const float height = std::max(std::fabs(eye.y - (f.origin.y + f.label_dy)), 1e-6f);
+    gl_.Uniform1f(label_u_.ink_px, float(LabelSheet::kHeight) * std::fabs(f.label_axes.y) * focal * height);
+    gl_.Uniform2f(label_u_.fade, fade_from_, fade_to_);
     gl_.Uniform1f(label_u_.lod_at_one,
                   -std::log2(std::max(focal, 1e-6f)) - 0.5f * std::log2(height) -
                       0.5f * std::log2(std::max(std::fabs(f.label_axes.x * f.label_axes.y), 1e-12f)));

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <typeinfo>
 
@@ -62,13 +63,20 @@ layout(location = 5) in vec4 i_rect;
 layout(location = 6) in vec4 i_uv;
 layout(location = 7) in vec4 i_color;
 uniform mat4 u_view_proj;
+uniform float u_screen_h;  // pixels
+uniform vec2 u_fade;       // labels fade out between these heights in pixels, as the grid's do
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
   vec2 p = mix(i_rect.xy, i_rect.zw, a_corner);
   gl_Position = u_view_proj * (i_model * vec4(p, 0.0, 1.0));
   v_uv = mix(i_uv.xy, i_uv.zw, a_corner);
-  v_color = i_color;
+  // The glyph's height on the screen: too small to read, it would only speckle what it lies on.
+  float mid = 0.5 * (i_rect.x + i_rect.z);
+  vec4 lo = u_view_proj * (i_model * vec4(mid, i_rect.y, 0.0, 1.0));
+  vec4 hi = u_view_proj * (i_model * vec4(mid, i_rect.w, 0.0, 1.0));
+  float px = lo.w > 0.0 && hi.w > 0.0 ? abs(hi.y / hi.w - lo.y / lo.w) * 0.5 * u_screen_h : 0.0;
+  v_color = vec4(i_color.rgb, i_color.a * smoothstep(u_fade.x, u_fade.y, px));
 })";
 
 const char* kLabelFragment = R"(#version 330 core
@@ -106,7 +114,9 @@ ScenePass::ScenePass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atl
       options_(options),
       cells_({.min_cubes = options.grid_min_cubes}),
       sheet_(gl, atlas),
-      grid_(gl, {.max_gem_triangles = options.grid_max_gem_triangles}) {
+      grid_(gl, {.max_gem_triangles = options.grid_max_gem_triangles,
+                 .label_fade_from = options.label_fade_from,
+                 .label_fade_to = options.label_fade_to}) {
   const std::string mesh_fragment =
       "#version 330 core\nuniform vec3 u_to_light;\nuniform vec3 u_eye;\n" + shading_glsl() + kMeshFragment;
   mesh_program_ = build_program(gl_, kMeshVertex, mesh_fragment.c_str(), error_);
@@ -121,6 +131,8 @@ ScenePass::ScenePass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atl
              gl_.GetUniformLocation(mesh_program_, "u_eye")};
   label_view_proj_ = gl_.GetUniformLocation(label_program_, "u_view_proj");
   label_atlas_ = gl_.GetUniformLocation(label_program_, "u_atlas");
+  label_screen_h_ = gl_.GetUniformLocation(label_program_, "u_screen_h");
+  label_fade_ = gl_.GetUniformLocation(label_program_, "u_fade");
 
   const GLsizei mesh_stride = kMeshInstanceFloats * sizeof(float);
   for (int k = 0; k < kMeshKindCount; ++k) {
@@ -243,6 +255,8 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
     gl_.UseProgram(label_program_);
     gl_.UniformMatrix4fv(label_view_proj_, 1, GL_FALSE, view_proj.m.data());
     gl_.Uniform1i(label_atlas_, 0);
+    gl_.Uniform1f(label_screen_h_, float(std::max(world.screen().height, 1)));
+    gl_.Uniform2f(label_fade_, grid_.fade_from(), grid_.fade_to());
     calls += draw_labels(font_path);
   }
   gl_.BindVertexArray(0);

@@ -23,6 +23,7 @@ struct ScenePassOptions {
   bool grid = true;       // false: every mesh and label instanced
   int grid_min_cubes = 0;  // see GridCells::Config
   int grid_max_gem_triangles = 0;  // see GridPassConfig
+  float label_fade_from = 0, label_fade_to = 0;  // see GridPassConfig; the instanced labels fade alike
 };
 
 class ScenePass {
@@ -60,7 +61,7 @@ class ScenePass {
   ScenePassOptions options_;
   GLuint mesh_program_ = 0, label_program_ = 0;
   MeshUniforms mesh_u_{};
-  GLint label_view_proj_ = -1, label_atlas_ = -1;
+  GLint label_view_proj_ = -1, label_atlas_ = -1, label_screen_h_ = -1, label_fade_ = -1;
   std::array<MeshBuffers, kMeshKindCount> meshes_{};
   GLuint label_vao_ = 0, label_corners_ = 0, label_instances_ = 0;
   GridCells cells_;
