@@ -13,6 +13,7 @@
 #include "game/gamemanager.h"
 #include "helps/adaptive_layout.h"
 #include "helps/level_panel_state.h"
+#include "i18n/Chinese_show.h"
 #include "scenes/game_parts.h"
 #include "scenes/scene_style.h"
 #include "scenes/ui_pictures.h"
@@ -27,6 +28,7 @@ constexpr float kPad = 16, kGap = 12;
 constexpr engine::Vec2 kResume{180, 57};  // "Continue": the picture button's own proportions
 constexpr engine::Vec2 kCard{200, 236};  // a level card as designed (the template's size)
 constexpr float kCardGap = 26;
+constexpr float kSubcaption = 22;  // the game's name under the Chinese logo
 
 // Cards a little smaller than designed when that makes the last row the view shows a partial one:
 // a row cut in half tells the player there is more below.
@@ -86,7 +88,7 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
     auto* o = panel.find(name);
     return o && o->active_self();
   };
-  const bool resume_shown = shown("ResumeButton");
+  const bool resume_shown = shown("ResumeButton"), subcaption = shown("Subcaption");
   auto put = [&](const char* name, const ui::Placement& p) {
     if (auto* o = panel.find(name)) ui::place(*o, p);
   };
@@ -100,7 +102,14 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
     put("ResumeButton", ui::at({1, 1}, kResume, {-(kCornerAdUnits + kResume.x / 2), -row}));
     const float entry = resume_shown ? kCornerAdUnits + kResume.x + kGap + 85 : kCornerAdUnits + 85;
     put("GameCenter", ui::at({1, 1}, {170, 48}, {-entry, -row}));
-    put("Title", ui::at({0.5f, 1}, {std::max(units.x - 2 * side - 2 * kGap, 160.0f), 64}, {0, -row}));
+    const float title_w = std::max(units.x - 2 * side - 2 * kGap, 160.0f);
+    if (subcaption) {
+      // The Chinese logo over the game's own name.
+      put("Title", ui::at({0.5f, 1}, {title_w, 64 - kSubcaption}, {0, -(row - kSubcaption / 2)}));
+      put("Subcaption", ui::at({0.5f, 1}, {title_w, kSubcaption}, {0, -(row + 32 - kSubcaption / 2)}));
+    } else {
+      put("Title", ui::at({0.5f, 1}, {title_w, 64}, {0, -row}));
+    }
     const float second = -(kTopBarUnits + 4 + 17);
     put("AgeRating", ui::at({0, 1}, {150, 36}, {kPad + 75, second}));
     put("Subtitle", ui::at({0.5f, 1}, {units.x - 2 * (kPad + 150 + kGap), 34}, {0, second}));
@@ -114,7 +123,12 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
     const bool row = shown("MoreGames") || shown("Privacy") || shown("AgeRating");
     const float title = row ? -(kTopBarUnits + 34) : -kTopBarUnits / 2;
     const float subtitle = std::min(title - 56, -(kTopBarUnits + 4 + 17));
-    put("Title", {{0, 1}, {1, 1}, {-2 * (kPad + kCornerAdUnits), 64}, {0, title}});
+    if (subcaption) {
+      put("Title", {{0, 1}, {1, 1}, {-2 * (kPad + kCornerAdUnits), 64 - kSubcaption}, {0, title + kSubcaption / 2}});
+      put("Subcaption", {{0, 1}, {1, 1}, {-2 * (kPad + kCornerAdUnits), kSubcaption}, {0, title - 32 + kSubcaption / 2}});
+    } else {
+      put("Title", {{0, 1}, {1, 1}, {-2 * (kPad + kCornerAdUnits), 64}, {0, title}});
+    }
     put("Subtitle", {{0, 1}, {1, 1}, {-2 * kPad, 34}, {0, subtitle}});
     const bool entry = shown("GameCenter");
     const float pair = resume_shown && entry ? 100 : 0, buttons = subtitle - 56;
@@ -156,6 +170,10 @@ void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<help
   } else {
     ui::text(title, "cubepaint", 56, style::kInk);
   }
+  // Under the Chinese logo, the game's name as the English logo writes it.
+  auto& subcaption = ui::box(w, panel, "Subcaption", {0.5f, 1}, {0.5f, 1}, {300, kSubcaption});
+  ui::text(subcaption, "cubepaint", 20, style::kMuted);
+  subcaption.add<i18n::Chinese_show>([](i18n::Chinese_show& c) { c.chinaShow = i18n::Chinese_show::showType::chinese_show; });
   ui::text(ui::box(w, panel, "Subtitle", {0, 1}, {1, 1}, {0, 34}), "Pick a picture and paint it by numbers", 26,
            style::kMuted);
   auto& resume = ui::box(w, panel, "ResumeButton", {1, 1}, {1, 1}, {kResume.x, kResume.y});
