@@ -204,13 +204,14 @@ void Hint::pulse(float dt) {
   float beat = 0.5f + 0.5f * std::cos((pulse_seconds - pulse_left_) * 6.2831853f * 1.5f);
   r->highlight = beat;
   auto* cam = w.main_camera();
-  if (!marker || !cam || !marker->rect()) return;
+  if (!marker || !cam) return;
+  // Shown first: an element that has never been shown has no rectangle on the screen yet.
+  if (!marker->active_self()) marker->set_active(true);
   engine::Vec3 at = cam->world_to_screen(cube->position() + engine::Vec3{0, 0.5f, 0});
   engine::Vec3 edge = cam->world_to_screen(cube->position() + engine::Vec3{0.5f, 0.5f, 0});
-  float scale = marker->rect()->scale();
+  float scale = marker->rect() ? marker->rect()->scale() : 0;
   if (at.z <= 0 || scale <= 0) return;
   float side = std::max(std::fabs(edge.x - at.x) * 2 * (1.5f + 0.35f * beat), 40 * scale) / scale;
-  if (!marker->active_self()) marker->set_active(true);
   engine::ui::place(*marker, engine::ui::at({0, 0}, {side, side}, {at.x / scale, at.y / scale}));
   if (auto* img = marker->get<engine::Image>()) img->color.a = 0.45f + 0.55f * beat;
 }
@@ -228,6 +229,7 @@ void Hint::show_price(Offer o) {
       t->text = in_language("Free (" + std::to_string(free_left) + " left)", "免费 " + std::to_string(free_left) + " 次");
       break;
     case Offer::video: t->text = in_language("Watch a video", "看视频"); break;
+    case Offer::none: t->text.clear(); break;  // nothing to find: the button rests
     default: t->text = in_language(n + " coins", n + " 金币"); break;
   }
   if (auto* button = object().get<engine::Button>()) button->interactable = o != Offer::none && o != Offer::too_few;

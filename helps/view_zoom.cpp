@@ -125,7 +125,9 @@ float ViewZoom::legible_distance(const Band& b, engine::Vec3 at) const {
   Eye e = eye(at, close_distance);
   float px = std::fabs(e.project({at.x + 0.5f, kTableTop, at.z}).x - e.project({at.x - 0.5f, kTableTop, at.z}).x);
   (void)b;
-  return px > 0 ? close_distance * px / (legible_pixels * scale) : close_distance;
+  // However small the screen, a cube this many pixels wide: its label is well past where labels fade.
+  constexpr float kLeast = 30;
+  return px > 0 ? close_distance * px / std::max(legible_pixels * scale, kLeast) : close_distance;
 }
 
 void ViewZoom::frame_level(bool snap) {

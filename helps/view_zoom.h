@@ -25,7 +25,7 @@ class ViewZoom : public engine::ComponentOf<ViewZoom> {
   float far_pitch_distance = 70; // distance at which far_pitch is reached
   float close_distance = 11.4f;  // the close-up, from the camera to the focus
   float play_height = 1;         // the pen's height over the table while painting
-  float legible_pixels = 22;     // a cube this wide (at a scale of 1) shows its label well
+  float legible_pixels = 32;     // a cube this wide (at a scale of 1) shows its label well
   float dead_zone = 0.15f;       // the margin at the band's edges where the pen moves the view, of the band's size
   float zoom_rate = 1.6f;        // per second, while + or - is held (natural log of the factor)
   float wheel_factor = 0.85f;    // distance factor per wheel notch
@@ -42,7 +42,8 @@ class ViewZoom : public engine::ComponentOf<ViewZoom> {
   // The table point in the middle of the band.
   engine::Vec3 focus() const { return focus_; }
   // Brings table point `ground` into the view, inside the dead zone, zooming in until a cube is
-  // about `legible_pixels` wide when the view is farther out (a hint shows its cube this way).
+  // about `legible_pixels` wide (and never under 30 pixels) when the view is farther out (a hint
+  // shows its cube this way).
   void bring_into_view(engine::Vec3 ground);
 
  private:

@@ -97,8 +97,12 @@ void build_top_bar(engine::World& w, GameSceneParts& parts) {
   coin.preserve_aspect = true;
   auto& held = ui::text(ui::box(w, coins, "Label", {0, 0}, {1, 1}, {-44, 0}, {22, 0}), "0", 28, style::kBody);
   auto& hint = style::labelled_button(w, hud, "Hint", "Hint", {1, 1}, {kHintW, kButtonH}, {}, style::kGold, 22);
+  // "Hint" over its price. (The bar is hidden until a level starts: its rectangles are set, not placed.)
   auto* caption = hint.find("Label");
-  ui::place(*caption, {{0, 0.48f}, {1, 0.95f}, {-12, 0}, {0, 0}});
+  auto* caption_rect = caption->get<engine::RectElement>();
+  caption_rect->anchor_min = {0, 0.48f};
+  caption_rect->anchor_max = {1, 0.95f};
+  caption_rect->size = {-12, 0};
   caption->get<engine::Text>()->color = style::kInk;
   auto& price = ui::text(ui::box(w, hint, "Price", {0, 0.07f}, {1, 0.45f}, {-12, 0}), "", 16, style::kInk);
   hint.add<helps::Hint>([&](helps::Hint& h) {

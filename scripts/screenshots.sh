@@ -1,7 +1,8 @@
 #!/bin/bash
 # Screenshots of every screen at the seven window sizes, English and Chinese, for a person to
-# look at: the level panel, the game-centre dialog, a level just started (the largest picture),
-# the pause panel, a win and the level panel after it, plus a scene dump of each started level.
+# look at: the level panel, the game-centre dialog, a level just started (the largest picture,
+# seen whole), the hint in use, the pause panel, a level card of a picture painted in part, a win
+# and the level panel after it, plus a scene dump of each started level.
 #   scripts/screenshots.sh [OUT_DIR] [BUILD_DIR]    (default: /tmp/cubepaint-shots build/test)
 # Needs a built cubepaint; runs headless with Mesa, four runs at a time.
 set -euo pipefail
@@ -32,23 +33,39 @@ $(sum $t0 0.8) level 17
 $(sum $t0 1.6) key escape
 $(sum $t0 1.8) screenshot ${p}_3level.png
 $(sum $t0 1.9) dump ${p}_3level.json
-$(sum $t0 2.0) click Canvas/HUD/PauseButton
-$(sum $t0 2.2) key escape
-$(sum $t0 2.3) screenshot ${p}_4pause.png
+$(sum $t0 2.0) click Canvas/HUD/Hint
+$(sum $t0 2.2) screenshot ${p}_4hint_glide.png
+$(sum $t0 3.0) screenshot ${p}_4hint.png
+$(sum $t0 3.1) click Canvas/HUD/PauseButton
+$(sum $t0 3.3) key escape
+$(sum $t0 3.4) screenshot ${p}_5pause.png
 S
-  "$bin" --headless --size "$size" --region "$region" --simulate "$(sum $t0 2.4)" --script "$d/a.txt" \
+  "$bin" --headless --size "$size" --region "$region" --simulate "$(sum $t0 3.5)" --script "$d/a.txt" \
     --data-dir "$d/a" > "$d/a.out" 2>&1 || { cat "$d/a.out"; return 1; }
-  # The autoplayer wins the first level: the win, then the panel with its tick.
-  local won=8.617
-  [ "$region" = CN ] && won=9.383
+  # The autoplayer paints the first level: when it wins depends on the window, so a first run
+  # finds out; the second takes the pictures: a level card painted in part (back to the panel
+  # two seconds before the win), then, in a third, the win and the panel with its tick.
+  "$bin" --headless --size "$size" --region "$region" --simulate 30 --autoplay --data-dir "$d/w" \
+    --log "$d/w.log" > "$d/w.out" 2>&1 || { cat "$d/w.out"; return 1; }
+  local won
+  won=$(awk -F'\t' '$2 == "wiin" { print $1; exit }' "$d/w.log")
+  [ -n "$won" ] || { echo "$size $region: the autoplayer won nothing in 30 s" >&2; return 1; }
   cat > "$d/b.txt" <<S
+$(sum $won -2.2) click Canvas/HUD/BackButton
+$(sum $won -1.55) key escape
+$(sum $won -1.4) key escape
+$(sum $won -1.3) screenshot ${p}_6card.png
+S
+  "$bin" --headless --size "$size" --region "$region" --simulate "$(sum $won -1.2)" --autoplay \
+    --script "$d/b.txt" --data-dir "$d/b" > "$d/b.out" 2>&1 || { cat "$d/b.out"; return 1; }
+  cat > "$d/c.txt" <<S
 $(sum $won 0.9) key escape
-$(sum $won 1.0) screenshot ${p}_5win.png
+$(sum $won 1.0) screenshot ${p}_7win.png
 $(sum $won 5.05) key escape
-$(sum $won 5.067) screenshot ${p}_6back.png
+$(sum $won 5.067) screenshot ${p}_8back.png
 S
   "$bin" --headless --size "$size" --region "$region" --simulate "$(sum $won 5.2)" --autoplay \
-    --script "$d/b.txt" --data-dir "$d/b" > "$d/b.out" 2>&1 || { cat "$d/b.out"; return 1; }
+    --script "$d/c.txt" --data-dir "$d/c" > "$d/c.out" 2>&1 || { cat "$d/c.out"; return 1; }
 }
 
 export -f one sum

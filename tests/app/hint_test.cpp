@@ -125,6 +125,13 @@ TEST(HintFindsTheLastCube, InEveryBuiltInLevel) {
     EXPECT_GT(p.pen_from(*last), 0.5f) << "and not over it";
     EXPECT_EQ(p.gems(), gems) << "nothing painted on the way";
     EXPECT_FALSE(last->get<game::boxgrid>()->vide);
+    // It pulses, a ring around it, for two seconds.
+    engine::SceneObject* ring = w.find("Canvas/HintRing");
+    ASSERT_NE(ring, nullptr);
+    Vec3 at = w.main_camera()->world_to_screen(last->position() + Vec3{0, 0.5f, 0});
+    EXPECT_TRUE(ring->rect() && ring->rect()->screen_rect().contains({at.x, at.y})) << "the ring is around the cube";
+    p.run(1.2);
+    EXPECT_EQ(w.find("Canvas/HintRing"), nullptr) << "and gone after two seconds";
     // Onto it, and the picture is done.
     p.pen().object().set_position(last->position() + Vec3{0, 1, 0});
     w.input().press({float(w.screen().width) / 2, 100});  // in the palette band: the pen stays
