@@ -10,6 +10,8 @@
 
 #include "drive/autoplay_driver.h"
 #include "drive/driver.h"
+#include "engine/object.h"
+#include "engine/render.h"
 #include "engine/testing/memory_paintings.h"
 #include "engine/testing/memory_resources.h"
 #include "engine/testing/memory_settings.h"
@@ -17,6 +19,8 @@
 #include "engine/testing/recording_host.h"
 #include "engine/testing/recording_interstitial.h"
 #include "engine/world.h"
+#include "game/PenController.h"
+#include "game/boxgrid.h"
 #include "platform/sdl/sdl_resources.h"
 #include "scenes/scene_options.h"
 #include "scenes/scenes.h"
@@ -82,5 +86,24 @@ struct GameScene {
     }
   }
 };
+
+// Paints as the pen does (the cube marked, its gem placed on it; without the paint step's
+// waits) up to `most` unpainted cubes labelled `label` (any label when empty; all when `most` is
+// negative), `keep` left out. How many it painted.
+inline int paint_cubes(engine::World& w, const std::string& label, int most = -1, const engine::SceneObject* keep = nullptr) {
+  auto* pen = w.find_first<game::PenController>();
+  int painted = 0;
+  for (const auto& ref : w.find_all_with_tag("box")) {
+    if (most >= 0 && painted >= most) break;
+    auto* cube = ref.get();
+    auto* box = cube ? cube->get<game::boxgrid>() : nullptr;
+    if (!box || box->vide || cube == keep) continue;
+    if (!label.empty() && cube->child(0)->get<engine::Label3D>()->text != label) continue;
+    box->vide = true;
+    w.instantiate(*pen->gem, {.parent = cube->parent(), .position = cube->position() + engine::Vec3{0, 0.7f, 0}});
+    ++painted;
+  }
+  return painted;
+}
 
 }  // namespace apptest

@@ -46,14 +46,7 @@ struct Play : apptest::GameScene {
   }
   std::string label_of(const engine::SceneObject& cube) { return cube.child(0)->get<engine::Label3D>()->text; }
   // Paints every cube but `keep` as the pen would.
-  void paint_all_but(const engine::SceneObject* keep) {
-    for (const auto& ref : w->find_all_with_tag("box")) {
-      auto* cube = ref.get();
-      if (cube == keep || cube->get<game::boxgrid>()->vide) continue;
-      cube->get<game::boxgrid>()->vide = true;
-      w->instantiate(*pen().gem, {.parent = cube->parent(), .position = cube->position() + Vec3{0, 0.7f, 0}});
-    }
-  }
+  void paint_all_but(const engine::SceneObject* keep) { apptest::paint_cubes(*w, "", -1, keep); }
   size_t gems() { return w->find_all_with_tag("mygem").size(); }
   // The cube shows between the top bar and the palette bar, clear of both by a margin.
   bool in_band(const engine::SceneObject& cube) {

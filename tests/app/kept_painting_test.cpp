@@ -70,18 +70,8 @@ struct Session : apptest::GameScene {
     for (const auto& ref : w->find_all_with_tag("mygem")) out.insert({ref->position().x, ref->position().z});
     return out;
   }
-  // Paints up to `n` unpainted cubes of `label` (all when n < 0) as the pen does: the cube is
-  // marked, and its gem follows.
-  void paint(const std::string& label, int n = -1) {
-    for (const auto& ref : w->find_all_with_tag("box")) {
-      if (n == 0) break;
-      auto* cube = ref.get();
-      if (cube->child(0)->get<engine::Label3D>()->text != label || cube->get<game::boxgrid>()->vide) continue;
-      cube->get<game::boxgrid>()->vide = true;
-      w->instantiate(*pen().gem, {.parent = cube->parent(), .position = cube->position() + engine::Vec3{0, 0.7f, 0}});
-      --n;
-    }
-  }
+  // Paints up to `n` unpainted cubes of `label` (all when n < 0) as the pen does.
+  void paint(const std::string& label, int n = -1) { apptest::paint_cubes(*w, label, n); }
   std::string text(const std::string& path) { return w->find("Canvas")->find(path)->get<engine::Text>()->text; }
   std::string count_on(size_t swatch) {
     return game::gamemanager::instance->contentScrl->child(swatch)->find("Count")->get<engine::Text>()->text;

@@ -88,14 +88,7 @@ struct LaidOutGame {
     o->get<engine::Button>()->click();
   }
   // Paints every cube of the level at once, as the pen would, so the win follows.
-  void paint_all() {
-    auto* pen = w->find_first<game::PenController>();
-    for (const auto& ref : w->find_all_with_tag("box")) {
-      auto* cube = ref.get();
-      cube->get<game::boxgrid>()->vide = true;
-      w->instantiate(*pen->gem, {.parent = cube->parent(), .position = cube->position() + engine::Vec3{0, 0.7f, 0}});
-    }
-  }
+  void paint_all() { apptest::paint_cubes(*w, ""); }
   nlohmann::json dump() { return drive::scene_dump(*w, w->time().real_time); }
 };
 

@@ -54,14 +54,7 @@ struct Game : apptest::GameScene {
     return out;
   }
   // Paints every cube of `label` at once, as the pen would have.
-  void paint_label(const std::string& label) {
-    for (const auto& ref : w->find_all_with_tag("box")) {
-      auto* cube = ref.get();
-      if (cube->child(0)->get<engine::Label3D>()->text != label || cube->get<game::boxgrid>()->vide) continue;
-      cube->get<game::boxgrid>()->vide = true;
-      w->instantiate(*pen().gem, {.parent = cube->parent(), .position = cube->position() + engine::Vec3{0, 0.7f, 0}});
-    }
-  }
+  void paint_label(const std::string& label) { apptest::paint_cubes(*w, label); }
 };
 
 // The same drag, once with the view zoomed in and out again while the finger rests: the same
