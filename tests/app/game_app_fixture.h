@@ -10,6 +10,7 @@
 
 #include "drive/autoplay_driver.h"
 #include "drive/driver.h"
+#include "drive/script_driver.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/testing/memory_paintings.h"
@@ -73,6 +74,19 @@ struct GameScene {
     if (before_build) before_build(*world);
     builder(*world, options);
     return *world;
+  }
+
+  // Builds the scene and runs until the loading cover has gone.
+  engine::World& start(double settle = 2.5) {
+    build();
+    run(settle);
+    return *world;
+  }
+  // Presses level `n`'s button and lets the level build; false when there is no such level.
+  bool open_level(int n, double settle = 0.1) {
+    bool pressed = drive::press_level_button(*world, n);
+    run(settle);
+    return pressed;
   }
 
   // Runs frames of `dt` for `seconds` of real time, drivers first, as the runner does.

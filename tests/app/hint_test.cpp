@@ -28,15 +28,8 @@ const Color kRed{0.8f, 0.2f, 0.2f, 1}, kBlue{0.2f, 0.3f, 0.8f, 1}, kGreen{0.2f, 
 struct Play : apptest::GameScene {
   engine::World* w = nullptr;
   explicit Play(const std::string& tag) : GameScene(tag) {}
-  engine::World& start(double settle = 2.5) {
-    w = &build();
-    run(settle);
-    return *w;
-  }
-  void level(int n) {
-    ASSERT_TRUE(drive::press_level_button(*w, n));
-    run(0.2);
-  }
+  engine::World& start(double settle = 2.5) { return *(w = &GameScene::start(settle)); }
+  void level(int n) { ASSERT_TRUE(open_level(n, 0.2)); }
   game::PenController& pen() { return *w->find_first<game::PenController>(); }
   engine::SceneObject& hint() { return *w->find("Canvas/HUD/Hint"); }
   std::string price() { return hint().find("Price")->get<engine::Text>()->text; }

@@ -43,15 +43,8 @@ struct Session : apptest::GameScene {
     settings = before.settings;
     paintings = before.paintings;
   }
-  engine::World& start() {
-    w = &build();
-    run(2.5);  // the loading cover is gone
-    return *w;
-  }
-  void level(int n) {
-    ASSERT_TRUE(drive::press_level_button(*w, n));
-    run(0.1);
-  }
+  engine::World& start(double settle = 2.5) { return *(w = &GameScene::start(settle)); }
+  void level(int n) { ASSERT_TRUE(open_level(n, 0.1)); }
   void click(const std::string& path) {
     auto* o = w->find(path);
     ASSERT_NE(o, nullptr) << path;

@@ -34,15 +34,8 @@ std::shared_ptr<engine::Texture> halves(int w, int h) {
 struct Game : apptest::GameScene {
   engine::World* w = nullptr;
   explicit Game(const std::string& tag) : GameScene(tag) {}
-  engine::World& start() {
-    w = &build();
-    run(2.5);  // the loading cover is gone
-    return *w;
-  }
-  void level(int n) {
-    ASSERT_TRUE(drive::press_level_button(*w, n));
-    run(0.1);
-  }
+  engine::World& start(double settle = 2.5) { return *(w = &GameScene::start(settle)); }
+  void level(int n) { ASSERT_TRUE(open_level(n, 0.1)); }
   game::PenController& pen() { return *w->find_first<game::PenController>(); }
   engine::SceneObject* canvas(const std::string& path) { return w->find("Canvas")->find(path); }
   engine::SceneObject& swatch(size_t i) { return *game::gamemanager::instance->contentScrl->child(i); }
