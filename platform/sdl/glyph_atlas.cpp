@@ -9,20 +9,6 @@
 
 namespace platform {
 
-char32_t next_code_point(std::string_view s, size_t& i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = byte(i++);
-  if (c < 0x80) return c;
-  int extra = c >= 0xf0 && c < 0xf8 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : -1;
-  if (extra < 0) return 0xfffd;
-  char32_t cp = c & (0x3f >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (byte(i) & 0xc0) != 0x80) return 0xfffd;
-    cp = (cp << 6) | (byte(i++) & 0x3f);
-  }
-  return cp > 0x10ffff ? 0xfffd : cp;
-}
-
 GlyphAtlas::GlyphAtlas(engine::Log& log, int size)
     : log_(log), size_(size), pixels_(size_t(size) * size * 4, 0) {
   for (size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
