@@ -9,6 +9,7 @@
 #include "platform/desktop_host/desktop_host.h"
 
 #include "platform/curl/curl_downloader.h"
+#include "platform/icu/icu_characters.h"
 #include "platform/picture/picture_codec.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_resources.h"
@@ -62,6 +63,7 @@ engine::Services make_services(const Options& options, engine::World& world, std
   auto font = s.resources->default_font();
   s.text_measure = std::make_shared<platform::TtfTextMeasure>(world.log(), font ? font->path : std::string());
   s.downloader = std::make_shared<platform::CurlDownloader>(world.log(), pictures);
+  s.characters = std::make_shared<platform::IcuCharacters>();
   // --- host bridge (the desktop host unless one is given) goes here
   std::shared_ptr<engine::HostBridge> host =
       make_host ? make_host(world) : desktop_host(options, world, std::move(quit));

@@ -29,6 +29,7 @@ void fill_default_services(Services& s, Log& log) {
   if (!s.resources) s.resources = null_resources(log);
   if (!s.interstitial) s.interstitial = null_interstitial(log);
   if (!s.text_measure) s.text_measure = std::make_shared<EstimatedTextMeasure>();
+  if (!s.characters) s.characters = null_characters(log);
   if (!s.today) s.today = local_date;
 }
 

@@ -140,6 +140,15 @@ class TextMeasure {
   virtual TextExtent measure(const std::string& font_path, int px, std::string_view text, float wrap_width) = 0;
 };
 
+// Unicode character properties from a backend's character database (ICU on the desktop, the
+// browser's own on the web).
+class CharacterClasses {
+ public:
+  virtual ~CharacterClasses() = default;
+  // Whether `cp` is a decimal digit of any script (Unicode general category Nd).
+  virtual bool is_decimal_digit(char32_t cp) const = 0;
+};
+
 // The interstitial-ad SDK with its default placement.
 class InterstitialSdk {
  public:
