@@ -16,6 +16,7 @@
 #include "app/services.h"
 #include "engine/world.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/ttf_glyphs.h"
 #include "platform/sdl/window.h"
 
 namespace app {
@@ -55,7 +56,9 @@ int run(const Options& options) {
   window_config.headless = options.headless;
   platform::SdlWindow window(world.log(), window_config);
   std::unique_ptr<platform::GlRenderer> renderer;
-  if (window.has_gl()) renderer = platform::GlRenderer::create(world.log(), &platform::SdlWindow::gl_proc);
+  if (window.has_gl())
+    renderer = platform::GlRenderer::create(world.log(), &platform::SdlWindow::gl_proc,
+                                            std::make_shared<platform::TtfGlyphs>(world.log()));
   world.screen().width = window.width();
   world.screen().height = window.height();
   world.log().write("cubepaint " + std::to_string(window.width()) + "x" + std::to_string(window.height()) +

@@ -4,7 +4,6 @@
 #include "platform/sdl/gl_functions.h"
 #include "platform/sdl/gl_program.h"
 #include "platform/sdl/glyph_atlas.h"
-#include "platform/picture/picture_codec.h"
 #include "platform/sdl/scene_pass.h"
 #include "platform/sdl/ui_pass.h"
 
@@ -30,7 +29,7 @@ GlRenderer::~GlRenderer() {
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_proc)(const char*),
-                                               RendererOptions options) {
+                                               std::shared_ptr<GlyphSource> glyphs, RendererOptions options) {
   std::unique_ptr<GlRenderer> r(new GlRenderer(log));
   Parts& p = *r->parts_;
   std::string missing;
@@ -38,7 +37,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_pro
     log.write("rendering off: OpenGL function " + missing + " not available", engine::Severity::warning);
     return nullptr;
   }
-  p.atlas = std::make_unique<GlyphAtlas>(log);
+  p.atlas = std::make_unique<GlyphAtlas>(log, std::move(glyphs));
   p.atlas_texture = std::make_unique<AtlasTexture>(p.gl, *p.atlas);
   p.textures = std::make_unique<TextureCache>(p.gl);
   p.scene = std::make_unique<ScenePass>(p.gl, *p.atlas, *p.atlas_texture,
@@ -104,14 +103,6 @@ std::shared_ptr<engine::Texture> GlRenderer::read_frame() const {
   // The frame is opaque even where blending left a smaller alpha.
   for (size_t i = 3; i < top_down.size(); i += 4) top_down[i] = 255;
   return std::make_shared<engine::Texture>("frame", width_, height_, std::move(top_down));
-}
-
-bool GlRenderer::save_png(const std::string& path) const {
-  auto frame = read_frame();
-  std::string error = "nothing drawn yet";
-  if (frame && write_png(path, frame->width(), frame->height(), frame->rgba(), error)) return true;
-  log_.write("screenshot '" + path + "' not written: " + error, engine::Severity::warning);
-  return false;
 }
 
 }  // namespace platform
