@@ -1,12 +1,13 @@
+#include "app/drivers.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
-#include "app/autoplay_driver.h"
-#include "app/driver.h"
-#include "app/printable.h"
-#include "app/script_driver.h"
+#include "drive/autoplay_driver.h"
+#include "drive/script_driver.h"
+#include "engine/printable.h"
 
 namespace app {
 
@@ -40,18 +41,18 @@ DriverSet make_drivers(const Options& options, engine::World& world) {
   if (!options.script.empty()) {
     std::string text;
     if (std::string why = read_script(options.script, text); !why.empty()) {
-      set.error = "script '" + printable(options.script) + "' " + why;
+      set.error = "script '" + engine::printable(options.script) + "' " + why;
       return set;
     }
-    ScriptParse parsed = parse_script(text, options.script);
+    drive::ScriptParse parsed = drive::parse_script(text, options.script);
     if (!parsed.error.empty()) {
       set.error = parsed.error;
       return set;
     }
-    set.drivers.push_back(std::make_unique<ScriptDriver>(std::move(parsed.commands)));
+    set.drivers.push_back(std::make_unique<drive::ScriptDriver>(std::move(parsed.commands)));
   }
   if (options.autoplay) {
-    set.drivers.push_back(std::make_unique<AutoplayDriver>(AutoplayConfig{.first_level = options.level}));
+    set.drivers.push_back(std::make_unique<drive::AutoplayDriver>(drive::AutoplayConfig{.first_level = options.level}));
   }
 
   return set;

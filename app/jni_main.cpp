@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "app/options.h"
-#include "app/scene_dump.h"
-#include "app/scenes.h"
 #include "app/services.h"
+#include "drive/scene_dump.h"
 #include "engine/world.h"
 #include "platform/jni/jni_host.h"
 #include "platform/jni/jni_strings.h"
+#include "scenes/scenes.h"
 
 namespace platform {
 namespace {
@@ -116,7 +116,7 @@ struct Game {
     if (host) stop_messages();
     if (dump.empty()) return;
     try {
-      app::write_scene_dump(world, world.time().real_time, dump);
+      drive::write_scene_dump(world, world.time().real_time, dump);
     } catch (const std::exception& e) {
       world.log().write(std::string("scene dump '") + dump + "' not written: " + e.what(), engine::Severity::warning);
     }
@@ -258,9 +258,9 @@ jlong start_game(JNIEnv* env, jobjectArray args) {
   world.set_services(app::make_services(parsed.options, world, {}, make_host));
   world.screen().width = parsed.options.width;
   world.screen().height = parsed.options.height;
-  app::register_scenes(world, parsed.options);
-  int scene = app::scene_index(parsed.options.scene);
-  world.load_scene(scene < 0 ? app::kGameScene : scene);
+  scenes::register_scenes(world, scene_options(parsed.options));
+  int scene = scenes::scene_index(parsed.options.scene);
+  world.load_scene(scene < 0 ? scenes::kGameScene : scene);
   return games().add(std::move(game));
 }
 

@@ -6,22 +6,22 @@
 
 #include "ads/ADManager.h"
 #include "ads/Demo.h"
-#include "app/ad_objects.h"
-#include "app/scenes.h"
-#include "engine/ui_parts.h"
 #include "engine/testing/memory_settings.h"
 #include "engine/testing/recording_host.h"
+#include "engine/ui_parts.h"
 #include "engine/world.h"
+#include "scenes/ad_objects.h"
+#include "scenes/scenes.h"
 
 namespace ui = engine::ui;
 
-namespace app {
+namespace scenes {
 namespace {
 
 struct AdScene {
   std::shared_ptr<engine::RecordingHost> host = std::make_shared<engine::RecordingHost>();
   std::unique_ptr<engine::World> world;
-  Options options;
+  scenes::SceneOptions options;
 
   explicit AdScene(const std::string& region) {
     host->answers["getGGtype"] = 1;
@@ -112,4 +112,4 @@ TEST(AdScene, DemoPanelHasAWorkingButtonForEveryOperation) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace scenes

@@ -1,11 +1,11 @@
 // LoggingHost: every call and query crosses the host log, answers and errors included.
 #include <gtest/gtest.h>
 
-#include "app/host_log.h"
-#include "app/logging_host.h"
+#include "drive/host_log.h"
+#include "drive/logging_host.h"
 #include "engine/testing/recording_host.h"
 
-namespace app {
+namespace drive {
 namespace {
 
 TEST(LoggingHost, WritesCallsQueriesAndErrorsAndPassesThemOn) {
@@ -36,4 +36,4 @@ TEST(LoggingHost, WritesCallsQueriesAndErrorsAndPassesThemOn) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace drive

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "app/driver.h"
-#include "app/script_driver.h"
+#include "app/drivers.h"
+#include "drive/script_driver.h"
 #include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -14,7 +14,7 @@
 namespace {
 
 TEST(Script, ParsesEveryCommandAndSkipsCommentsAndBlanks) {
-  auto p = app::parse_script(
+  auto p = drive::parse_script(
       "# a comment\n"
       "\n"
       "0 down 100 300\n"
@@ -63,7 +63,7 @@ TEST(Script, MalformedLinesNameTheirLine) {
       {"0 up now\n", "line 1: up takes nothing"},
   };
   for (const auto& [text, why] : cases) {
-    auto p = app::parse_script(text, "bad.txt");
+    auto p = drive::parse_script(text, "bad.txt");
     EXPECT_NE(p.error.find(why), std::string::npos) << text << " -> " << p.error;
     EXPECT_NE(p.error.find("bad.txt"), std::string::npos);
     EXPECT_TRUE(p.commands.empty());
@@ -97,13 +97,13 @@ TEST(Script, RunsCommandsAtTheirTimesThroughTheWorld) {
   world.create("Go", d).add<engine::Button>().bind([&] { ++clicks; });
   std::vector<std::string> messages;
   world.set_message_observer([&](const engine::HostMessage& m) { messages.push_back(m.method + "|" + m.arg.value_or("-")); });
-  auto p = app::parse_script(
+  auto p = drive::parse_script(
       "0 down 10 300\n0.05 key a\n0.1 click Canvas/Go\n0.1 click Canvas/Missing\n0.2 host onVideoComplete 7\n"
       "0.2 timescale 0.5\n0.3 up\n",
       "s");
   ASSERT_EQ(p.error, "");
-  app::ScriptDriver driver(p.commands);
-  app::FrameContext frame;
+  drive::ScriptDriver driver(p.commands);
+  drive::FrameContext frame;
   bool saw_key = false, key_released = false;
   for (int i = 0; i < 30; ++i) {
     frame.real_time = world.time().real_time;
@@ -130,14 +130,14 @@ TEST(Script, RunsCommandsAtTheirTimesThroughTheWorld) {
 namespace {
 
 TEST(Script, HoldKeepsAKeyDownUntilItsReleaseAndArrowsHaveNames) {
-  EXPECT_EQ(app::key_code("left"), engine::kKeyLeft);
-  EXPECT_EQ(app::key_code("up"), engine::kKeyUp);
-  auto p = app::parse_script("0 hold right\n0.5 release right\n0.5 hold w\n", "s");
+  EXPECT_EQ(drive::key_code("left"), engine::kKeyLeft);
+  EXPECT_EQ(drive::key_code("up"), engine::kKeyUp);
+  auto p = drive::parse_script("0 hold right\n0.5 release right\n0.5 hold w\n", "s");
   ASSERT_EQ(p.error, "");
-  EXPECT_NE(app::parse_script("0 hold\n", "s").error.find("line 1: unknown key"), std::string::npos);
+  EXPECT_NE(drive::parse_script("0 hold\n", "s").error.find("line 1: unknown key"), std::string::npos);
   engine::World world;
-  app::ScriptDriver driver(p.commands);
-  app::FrameContext frame;
+  drive::ScriptDriver driver(p.commands);
+  drive::FrameContext frame;
   int held_frames = 0;
   for (int i = 0; i < 60; ++i) {
     frame.real_time = world.time().real_time;

@@ -8,25 +8,25 @@
 #include <string>
 #include <thread>
 
-#include "app/game_parts.h"
-#include "app/scenes.h"
 #include "engine/object.h"
 #include "engine/testing/memory_settings.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/curl/curl_downloader.h"
-#include "platform/picture/picture_codec.h"
 #include "platform/desktop_host/desktop_host.h"
+#include "platform/picture/picture_codec.h"
 #include "platform/sdl/sdl_resources.h"
+#include "scenes/game_parts.h"
+#include "scenes/scenes.h"
 #include "selfad/Native_Selfad.h"
 
-namespace app {
+namespace scenes {
 namespace {
 
 class SelfAdCards : public ::testing::Test {
  protected:
   std::unique_ptr<engine::World> world;
-  Options options;
+  scenes::SceneOptions options;
   platform::DesktopHostConfig host;
 
   engine::World& build(int width = 1280, int height = 720) {
@@ -144,4 +144,4 @@ TEST_F(SelfAdCards, CardsCoverNothingOfTheGameAtAnyWindowSize) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace scenes

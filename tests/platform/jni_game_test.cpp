@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/options.h"
-#include "app/scenes.h"
 #include "engine/testing/test_services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "scenes/scene_options.h"
+#include "scenes/scenes.h"
 #include "tests/platform/jni_vm.h"
 #include "tests/platform/temp_folder.h"
 
@@ -30,7 +30,7 @@ engine::Vec2 demo_button(const std::string& name) {
   engine::World w(engine::test_services());
   w.screen().width = 1280;
   w.screen().height = 720;
-  app::build_demo_scene(w, app::Options{});
+  scenes::build_demo_scene(w, scenes::SceneOptions{});
   w.step(0.02f);
   w.step(0.02f);
   engine::SceneObject* button = w.find("Canvas/menu/" + name);
