@@ -1,4 +1,6 @@
+#include <cctype>
 #include <ctime>
+#include <string>
 
 #include "engine/null_services.h"
 #include "engine/text_estimate.h"
@@ -20,6 +22,14 @@ Date local_date() {
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
 }
 }  // namespace
+
+DownloadKind download_kind(std::string_view url) {
+  auto colon = url.find("://");
+  if (colon == std::string_view::npos) return url.empty() ? DownloadKind::refused : DownloadKind::file_path;
+  std::string scheme(url.substr(0, colon));
+  for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "http" || scheme == "https" ? DownloadKind::http : DownloadKind::refused;
+}
 
 void fill_default_services(Services& s, Log& log) {
   if (!s.settings) s.settings = null_settings(log);

@@ -41,6 +41,7 @@ class Input {
   void release();
   void press_key(int code);
   void release_key(int code);
+  void release_keys();  // every held key, as when the window loses the keyboard
   void add_scroll(float notches);
   void add_pinch(float factor);  // factors of one frame multiply; non-positive ones are ignored
   // Called by the world at the end of every frame: clears the went-down/went-up flags, the
@@ -79,6 +80,11 @@ struct DownloadResult {
   std::string error{};                 // why it failed, otherwise empty
   bool ok() const { return texture != nullptr; }
 };
+
+// What a downloader does with a URL: fetches it over http or https (any case), reads it as a file
+// path (no "://" in it), or refuses it (another scheme, or empty).
+enum class DownloadKind { http, file_path, refused };
+DownloadKind download_kind(std::string_view url);
 
 // Asynchronous fetch of a URL (http, https) or a file path into a texture. A backend logs each
 // failure once, naming the URL and the reason, so callers need not.

@@ -2,22 +2,10 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace platform {
 namespace {
-
-enum class Scheme { http, file_path, refused };
-
-Scheme scheme_of(const std::string& url) {
-  auto colon = url.find("://");
-  if (colon == std::string::npos) return url.empty() ? Scheme::refused : Scheme::file_path;
-  std::string s = url.substr(0, colon);
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s == "http" || s == "https" ? Scheme::http : Scheme::refused;
-}
 
 struct Transfer {
   std::vector<uint8_t> body;
@@ -122,11 +110,11 @@ void CurlDownloader::work() {
 
 void CurlDownloader::run(Job& job) {
   engine::DownloadResult& r = job.result;
-  switch (scheme_of(job.url)) {
-    case Scheme::refused:
+  switch (engine::download_kind(job.url)) {
+    case engine::DownloadKind::refused:
       r.error = "refused: only http, https and file paths are fetched";
       return;
-    case Scheme::file_path: {
+    case engine::DownloadKind::file_path: {
       // Files keep to the downloads' cap; the decoder reads them and says why when it can't.
       std::error_code ec;
       auto size = std::filesystem::file_size(job.url, ec);
@@ -139,7 +127,7 @@ void CurlDownloader::run(Job& job) {
       r.error = d.texture ? std::string() : d.error;
       return;
     }
-    case Scheme::http:
+    case engine::DownloadKind::http:
       break;
   }
   std::vector<uint8_t> body;

@@ -15,15 +15,7 @@ namespace platform {
 
 namespace {
 
-
-constexpr std::string_view kDefaultClass = "com.game.common.CorvexMainActivity";
-
-// Argument lists of the host's static methods: 'i' an int, 's' a string (may be null).
-struct Signature {
-  std::string_view method;
-  std::string_view args;
-};
-constexpr std::array<Signature, 20> kMethods = {{
+constexpr std::array<HostMethod, 20> kMethods = {{
     {"showBanner", ""},          {"hideBanner", ""},       {"showInsert", ""},
     {"FullScreenVideo", ""},     {"showVideo", ""},        {"hideNative", ""},
     {"showNativeImage_self", ""}, {"nativeImageBtnClicked_self", ""}, {"enterVivoGameCenter", ""},
@@ -32,6 +24,12 @@ constexpr std::array<Signature, 20> kMethods = {{
     {"showNative", "iii"},       {"showNativeImage_selfId", "sssi"}, {"onEvent", "s"},
     {"androidToast", "s"},       {"slts", "is"},
 }};
+
+}  // namespace
+
+std::span<const HostMethod> host_methods() { return kMethods; }
+
+namespace {
 
 std::string signature_of(std::span<const engine::HostArg> args) {
   std::string s;
@@ -47,7 +45,7 @@ std::string text_at(std::span<const engine::HostArg> args, size_t i) {
 }  // namespace
 
 DesktopHost::DesktopHost(engine::World& world, DesktopHostConfig config) : world_(world), config_(std::move(config)) {
-  if (config_.class_name.empty()) config_.class_name = kDefaultClass;
+  if (config_.class_name.empty()) config_.class_name = kHostClass;
 }
 
 int32_t DesktopHost::query_int(std::string_view method) {
@@ -62,7 +60,7 @@ int32_t DesktopHost::query_int(std::string_view method) {
 void DesktopHost::call_static(std::string_view class_name, std::string_view method,
                               std::span<const engine::HostArg> args) {
   if (class_name != config_.class_name) throw engine::HostError("no host class '" + std::string(class_name) + "'");
-  auto it = std::find_if(kMethods.begin(), kMethods.end(), [&](const Signature& s) { return s.method == method; });
+  auto it = std::find_if(kMethods.begin(), kMethods.end(), [&](const HostMethod& s) { return s.method == method; });
   if (it == kMethods.end() || it->args != signature_of(args))
     throw engine::HostError("no static method '" + std::string(method) + "(" + signature_of(args) + ")' on '" +
                             std::string(class_name) + "'");

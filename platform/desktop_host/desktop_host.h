@@ -20,6 +20,17 @@
 
 namespace platform {
 
+// The host class the game calls unless the ad manager names another.
+inline constexpr std::string_view kHostClass = "com.game.common.CorvexMainActivity";
+
+// A static method of the host class with its argument list: 'i' an int, 's' a string (may be null).
+struct HostMethod {
+  std::string_view method;
+  std::string_view args;
+};
+// Every static method the hosts of the game take, as a phone's host class has them.
+std::span<const HostMethod> host_methods();
+
 struct DesktopHostConfig {
   std::string class_name{};           // the host class; "" = "com.game.common.CorvexMainActivity"
   std::optional<int32_t> ggtype{};    // answer to "getGGtype"; none = 1
