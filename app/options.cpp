@@ -70,6 +70,7 @@ std::string usage() {
       "                        'T click PATH', 'T level N', 'T timescale S', 'T screenshot FILE',\n"
       "                        'T dump FILE', 'T host METHOD [ARG]'; T is seconds from the start,\n"
       "                        X Y are window pixels with y measured upward from the bottom edge\n"
+      "  --record-script FILE  write the run's pointer, wheel and pinch input as a script for --script\n"
       "  --autoplay            play levels through the pointer until they are won\n"
       "  --level N             first level for --autoplay (default 1)\n"
       "  --log FILE            every log line as 'T<TAB>line'\n"
@@ -122,6 +123,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--simulate", [&](const std::string& v) { double s; return to_double(v, s) && s >= 0 && (o.simulate = s, true); }},
       {"--dt", [&](const std::string& v) { return to_double(v, o.dt) && o.dt > 0 && o.dt <= 1; }},
       {"--script", [&](const std::string& v) { o.script = v; return !v.empty(); }},
+      {"--record-script", [&](const std::string& v) { o.record_script = v; return !v.empty(); }},
       {"--level", [&](const std::string& v) { return to_int(v, o.level) && o.level >= 1; }},
       {"--log", [&](const std::string& v) { o.log_file = v; return !v.empty(); }},
       {"--host-log", [&](const std::string& v) { o.host_log = v; return !v.empty(); }},

@@ -25,6 +25,7 @@ struct Options {
   std::optional<double> simulate;        // real seconds to simulate as fast as possible
   double dt = 1.0 / 60.0;                // frame length when simulating
   std::string script;                    // timed input and host messages
+  std::string record_script;             // the run's pointer input written as a script
   bool autoplay = false;
   int level = 1;                         // autoplay's first level (1-based)
   std::string log_file;                  // "T<TAB>line" per log line
