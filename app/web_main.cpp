@@ -6,7 +6,9 @@
 // The page's own options come first and are taken here: --page-dump-at T (the scene dump at T
 // seconds of game time, written into the page), --page-timers (frames on timers instead of the
 // display's refresh, for a headless browser's virtual time). The rest are the desktop program's
-// options, checked as the desktop checks them, less those a page can't honour.
+// options, checked as the desktop checks them, less those a page can't honour. --simulate S --dt D
+// runs as on the desktop: frames back to back, each D seconds long whatever the clock says, until
+// S seconds have run (a page keeps drawing them); the same input then gives the same run.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -70,8 +72,6 @@ constexpr DesktopOnly kDesktopOnly[] = {
     {"--log", "the log goes to the browser's console"},
     {"--host-log", "window.cubepaint.hostLog() gives the host log"},
     {"--dump", "the page's ?dump=T writes the scene dump into the page"},
-    {"--simulate", "the browser runs the frames in real time"},
-    {"--dt", "the browser runs the frames in real time"},
     {"--export-texts", "it is a command of the desktop program"},
 };
 
@@ -120,6 +120,16 @@ drive::FrameCost frame_cost(const platform::FrameStats& s) {
           .grid_cubes = s.scene.grid_cubes,
           .instanced_meshes = s.scene.instanced_meshes,
           .instanced_glyphs = s.scene.instanced_glyphs};
+}
+
+// The text of a file the run wrote into the page's file system.
+std::string file_text(const std::string& path) {
+  std::string text;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  char buf[4096];
+  for (size_t n; f && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  if (f) std::fclose(f);
+  return text;
 }
 
 // Milliseconds since the page began loading (performance.now()).
@@ -203,7 +213,11 @@ bool WebGame::start() {
                 " in the browser, region " + options_.region +
                 (options_.verbose ? "" : " (?verbose shows every log line)"),
             engine::Severity::notice);
-  frame_log_ = std::make_unique<drive::FrameLog>(log, options_.frame_log);
+  const bool simulated = options_.simulate.has_value();
+  frame_log_ = std::make_unique<drive::FrameLog>(log, simulated ? std::string() : options_.frame_log);
+  if (simulated && !options_.frame_log.empty())
+    log.write("frame log '" + options_.frame_log + "' not written: a simulated run has no wall-clock figures",
+              engine::Severity::warning);
 
   scenes::register_scenes(world_, scene_options(options_));
   int scene = scenes::scene_index(options_.scene);
@@ -223,15 +237,17 @@ bool WebGame::start() {
 
 void WebGame::frame() {
   if (ended_) return;
-  if (quit_ || (options_.frames && frame_ >= *options_.frames)) {
+  const bool simulated = options_.simulate.has_value();
+  if (quit_ || (options_.frames && frame_ >= *options_.frames) ||
+      (simulated && frame_ >= std::lround(*options_.simulate / options_.dt))) {
     end();
     return;
   }
   canvas_->pump();
   const double now_ms = page_ms();
-  context_.real_time = (now_ms - start_ms_) / 1000;
+  context_.real_time = simulated ? double(frame_) * options_.dt : (now_ms - start_ms_) / 1000;
   for (auto& d : drivers_.drivers) d->before_frame(world_, context_);
-  const float dt = float(std::clamp((now_ms - last_ms_) / 1000, 0.0, 0.25));
+  const float dt = simulated ? float(options_.dt) : float(std::clamp((now_ms - last_ms_) / 1000, 0.0, 0.25));
   last_ms_ = now_ms;
   world_.step(dt);
   if (renderer_) {
@@ -244,7 +260,8 @@ void WebGame::frame() {
     shots_.clear();
     frame_log_->frame(frame_, context_.real_time, now_ms - last_frame_ms_, frame_cost(renderer_->stats()));
     last_frame_ms_ = now_ms;
-    if (!first_drawn_) {
+    // Wall-clock figures stay out of simulated runs, whose logs must repeat exactly.
+    if (!first_drawn_ && !simulated) {
       first_drawn_ = true;
       renderer_->finish();
       first_frame_ms_ = page_ms();
@@ -266,20 +283,17 @@ void WebGame::write_page_state() {
   cpweb_page_write("cubepaint-dump", dump().c_str());
   cpweb_page_write("cubepaint-host-log", host_log().c_str());
   cpweb_page_write("cubepaint-log", log_text().c_str());
+  if (!options_.record_script.empty())
+    cpweb_page_write("cubepaint-recorded-script", file_text(options_.record_script).c_str());
 }
 
 void WebGame::end() {
   ended_ = true;
   emscripten_cancel_main_loop();
   frame_log_->finish(first_frame_ms_);
-  if (!options_.frame_log.empty()) {
+  if (frame_log_->on()) {
     frame_log_.reset();  // closes the file
-    std::FILE* f = std::fopen(options_.frame_log.c_str(), "rb");
-    std::string text;
-    char buf[4096];
-    for (size_t n; f && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-    if (f) std::fclose(f);
-    cpweb_page_write("cubepaint-frame-log", text.c_str());
+    cpweb_page_write("cubepaint-frame-log", file_text(options_.frame_log).c_str());
   }
   if (page_.dump_at >= 0 && !dumped_) write_page_state();
   world_.log().write("the game has ended", engine::Severity::notice);
@@ -320,11 +334,13 @@ void start_game(void* game) {
   }
   cpweb_page_started(g);
   const Options& o = g->options();
-  // Frames at the display's refresh (0), at a fixed rate on timers, or back to back.
+  // Frames at the display's refresh, at a fixed rate on timers, or back to back (uncapped, or a
+  // simulation: on timers, which a headless browser's virtual time runs).
   int fps = g->page().timers ? 60 : 0;
   if (o.max_fps) fps = *o.max_fps > 0 ? *o.max_fps : 0;
   emscripten_set_main_loop_arg(&run_frame, g, fps, 0);
-  if (o.max_fps && *o.max_fps == 0) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  if (o.simulate) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
+  else if (o.max_fps && *o.max_fps == 0) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
 }
 
 }  // namespace

@@ -140,6 +140,8 @@
     printErr: function (line) { console.warn(line); },
     locateFile: function (path) { return path; },
     preRun: [function () {
+      // The page's own folder: what the options fetched, and what the run writes (?frame-log).
+      Module.FS.mkdirTree('/page');
       fetched.forEach(function (f) {
         var dir = f[0].replace(/\/[^/]*$/, '');
         Module.FS.mkdirTree(dir);
