@@ -142,6 +142,9 @@ class WebGame {
   // Builds the world once the pictures are decoded; false when the options stop the run.
   bool start();
   void frame();
+  // The canvas changed size (which clears it): a frame now, or once the run ended its last state
+  // drawn again.
+  void redraw();
   void post(const char* object, const char* method, const char* arg);
   std::string dump() { return drive::scene_dump(world_, world_.time().game_time).dump(2); }
   std::string host_log() const;
@@ -279,6 +282,15 @@ void WebGame::frame() {
   }
 }
 
+void WebGame::redraw() {
+  if (!ended_) {
+    frame();
+  } else if (renderer_) {
+    canvas_->pump();
+    renderer_->draw(world_);
+  }
+}
+
 void WebGame::write_page_state() {
   cpweb_page_write("cubepaint-dump", dump().c_str());
   cpweb_page_write("cubepaint-host-log", host_log().c_str());
@@ -356,7 +368,7 @@ EMSCRIPTEN_KEEPALIVE char* cpweb_game_host_log(void* game) {
   return app::copy_out(static_cast<app::WebGame*>(game)->host_log());
 }
 EMSCRIPTEN_KEEPALIVE char* cpweb_game_log(void* game) { return app::copy_out(static_cast<app::WebGame*>(game)->log_text()); }
-EMSCRIPTEN_KEEPALIVE void cpweb_game_frame(void* game) { static_cast<app::WebGame*>(game)->frame(); }
+EMSCRIPTEN_KEEPALIVE void cpweb_game_redraw(void* game) { static_cast<app::WebGame*>(game)->redraw(); }
 EMSCRIPTEN_KEEPALIVE void cpweb_game_quit(void* game) { static_cast<app::WebGame*>(game)->quit(); }
 // A line from the page host for the game's log (what the desktop host logs itself).
 EMSCRIPTEN_KEEPALIVE void cpweb_game_note(void* game, const char* line) {
@@ -382,6 +394,7 @@ int main(int argc, char** argv) {
   }
   // Lives as long as the page.
   auto* game = new app::WebGame(std::move(parsed.options), std::move(page));
-  platform::BrowserPictures::preload(platform::kWebAssetsRoot, &app::start_game, game);
+  // The pictures the page ships, and those its options fetched (?levels=).
+  platform::BrowserPictures::preload({platform::kWebAssetsRoot, "/page"}, &app::start_game, game);
   return 0;
 }

@@ -88,7 +88,16 @@ void GlRenderer::draw(engine::World& world) {
   stats_.draw_calls = calls;
 }
 
-void GlRenderer::finish() const { parts_->gl.Finish(); }
+void GlRenderer::finish() const {
+  const GlFunctions& gl = parts_->gl;
+  gl.Finish();
+  // A browser's finish doesn't wait for its GPU process (WebGL queues the frame's commands); a
+  // pixel read does.
+  if (gl.es) {
+    uint8_t pixel[4];
+    gl.ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  }
+}
 
 std::shared_ptr<engine::Texture> GlRenderer::read_frame() const {
   if (width_ <= 0 || height_ <= 0) return nullptr;

@@ -6,7 +6,7 @@
 #include <vector>
 
 extern "C" {
-void cpweb_pictures_preload(const char* root, void (*done)(void*), void* arg);
+void cpweb_pictures_preload(const char* roots, void (*done)(void*), void* arg);
 int cpweb_picture_size(const char* path, int32_t* out);
 void cpweb_picture_copy(const char* path, uint8_t* dst);
 char* cpweb_picture_error(const char* path);
@@ -38,8 +38,10 @@ bool fits(int w, int h, const PictureLimits& limits, std::string& error) {
 
 }  // namespace
 
-void BrowserPictures::preload(const std::string& root, void (*done)(void*), void* arg) {
-  cpweb_pictures_preload(root.c_str(), done, arg);
+void BrowserPictures::preload(const std::vector<std::string>& roots, void (*done)(void*), void* arg) {
+  std::string list;
+  for (const std::string& r : roots) list += r + "\n";
+  cpweb_pictures_preload(list.c_str(), done, arg);
 }
 
 engine::PictureResult BrowserPictures::read_file(const std::string& path) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/resources.h"
 #include "platform/picture/picture_check.h"
@@ -17,9 +18,9 @@ class BrowserPictures {
  public:
   explicit BrowserPictures(PictureLimits limits = {}) : limits_(with_defaults(limits)) {}
 
-  // Decodes every picture file under `root` of the file system, then calls done(arg). Call it
-  // once before the game starts.
-  static void preload(const std::string& root, void (*done)(void*), void* arg);
+  // Decodes every picture file under the folders `roots` of the file system, then calls
+  // done(arg). Call it once before the game starts.
+  static void preload(const std::vector<std::string>& roots, void (*done)(void*), void* arg);
 
   // A packaged picture file: read and checked as the desktop reads one, its pixels those decoded
   // at start; the texture is named after the file stem.

@@ -73,8 +73,9 @@ std::string page_host_config(const PageHostConfig& config) {
   c["answers"]["getLanguageType"] = config.language.value_or(2);
   c["noFill"] = config.no_fill;
   c["domestic"] = config.domestic;
-  for (const auto& [name, text] : kTexts) c["texts"][name] = say(*text, config.domestic);
-  for (const auto& [name, text] : kSdkTexts) c["sdkTexts"][name] = say(*text, false);
+  // As written, "{}" where a number goes: the page host puts its countdowns in.
+  for (const auto& [name, text] : kTexts) c["texts"][name] = std::string(config.domestic ? text->chinese : text->english);
+  for (const auto& [name, text] : kSdkTexts) c["sdkTexts"][name] = std::string(text->english);
   for (int n = 0; n < kSelfAds; ++n) {
     SelfAd ad = shipped_self_ad(size_t(n), config.streaming_assets, config.domestic);
     c["selfAds"].push_back({{"game", ad.game}, {"descriptor", ad.descriptor}});

@@ -9,6 +9,8 @@ CASE: first-frame   the first frames are drawn: a screenshot of the page is not 
       win-reload    level 1 played to the win through the page's script hook, then a reload of
                     the page finds the level road advanced (settings kept in the browser)
       chinese       the Chinese region: the game's and the page host's texts in Chinese
+      damaged-settings  stored entries the game can't read are dropped with a log line
+      downloads     pictures fetched by the page: the desktop's caps and failure lines
 
 Exit status 0 passed, 1 failed, 77 skipped (only where chromium or the browser build could not
 be installed here: scripts/test.sh then leaves a note in build/web-unavailable.txt).
@@ -204,7 +206,64 @@ def chinese(server, work):
     print("Chinese: '%s', '%s'" % (subtitle[0], back[0]))
 
 
-CASES = {"first-frame": first_frame, "win-reload": win_reload, "chinese": chinese}
+def damaged_settings(server, work):
+    """Stored entries that are not 32-bit whole numbers are dropped with a log line; the rest
+    are kept and read, and other pages' entries are left alone."""
+    scripts, profile = os.path.join(work, "scripts"), os.path.join(work, "profile")
+    with open(os.path.join(scripts, "damage.html"), "w") as f:
+        f.write("<script>var s = localStorage;"
+                "s.setItem('cubepaint/settings/firsttime', '1'); s.setItem('cubepaint/settings/count', '7');"
+                "s.setItem('cubepaint/settings/level', '2x'); s.setItem('cubepaint/settings/coin', '99999999999');"
+                "s.setItem('cubepaint/settings/Level', ''); s.setItem('another-page', 'kept');</script>")
+    with open(os.path.join(scripts, "stored.html"), "w") as f:
+        f.write("<pre id='stored'></pre><script>var o = {};"
+                "for (var i = 0; i < localStorage.length; ++i) o[localStorage.key(i)] = localStorage.getItem(localStorage.key(i));"
+                "document.getElementById('stored').textContent = JSON.stringify(o);</script>")
+    browse(server.url + "t/damage.html", profile, 500)
+    url = server.url + "index.html?size=1024x560&dump=2"
+    dump, _, log = page_state(browse(url, profile, 4000), url)
+    for key, value in (("level", "2x"), ("coin", "99999999999"), ("Level", "")):
+        line = "settings: stored entry '%s' dropped: '%s' is not a 32-bit whole number" % (key, value)
+        check(line in log.splitlines(), "no log line: " + line)
+    check([o for o in objects(dump, "Canvas/LevelsPanel") if o["active"]], "the game did not come up to its level panel")
+    stored = json.loads(pre(browse(server.url + "t/stored.html", profile, 500), "stored"))
+    check(stored.get("another-page") == "kept", "another page's entry was touched: %s" % stored)
+    check(stored.get("cubepaint/settings/count") == "7", "a sound entry was not kept: %s" % stored)
+    check(stored.get("cubepaint/settings/level") != "2x" and stored.get("cubepaint/settings/coin") != "99999999999",
+          "damaged entries are still stored: %s" % stored)
+    print("damaged entries dropped, the others kept: %s" % sorted(stored))
+
+
+def downloads(server, work):
+    """Pictures fetched by the page: the desktop downloader's caps and failure lines."""
+    scripts = os.path.join(work, "scripts")
+    shutil.copy(os.path.join(ROOT, "assets", "levels", "01_heart.png"), os.path.join(scripts, "ok.png"))
+    png = open(os.path.join(scripts, "ok.png"), "rb").read()
+    with open(os.path.join(scripts, "cut.png"), "wb") as f:
+        f.write(png[:60])
+    with open(os.path.join(scripts, "notes.txt"), "w") as f:
+        f.write("not a picture\n")
+    with open(os.path.join(scripts, "big.png"), "wb") as f:
+        f.write(png + b"\0" * (9 * 1024 * 1024))
+    base = server.url + "t/"
+    with open(os.path.join(scripts, "fetch.txt"), "w") as f:
+        f.write("1 host onRetrurnBtnStr clickBnText,A;logo,%sok.png;img,%smissing.png;\n" % (base, base))
+        f.write("2 host onRetrurnBtnStr clickBnText,B;logo,%snotes.txt;img,%sbig.png;\n" % (base, base))
+        f.write("3 host onRetrurnBtnStr clickBnText,C;logo,%scut.png;\n" % base)
+    url = server.url + "index.html?size=1024x560&script=/t/fetch.txt&dump=5"
+    _, _, log = page_state(browse(url, os.path.join(work, "profile"), 7000), url)
+    lines = log.splitlines()
+    for line in ("sprite 'ok' 8x8", "download '%smissing.png' failed: HTTP status 404" % base,
+                 "download '%snotes.txt' failed: not a picture (not a PNG or JPEG picture)" % base,
+                 "download '%sbig.png' failed: body larger than 8 MiB" % base):
+        check(line in lines, "no log line: " + line)
+    cut = [l for l in lines if l.startswith("download '%scut.png' failed: not a picture (" % base)]
+    check(cut, "no log line for the cut-off picture")
+    print("downloads: " + cut[0])
+
+
+CASES = {"first-frame": first_frame, "win-reload": win_reload, "chinese": chinese,
+         "damaged-settings": damaged_settings, "downloads": downloads}
 
 
 def main():

@@ -65,18 +65,17 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // Decodes every picture under `root`, then calls done(arg).
+  // Decodes every picture under the folders `roots` (one a line), then calls done(arg).
   cpweb_pictures_preload__deps: ['$CpPictures'],
-  cpweb_pictures_preload: function(root, done, arg) {
-    var dir = UTF8ToString(root);
+  cpweb_pictures_preload: function(roots, done, arg) {
     var finish = function() { {{{ makeDynCall('vi', 'done') }}}(arg); };
-    var walk;
-    try {
-      walk = CpPictures.decodeTree(dir);
-    } catch (e) {
-      walk = Promise.resolve();  // no such folder: every read reports the missing file
-    }
-    walk.then(finish, finish);
+    Promise.all(UTF8ToString(roots).split('\n').filter(Boolean).map(function(dir) {
+      try {
+        return CpPictures.decodeTree(dir);
+      } catch (e) {
+        return null;  // no such folder: every read reports the missing file
+      }
+    })).then(finish, finish);
   },
 
   // Size of the packaged picture at `path` into out[0..1]: 1, or 0 when it was not decoded at

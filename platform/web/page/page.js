@@ -79,7 +79,7 @@
       canvas.height = h;
       // A new size clears the canvas: the game draws a frame at once, before the page is shown
       // again, instead of at its next turn.
-      if (game) Module._cpweb_game_frame(game);
+      if (game) Module._cpweb_game_redraw(game);
     }
     // One unit of the game's UI in CSS pixels (its canvases scale 1280 x 720 to the window):
     // the page host lays its overlays out in the same units.
