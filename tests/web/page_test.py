@@ -11,6 +11,7 @@ CASE: first-frame   the first frames are drawn: a screenshot of the page is not 
       chinese       the Chinese region: the game's and the page host's texts in Chinese
       damaged-settings  stored entries the game can't read are dropped with a log line
       downloads     pictures fetched by the page: the desktop's caps and failure lines
+      pointer       the browser's mouse and touch events: a click opens a level, a pinch zooms
 
 Exit status 0 passed, 1 failed, 77 skipped (only where chromium or the browser build could not
 be installed here: scripts/test.sh then leaves a note in build/web-unavailable.txt).
@@ -262,8 +263,65 @@ def downloads(server, work):
     print("downloads: " + cut[0])
 
 
+TAP_PAGE = """<iframe id="game" src="/index.html?timers" style="width:1024px;height:560px;border:0"></iframe>
+<pre id="out"></pre><script>
+var f = document.getElementById('game'), out = {};
+function later(s) { return new Promise(function (r) { setTimeout(r, s * 1000); }); }
+function dump() { return JSON.parse(f.contentWindow.cubepaint.dump()); }
+function find(d, path) { return d.objects.filter(function (o) { return o.path === path; }); }
+function send(type, id, kind, x, y) {
+  var canvas = f.contentDocument.getElementById('cubepaint-canvas');
+  canvas.dispatchEvent(new PointerEvent(type, {pointerId: id, pointerType: kind, button: 0, buttons: 1,
+                                               clientX: x, clientY: y, bubbles: true}));
+}
+f.onload = function () {
+  // After the loading cover has gone.
+  f.contentWindow.cubepaint.ready.then(function () { return later(4); }).then(function () {
+    var r = find(dump(), 'Canvas/LevelsPanel/Levels/LevelButton')[0].rect;
+    var x = r[0] + r[2] / 2, y = r[1] + r[3] / 2;
+    send('pointerdown', 1, 'mouse', x, y);
+    return later(0.1).then(function () { send('pointerup', 1, 'mouse', x, y); return later(2); });
+  }).then(function () {
+    var d = dump();
+    out.cubes = d.objects.filter(function (o) { return o.tag === 'box'; }).length;
+    out.before = find(d, 'Pen/Main Camera')[0].world;
+    // Two fingers spread apart: a pinch that zooms in.
+    send('pointerdown', 11, 'touch', 400, 300);
+    send('pointerdown', 12, 'touch', 600, 300);
+    for (var i = 1; i <= 5; ++i) {
+      send('pointermove', 11, 'touch', 400 - 30 * i, 300);
+      send('pointermove', 12, 'touch', 600 + 30 * i, 300);
+    }
+    send('pointerup', 11, 'touch', 250, 300);
+    send('pointerup', 12, 'touch', 750, 300);
+    return later(2);
+  }).then(function () {
+    out.after = find(dump(), 'Pen/Main Camera')[0].world;
+    out.pen = find(dump(), 'Pen')[0].world;
+    document.getElementById('out').textContent = JSON.stringify(out);
+  }).catch(function (e) { document.getElementById('out').textContent = 'error ' + e; });
+};
+</script>"""
+
+
+def pointer(server, work):
+    """The browser's own pointer events on the canvas: a click opens level 1, a two-finger
+    spread zooms in (and leaves the pen where it was)."""
+    with open(os.path.join(work, "scripts", "tap.html"), "w") as f:
+        f.write(TAP_PAGE)
+    dom = browse(server.url + "t/tap.html", os.path.join(work, "profile"), 12000, size=(1100, 700))
+    text = pre(dom, "out") or ""
+    check(text.startswith("{"), "the tapping page did not finish: %r" % text)
+    out = json.loads(text)
+    check(out["cubes"] > 0, "a click on level 1's button did not open it")
+    dist = lambda cam, pen: sum((c - p) ** 2 for c, p in zip(cam, pen)) ** 0.5
+    before, after = dist(out["before"], out["pen"]), dist(out["after"], out["pen"])
+    check(after < before * 0.9, "a two-finger spread did not zoom in: camera %.2f, then %.2f from the pen" % (before, after))
+    print("a click opened level 1 (%d cubes); a pinch brought the camera from %.1f to %.1f" % (out["cubes"], before, after))
+
+
 CASES = {"first-frame": first_frame, "win-reload": win_reload, "chinese": chinese,
-         "damaged-settings": damaged_settings, "downloads": downloads}
+         "damaged-settings": damaged_settings, "downloads": downloads, "pointer": pointer}
 
 
 def main():
