@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "helps/paint_helps.h"
 #include "scenes/art.h"
+#include "scenes/level_catalogue.h"
 #include "scenes/scene_options.h"
 
 namespace engine {
@@ -74,6 +75,9 @@ void build_drag_hint(engine::World& w, GameSceneParts& parts);
 
 // --- the pen with its marker and the main camera (pen_object.cpp)
 engine::SceneObject& build_pen(engine::World& w, engine::SceneObject& gem_template, GameSceneParts& parts);
+// Pictures dropped on the window become levels kept in `folder` (picture_drop.cpp).
+void build_picture_drop(engine::World& w, GameSceneParts& parts, const std::string& folder, const LevelLimits& limits);
+
 // Framing and zoom on the camera, between the bars; added after the screens, so that it runs after
 // their layout in every frame.
 void add_view_zoom(GameSceneParts& parts);

@@ -200,6 +200,14 @@ bool SdlWindow::pump(engine::World& world) {
       case SDL_KEYUP:
         if (int k = key_code(e.key.keysym.sym); k >= 0) input.release_key(k);
         break;
+      // A dropped file is a level to add; dropped text is not wanted, but SDL hands it over too.
+      case SDL_DROPFILE:
+      case SDL_DROPTEXT:
+        if (e.drop.file != nullptr) {
+          if (e.type == SDL_DROPFILE) input.drop_file(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
       default:
         break;
     }
