@@ -53,7 +53,7 @@ std::string usage() {
       "\n"
       "window\n"
       "  --headless            no window (offscreen rendering when GL is available)\n"
-      "  --size WxH            window size in pixels (default 1280x720)\n"
+      "  --size WxH            window size in pixels (default: the last run's, else 1280x720)\n"
       "  --frames N            run N frames, then exit\n"
       "  --screenshot PATH     write a PNG of the last frame before exit\n"
       "  --font PATH           UI font (default: the system's WenQuanYi Micro Hei)\n"
@@ -113,7 +113,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          auto x = v.find('x');
          return x != std::string::npos && to_int(v.substr(0, x), o.width) &&
                 to_int(v.substr(x + 1), o.height) && o.width > 0 && o.height > 0 &&
-                o.width <= 16384 && o.height <= 16384;
+                o.width <= 16384 && o.height <= 16384 && (o.size_given = true);
        }},
       {"--frames", [&](const std::string& v) { long n; return to_long(v, n) && n >= 0 && (o.frames = n, true); }},
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},

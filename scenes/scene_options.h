@@ -9,6 +9,7 @@ struct SceneOptions {
   std::string levels_dir;     // play this folder of pictures instead of the built-in levels
   std::string pictures_dir;   // the pictures the player added (kept here when dropped); empty: none
   bool dev = false;           // developer shortcuts (A: reset progress, N: next level)
+  bool desktop = false;       // a desktop build: a quit button, the window's own keys
 };
 
 }  // namespace scenes
