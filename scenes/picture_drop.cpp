@@ -28,21 +28,21 @@ using helps::Words;
 // Why a file was refused; "{file}" is its name.
 Words refusal_words(Refusal r) {
   switch (r) {
-    case Refusal::missing: return {"“{file}” can't be found", "找不到“{file}”"};
+    case Refusal::missing: return {"\"{file}\" can't be found", "找不到“{file}”"};
     case Refusal::link:
-      return {"“{file}” is a link: drop the picture itself", "“{file}”是链接，请拖入图片本身"};
+      return {"\"{file}\" is a link: drop the picture itself", "“{file}”是链接，请拖入图片本身"};
     case Refusal::folder:
-      return {"“{file}” is a folder, not a picture", "“{file}”是文件夹，不是图片"};
+      return {"\"{file}\" is a folder, not a picture", "“{file}”是文件夹，不是图片"};
     case Refusal::not_a_file:
-      return {"“{file}” is not a picture file", "“{file}”不是图片文件"};
-    case Refusal::too_large: return {"“{file}” is too large", "“{file}”太大了"};
+      return {"\"{file}\" is not a picture file", "“{file}”不是图片文件"};
+    case Refusal::too_large: return {"\"{file}\" is too large", "“{file}”太大了"};
     case Refusal::not_a_picture:
-      return {"“{file}” is not a PNG or JPEG picture", "“{file}”不是 PNG 或 JPEG 图片"};
+      return {"\"{file}\" is not a PNG or JPEG picture", "“{file}”不是 PNG 或 JPEG 图片"};
     case Refusal::damaged:
-      return {"“{file}” is damaged and can't be read", "“{file}”已损坏，无法读取"};
+      return {"\"{file}\" is damaged and can't be read", "“{file}”已损坏，无法读取"};
     case Refusal::empty:
-      return {"“{file}” has too little to paint", "“{file}”可涂的内容太少"};
-    case Refusal::not_saved: return {"“{file}” could not be saved", "无法保存“{file}”"};
+      return {"\"{file}\" has too little to paint", "“{file}”可涂的内容太少"};
+    case Refusal::not_saved: return {"\"{file}\" could not be saved", "无法保存“{file}”"};
     case Refusal::none: break;
   }
   return {"", ""};
@@ -68,7 +68,7 @@ std::string short_name(const std::string& name) {
     i += n ? n : 1;
     ++chars;
   }
-  return i < shown.size() ? shown.substr(0, i) + "…" : shown;
+  return i < shown.size() ? shown.substr(0, i) + helps::in_language("...", "…") : shown;
 }
 
 std::string say_one(const DropOutcome& o) {

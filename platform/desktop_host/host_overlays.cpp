@@ -173,9 +173,13 @@ void DesktopHost::show_page(const std::string& title, const std::string& body) {
 void DesktopHost::show_toast(const std::string& text) {
   auto& w = world_;
   if (auto* old = overlay("HostToast")) w.destroy(*old);
-  auto& toast = engine::ui::box(w, root(), "HostToast", {0.5f, 0}, {0.5f, 0}, {640, 64}, {0, 170});
+  // As tall as its text's lines (a long one wraps).
+  constexpr float kWidth = 640, kFont = 26, kLine = 32;
+  const int lines = std::max(1, w.text_measure().measure("", int(kFont), text, kWidth).lines);
+  const float height = 64 + kLine * float(lines - 1);
+  auto& toast = engine::ui::box(w, root(), "HostToast", {0.5f, 0}, {0.5f, 0}, {kWidth, height}, {0, 170});
   engine::ui::image(toast, {0.1f, 0.1f, 0.12f, 0.85f}, false);
-  engine::ui::label(w, toast, text, 26, kWhite);
+  engine::ui::label(w, toast, text, int(kFont), kWhite);
   toast.add<OverlayTimer>([&](OverlayTimer& t) {
     t.remaining = config_.toast_seconds > 0 ? config_.toast_seconds : 2;
     t.fade = 0.5f;

@@ -159,13 +159,13 @@ TEST(PictureDrop, ARefusedFileGetsAToastSayingWhyAndChangesNothing) {
     const char* toast;
     const char* log;  // why, in the log
   } cases[] = {
-      {"damaged.png", "“damaged.png” is damaged and can't be read", "damaged picture"},
-      {"notes.txt", "“notes.txt” is not a PNG or JPEG picture", "not a PNG or JPEG picture"},
-      {"holiday", "“holiday” is a folder, not a picture", "a folder"},
-      {"link.png", "“link.png” is a link: drop the picture itself", "a link, not the picture itself"},
-      {"huge.png", "“huge.png” is too large", "file is 40 MiB, larger than 32 MiB"},
-      {"clear.png", "“clear.png” has too little to paint", "no opaque pixel"},
-      {"missing.png", "“missing.png” can't be found", "can't be opened (No such file or directory)"},
+      {"damaged.png", "\"damaged.png\" is damaged and can't be read", "damaged picture"},
+      {"notes.txt", "\"notes.txt\" is not a PNG or JPEG picture", "not a PNG or JPEG picture"},
+      {"holiday", "\"holiday\" is a folder, not a picture", "a folder"},
+      {"link.png", "\"link.png\" is a link: drop the picture itself", "a link, not the picture itself"},
+      {"huge.png", "\"huge.png\" is too large", "file is 40 MiB, larger than 32 MiB"},
+      {"clear.png", "\"clear.png\" has too little to paint", "no opaque pixel"},
+      {"missing.png", "\"missing.png\" can't be found", "can't be opened (No such file or directory)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -177,7 +177,7 @@ TEST(PictureDrop, ARefusedFileGetsAToastSayingWhyAndChangesNothing) {
   }
   // A folder dropped with a slash at its end is named by its own name.
   g.drop({dir / "holiday" / ""});
-  EXPECT_EQ(g.last_toast(), "“holiday” is a folder, not a picture");
+  EXPECT_EQ(g.last_toast(), "\"holiday\" is a folder, not a picture");
 }
 
 TEST(PictureDrop, SeveralAtOnceAreCountedInOneToastInTheGamesLanguage) {
