@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/services.h"
+#include "engine/object.h"
 #include "engine/world.h"
 #include "i18n/FileManager.h"
 #include "i18n/LanguageManager.h"

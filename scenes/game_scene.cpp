@@ -9,10 +9,12 @@
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "engine/world.h"
 #include "game/Spawner.h"
+#include "game/colors.h"
 #include "game/gamemanager.h"
 #include "game/uimanager.h"
 #include "helps/text_fit.h"
@@ -90,7 +92,7 @@ void build_game_scene(engine::World& world, const SceneOptions& options) {
   // The level catalogue: the built-in levels, then the pictures the player added; or only the
   // folder the command line names.
   std::string folder = options.levels_dir.empty() ? (root / "levels").string() : options.levels_dir;
-  LevelLimits limits{.max_colors = 9 + alpha.size(), .max_hints = hints.size(), .max_side = 256};
+  LevelLimits limits{.max_colors = game::label_count(alpha), .max_hints = hints.size(), .max_side = 256};
   auto catalogue = load_level_catalogue(w.resources(), w.log(), folder, limits);
   if (options.levels_dir.empty())
     for (auto& added : load_added_pictures(w.resources(), w.log(), options.pictures_dir, limits))

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 
 namespace scenes::style {

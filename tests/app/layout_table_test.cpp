@@ -18,6 +18,7 @@
 #include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/render.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "game/PenController.h"
 #include "game/boxgrid.h"

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/content_hash.h"
+#include "engine/object.h"
+#include "engine/ui.h"
 #include "game/btnlvl.h"
 #include "game/colors.h"
 #include "game/gamemanager.h"

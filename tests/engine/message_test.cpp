@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "engine/object.h"
 #include "engine/world.h"
 
 namespace enginetest {

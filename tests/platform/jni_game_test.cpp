@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/object.h"
 #include "engine/testing/test_services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
