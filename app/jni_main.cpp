@@ -333,7 +333,8 @@ void JNICALL message(JNIEnv* env, jclass, jlong handle, jstring object, jstring 
     std::shared_ptr<Game> game = games().get(handle);
     engine::MethodArg text;
     if (arg) text = from_jstring(env, arg);
-    game->world.post_message(from_jstring(env, object), from_jstring(env, method), std::move(text));
+    if (!game->world.post_message(from_jstring(env, object), from_jstring(env, method), std::move(text)))
+      throw BadState(kMessageQueueFull);
     return 0;
   });
 }

@@ -93,6 +93,9 @@ std::string usage() {
       "  --export-texts [FILE] write the interface's texts as language-table rows to FILE and exit\n"
       "                        (default: languageconfig.txt in the data folder)\n"
       "  --help                this text\n"
+      "environment\n"
+      "  CUBEPAINT_ASSETS      the folder of the game's files (levels, sounds, pictures); default:\n"
+      "                        the assets folder beside the program or above it, then ./assets\n"
       "\n"
       "The Android build configuration tool is its own program: cubepaint-buildconfig --help\n";
 }

@@ -14,6 +14,7 @@
 #include "drive/frame_log.h"
 #include "drive/scene_dump.h"
 #include "engine/printable.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window.h"
@@ -116,6 +117,9 @@ int run(const Options& options) {
     frame_context.real_time = simulated ? double(frame) * options.dt : now;
     window_memory.frame(window, frame_context.real_time);
     for (auto& d : drivers.drivers) d->before_frame(world, frame_context);
+    // Simulated time waits for the downloads under way, which take real time, so a scripted
+    // run's results come at the same simulated time on any machine.
+    if (simulated) world.downloader().finish_in_flight();
     const float dt = simulated ? float(options.dt) : float(std::clamp(now - last_time, 0.0, 0.25));
     last_time = now;
     world.step(dt);

@@ -88,10 +88,18 @@ void World::step(float real_dt) {
   input_.end_frame();
 }
 
-void World::post_message(std::string object, std::string method, MethodArg arg) {
+bool World::post_message(std::string object, std::string method, MethodArg arg) {
   auto& in = *internals_;
+  HostMessage m{std::move(object), std::move(method), std::move(arg)};
+  const size_t bytes = Internals::text_bytes(m);
   std::lock_guard lock(in.message_mutex);
-  in.messages.push_back({std::move(object), std::move(method), std::move(arg)});
+  if (in.messages.size() >= kMaxQueuedMessages || bytes > kMaxQueuedMessageBytes - in.message_bytes) {
+    ++in.refused_messages;
+    return false;
+  }
+  in.message_bytes += bytes;
+  in.messages.push_back(std::move(m));
+  return true;
 }
 
 void World::set_message_observer(std::function<void(const HostMessage&)> observer) {

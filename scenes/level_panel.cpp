@@ -138,9 +138,10 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
   }
   // The self-ad card (selfad_cards.cpp) has a band of its own above the banner while it shows.
   float bottom = kBannerUnits + 8;
-  if (auto* ad = panel.find("SelfAd"); ad && ad->rect()) {
-    ui::place(*ad, ui::at({0.5f, 0}, ad->rect()->size, {0, kBannerUnits + kSponsorGap}, {0.5f, 0}));
-    if (room_for_self_ad(ad)) bottom = kBannerUnits + kSponsorGap + ad->rect()->size.y + kSponsorGap;
+  auto* ad = panel.find("SelfAd");
+  if (auto* card = ad ? ad->get<engine::RectElement>() : nullptr) {
+    ui::place(*ad, ui::at({0.5f, 0}, card->size, {0, kBannerUnits + kSponsorGap}, {0.5f, 0}));
+    if (room_for_self_ad(ad)) bottom = kBannerUnits + kSponsorGap + card->size.y + kSponsorGap;
   }
   put("Levels", {{0, 0}, {1, 1}, {-2 * kPad, -(top + bottom)}, {0, (bottom - top) / 2}});
   put("Empty", {{0, 0.5f}, {1, 0.5f}, {-80, 120}, {0, 0}});

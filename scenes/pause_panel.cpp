@@ -28,7 +28,7 @@ constexpr float kCardW = 520, kCardH = 300;
 // The dialog and the self-ad card hanging under it (selfad_cards.cpp) stay centred together.
 void arrange(engine::SceneObject& card, engine::Vec2) {
   auto* ad = card.find("SelfAd");
-  const float below = room_for_self_ad(ad) ? ad->rect()->size.y + kSponsorGap : 0;
+  const float below = room_for_self_ad(ad) ? ad->get<engine::RectElement>()->size.y + kSponsorGap : 0;
   ui::place(card, ui::at({0.5f, 0.5f}, {kCardW, kCardH}, {0, below / 2}));
 }
 

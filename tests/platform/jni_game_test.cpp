@@ -315,6 +315,32 @@ TEST_F(JniGame, TheBackKeyGoesBackOneStepAsEscapeDoes) {
   EXPECT_THAT(control.calls(), Not(Contains("exitGame()")));
 }
 
+// CubepaintGame.message refuses too when the game's queue is full, and the game goes on.
+TEST_F(JniGame, AFloodOfMessagesIsRefusedOnceTheQueueIsFullAndTheQueuedOnesAllArrive) {
+  const std::string log_file = data.path() + "/game.log";
+  jlong h = start_demo({"--log", log_file});
+  ASSERT_NE(h, 0);
+  ASSERT_TRUE(frame(h, 1.0f / 60));
+  e->PushLocalFrame(16);
+  jstring object = platform::to_jstring(e, "ADManager"), method = platform::to_jstring(e, "onVideoClose");
+  std::vector<std::string> refusals;
+  for (size_t i = 0; i < engine::kMaxQueuedMessages + 3; ++i) {
+    e->CallStaticVoidMethod(game, message_id, h, object, method, nullptr);
+    if (e->ExceptionCheck()) refusals.push_back(take_exception(e));
+  }
+  e->PopLocalFrame(nullptr);
+  ASSERT_EQ(refusals.size(), 3u);
+  EXPECT_THAT(refusals[0], HasSubstr("java.lang.IllegalStateException: cubepaint: message refused"));
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(frame(h, 1.0f / 60));
+  stop(h);
+  started.clear();
+  std::string text = testing_support::read_file(log_file);
+  size_t closes = 0;
+  for (size_t at = text.find("==onVideoClose=="); at != std::string::npos; at = text.find("==onVideoClose==", at + 1)) ++closes;
+  EXPECT_EQ(closes, engine::kMaxQueuedMessages);
+  EXPECT_THAT(text, HasSubstr("3 host messages refused: the queue was full"));
+}
+
 TEST_F(JniGame, TheEngineLogAndTheHostLogAreWrittenAsOnTheDesktop) {
   control.set_activity(true);
   std::string log = data / "game.log", host_log = data / "host.jsonl";
