@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "scenes/scene_options.h"
 
 namespace app {
 
@@ -12,6 +11,7 @@ struct Options {
   // window and presentation
   bool headless = false;
   int width = 1280, height = 720;
+  bool size_given = false;               // --size named: the remembered window size is not used
   std::optional<long> frames;            // run this many frames, then exit
   std::string screenshot;                // PNG of the last frame before exit
   std::string font;                      // UI font file instead of the system CJK font
@@ -58,7 +58,5 @@ struct ParseResult {
 ParseResult parse_options(const std::vector<std::string>& args);
 // The --help text.
 std::string usage();
-// What the scenes take from the options.
-scenes::SceneOptions scene_options(const Options& options);
 
 }  // namespace app

@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 
 #include "drive/host_log.h"
 #include "drive/logging_host.h"
 #include "platform/desktop_host/desktop_host.h"
 #include "platform/desktop_host/interstitial_card.h"
 
+#include "engine/services.h"
 #include "platform/curl/curl_downloader.h"
 #include "platform/icu/icu_characters.h"
 #include "platform/picture/picture_codec.h"
@@ -80,6 +82,16 @@ engine::Services make_services(const Options& options, engine::World& world, std
                       engine::Severity::warning);
   }
   return s;
+}
+
+
+scenes::SceneOptions scene_options(const Options& options) {
+  // The pictures a player adds live next to the settings, in the data folder.
+  std::optional<std::string> data = platform::settings_folder(options.data_dir);
+  return {.region = options.region,
+          .levels_dir = options.levels_dir,
+          .pictures_dir = data ? (std::filesystem::path(*data) / "pictures").string() : std::string(),
+          .dev = options.dev};
 }
 
 }  // namespace app

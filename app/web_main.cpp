@@ -222,7 +222,8 @@ bool WebGame::start() {
     log.write("frame log '" + options_.frame_log + "' not written: a simulated run has no wall-clock figures",
               engine::Severity::warning);
 
-  scenes::register_scenes(world_, scene_options(options_));
+  // No pictures of the player's own in a page: nothing is dropped into it.
+  scenes::register_scenes(world_, {.region = options_.region, .levels_dir = options_.levels_dir, .dev = options_.dev});
   int scene = scenes::scene_index(options_.scene);
   world_.load_scene(scene < 0 ? scenes::kGameScene : scene);
 

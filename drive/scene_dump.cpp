@@ -8,6 +8,7 @@
 
 #include "engine/object.h"
 #include "engine/render.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 
 namespace drive {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/services.h"
+#include "engine/input.h"
 
 namespace engine {
 

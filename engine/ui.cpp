@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/error_boundary.h"
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/services.h"
 #include "engine/ui_joystick.h"
@@ -48,8 +49,21 @@ void Ui::lay_out_scroll_areas(World& world) {
   for (ScrollContent* s : lists) s->layout_children();
 }
 
+void Ui::go_back(World& world) const {
+  const std::vector<SceneObject*> order = draw_order(world);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    BackHandler* h = (*it)->get<BackHandler>();
+    if (!h || !h->enabled()) continue;
+    if (!h->on_back) return;
+    auto back = h->on_back;  // it may remove its own object
+    call_game_code(world.log(), {.object = *it, .component = h, .what = "back step"}, back);
+    return;
+  }
+}
+
 void Ui::process(World& world, const Input& input) {
   lay_out_scroll_areas(world);
+  if (input.key_down(kKeyEscape)) go_back(world);
   Vec2 at = input.pointer_position();
   // One hit test per frame serves hover, press and release: they all use this frame's position.
   SceneObject* under = hit(world, at);
@@ -94,15 +108,7 @@ void Ui::process(World& world, const Input& input) {
     dragging_.reset();
     drag_started_ = false;
     // A press survives only without a drag, so nothing moved under the pointer this frame.
-    if (b && over == b) {
-      try {
-        b->click();
-      } catch (const std::exception& e) {
-        world.log().write("button '" + b->object().name() + "': click failed: " + e.what(), Severity::error);
-      } catch (...) {
-        world.log().write("button '" + b->object().name() + "': click failed: unknown error", Severity::error);
-      }
-    }
+    if (b && over == b) call_game_code(world.log(), {.object = &b->object(), .component = b, .what = "click"}, [&] { b->click(); });
   }
   drive_joysticks(world, input, under);
 }

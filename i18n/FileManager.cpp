@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/utf8.h"
 #include "engine/world.h"

@@ -11,12 +11,15 @@ BUILD_PACKAGES=(
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgbm1
   fonts-wqy-microhei libicu-dev
 )
-TEST_PACKAGES=(libgtest-dev libgmock-dev googletest openjdk-17-jdk-headless python3)
+TEST_PACKAGES=(libgtest-dev libgmock-dev googletest openjdk-17-jdk-headless python3 appstream)
 BENCH_PACKAGES=(libbenchmark-dev python3)
 # The browser build (scripts/web.sh) and its page tests: emscripten, and Debian's chromium to
 # run the page headless; nlohmann-json and the CJK font as the desktop build has them.
 WEB_PACKAGES=(emscripten cmake ccache python3 nlohmann-json3-dev fonts-wqy-microhei)
 BROWSER_PACKAGES=(chromium)
+# The .deb of scripts/package.sh: dpkg-shlibdeps finds the libraries it needs, file tells CPack
+# which files are programs.
+PACKAGE_PACKAGES=(dpkg-dev file appstream)
 # clang with libFuzzer and the sanitizer runtimes, for scripts/fuzz.sh.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

@@ -13,9 +13,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kEscape = 27;
-
-// Counts the card's real time down, shows the seconds left, closes on Escape or at zero.
+// Counts the card's real time down, shows the seconds left, closes at zero.
 class CardTimer : public engine::ComponentOf<CardTimer> {
  public:
   float remaining = 3;
@@ -23,8 +21,9 @@ class CardTimer : public engine::ComponentOf<CardTimer> {
 
   void on_frame() override {
     remaining -= world().time().real_delta;
-    if (auto* t = countdown.get()) t->text = say(host_text::closes_in, false, std::to_string(std::max(0, int(std::ceil(remaining)))));
-    if (remaining <= 0 || world().input().key_down(kEscape)) world().destroy(object());
+    if (auto* t = countdown.get())
+      t->text = say(host_text::closes_in, false, std::to_string(std::max(0, int(std::ceil(remaining)))));
+    if (remaining <= 0) world().destroy(object());
   }
 };
 
@@ -87,6 +86,7 @@ void InterstitialCard::show() {
   auto& countdown = ui::text(ui::box(w, root, "Countdown", {1, 0}, {1, 0}, {260, 40}, {-150, 40}), "", 22,
                          Color{1, 1, 1, 0.85f});
 
+  root.add<engine::BackHandler>().on_back = [this] { close(); };  // Escape: as its close button
   root.add<CardTimer>([&](CardTimer& t) {
     t.remaining = config_.seconds > 0 ? config_.seconds : 3;
     t.countdown = &countdown;

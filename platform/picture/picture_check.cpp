@@ -37,7 +37,9 @@ struct FileCloser {
 
 }  // namespace
 
-bool read_picture_file(const std::string& path, size_t limit, std::vector<uint8_t>& out, std::string& error) {
+bool read_picture_file(const std::string& path, size_t limit, std::vector<uint8_t>& out, std::string& error,
+                       engine::PictureFault& fault) {
+  fault = engine::PictureFault::unreadable;
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::file_status status = fs::status(path, ec);
@@ -56,6 +58,7 @@ bool read_picture_file(const std::string& path, size_t limit, std::vector<uint8_
   }
   if (size > limit) {
     error = "file is " + bytes_text(size) + ", larger than " + bytes_text(limit);
+    fault = engine::PictureFault::too_large;
     return false;
   }
   FileCloser file{std::fopen(path.c_str(), "rb")};
@@ -70,6 +73,7 @@ bool read_picture_file(const std::string& path, size_t limit, std::vector<uint8_
     if (out.size() >= limit) {
       if (std::fgetc(file.f) == EOF) break;
       error = "file is larger than " + bytes_text(limit);
+      fault = engine::PictureFault::too_large;
       return false;
     }
     out.resize(std::min(limit, std::max<size_t>(out.size() * 2, 64 * 1024)));
@@ -80,6 +84,7 @@ bool read_picture_file(const std::string& path, size_t limit, std::vector<uint8_
     return false;
   }
   out.resize(got);
+  fault = engine::PictureFault::none;
   return true;
 }
 
@@ -90,7 +95,8 @@ PictureLimits with_defaults(PictureLimits limits) {
 }
 
 bool check_picture(std::span<const uint8_t> bytes, const PictureLimits& limits, PictureHeader& header,
-                   std::string& error) {
+                   std::string& error, engine::PictureFault& fault) {
+  fault = engine::PictureFault::not_a_picture;
   if (bytes.empty()) {
     error = "empty file";
     return false;
@@ -100,6 +106,7 @@ bool check_picture(std::span<const uint8_t> bytes, const PictureLimits& limits, 
     error = "not a PNG or JPEG picture";
     return false;
   }
+  fault = engine::PictureFault::damaged;
   long w = 0, h = 0;
   bool sized = f == Format::png ? picture::png_header_size(bytes, w, h, error)
                                 : picture::jpeg_header_size(bytes, w, h, error);
@@ -107,6 +114,7 @@ bool check_picture(std::span<const uint8_t> bytes, const PictureLimits& limits, 
   const int side = limits.max_side;
   if (w <= 0 || h <= 0 || w > side || h > side) {
     error = "picture is " + size_text(w, h) + ", larger than " + size_text(side, side) + " or empty";
+    if (w > side || h > side) fault = engine::PictureFault::too_large;
     return false;
   }
   if (f == Format::png) {
@@ -115,6 +123,7 @@ bool check_picture(std::span<const uint8_t> bytes, const PictureLimits& limits, 
       return false;
     }
   }
+  fault = engine::PictureFault::none;
   header = {f == Format::png ? PictureFormat::png : PictureFormat::jpeg, int(w), int(h)};
   return true;
 }

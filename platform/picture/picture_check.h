@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources.h"
+
 namespace platform {
 
 // Largest accepted picture side by default, in pixels.
@@ -29,14 +31,15 @@ struct PictureHeader {
   int width = 0, height = 0;
 };
 
-// The header of `bytes` when a decoder may be handed them; false and the reason otherwise
-// ("empty file", "not a PNG or JPEG picture", "damaged picture header", "picture is W x H, larger
-// than ...", "damaged picture (...)"). `limits` as with_defaults gives them.
+// The header of `bytes` when a decoder may be handed them; false, the reason and its kind
+// otherwise ("empty file", "not a PNG or JPEG picture", "damaged picture header", "picture is
+// W x H, larger than ...", "damaged picture (...)"). `limits` as with_defaults gives them.
 bool check_picture(std::span<const uint8_t> bytes, const PictureLimits& limits, PictureHeader& header,
-                   std::string& error);
+                   std::string& error, engine::PictureFault& fault);
 
 // The whole file at `path`, at most `limit` bytes; false with a reason ("no such file", "file is
-// N MiB, larger than ...", "unreadable file (...)") when it can't be read.
-bool read_picture_file(const std::string& path, size_t limit, std::vector<uint8_t>& out, std::string& error);
+// N MiB, larger than ...", "unreadable file (...)") and its kind when it can't be read.
+bool read_picture_file(const std::string& path, size_t limit, std::vector<uint8_t>& out, std::string& error,
+                       engine::PictureFault& fault);
 
 }  // namespace platform

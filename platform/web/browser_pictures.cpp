@@ -49,34 +49,41 @@ engine::PictureResult BrowserPictures::read_file(const std::string& path) const 
   try {
     std::vector<uint8_t> bytes;
     PictureHeader header;
-    if (!read_picture_file(path, limits_.max_file_bytes, bytes, r.error) ||
-        !check_picture(bytes, limits_, header, r.error))
+    if (!read_picture_file(path, limits_.max_file_bytes, bytes, r.error, r.fault) ||
+        !check_picture(bytes, limits_, header, r.error, r.fault))
       return r;
     int32_t size[2] = {};
     switch (cpweb_picture_size(path.c_str(), size)) {
       case 0:
         r.error = "not decoded: the page decodes the pictures it ships before the game starts, no others";
+        r.fault = engine::PictureFault::unreadable;
         return r;
       case -1:
         r.error = take_text(cpweb_picture_error(path.c_str()));
+        r.fault = engine::PictureFault::damaged;
         return r;
       default:
         break;
     }
-    if (!fits(size[0], size[1], limits_, r.error)) return r;
+    if (!fits(size[0], size[1], limits_, r.error)) {
+      r.fault = engine::PictureFault::too_large;
+      return r;
+    }
     std::vector<uint8_t> rgba(size_t(size[0]) * size_t(size[1]) * 4);
     cpweb_picture_copy(path.c_str(), rgba.data());
     r.texture = std::make_shared<engine::Texture>(std::filesystem::path(path).stem().string(), size[0], size[1],
                                                   std::move(rgba));
   } catch (const std::bad_alloc&) {
     r.error = "out of memory";
+    r.fault = engine::PictureFault::too_large;
   }
   return r;
 }
 
 int BrowserPictures::start_decode(std::span<const uint8_t> bytes, std::string& error) {
   PictureHeader header;
-  if (!check_picture(bytes, limits_, header, error)) return 0;
+  engine::PictureFault fault;
+  if (!check_picture(bytes, limits_, header, error, fault)) return 0;
   const int job = next_job_++;
   cpweb_decode_start(job, bytes.data(), bytes.size());
   return job;
@@ -89,10 +96,12 @@ std::optional<engine::PictureResult> BrowserPictures::finish_decode(int job, con
   engine::PictureResult r;
   if (state < 0) {
     r.error = take_text(cpweb_decode_error(job));
+    r.fault = engine::PictureFault::damaged;
     cpweb_decode_drop(job);
     return r;
   }
   if (!fits(size[0], size[1], limits_, r.error)) {
+    r.fault = engine::PictureFault::too_large;
     cpweb_decode_drop(job);
     return r;
   }
@@ -103,6 +112,7 @@ std::optional<engine::PictureResult> BrowserPictures::finish_decode(int job, con
   } catch (const std::bad_alloc&) {
     cpweb_decode_drop(job);
     r.error = "out of memory";
+    r.fault = engine::PictureFault::too_large;
   }
   return r;
 }

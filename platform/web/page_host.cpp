@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/desktop_host/desktop_host.h"
+#include "engine/host_contract.h"
 #include "platform/desktop_host/host_texts.h"
 #include "platform/desktop_host/self_ads.h"
 
@@ -67,8 +67,9 @@ constexpr int kSelfAds = 3;  // the shipped self-ads, in turn
 
 std::string page_host_config(const PageHostConfig& config) {
   nlohmann::json c;
-  c["className"] = std::string(kHostClass);
-  for (const HostMethod& m : host_methods()) c["methods"][std::string(m.method)] = std::string(m.args);
+  c["className"] = std::string(engine::kHostClass);
+  for (const engine::HostMethod& m : engine::host_contract())
+    if (m.kind == engine::HostKind::call) c["methods"][std::string(m.name)] = std::string(m.args);
   c["answers"]["getGGtype"] = config.ggtype_fails ? nlohmann::json() : nlohmann::json(config.ggtype.value_or(1));
   c["answers"]["getLanguageType"] = config.language.value_or(2);
   c["noFill"] = config.no_fill;

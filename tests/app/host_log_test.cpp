@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "drive/host_log.h"
+#include "engine/services.h"
 
 namespace {
 
