@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/drivers.h"
+#include "app/frame_cost.h"
 #include "app/services.h"
 #include "app/window_memory.h"
 #include "drive/frame_log.h"
@@ -25,14 +26,6 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-drive::FrameCost frame_cost(const platform::FrameStats& s) {
-  return {.draw_calls = s.draw_calls,
-          .triangles = s.scene.triangles,
-          .grid_cubes = s.scene.grid_cubes,
-          .instanced_meshes = s.scene.instanced_meshes,
-          .instanced_glyphs = s.scene.instanced_glyphs};
-}
 
 double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/drivers.h"
+#include "app/frame_cost.h"
 #include "app/options.h"
 #include "drive/frame_log.h"
 #include "drive/host_log.h"
@@ -112,14 +113,6 @@ platform::PageHostConfig page_host(const Options& options, engine::World& world)
   host.domestic = options.region != "EN";  // CN and APP builds carry a domestic ad SDK
   host.streaming_assets = world.resources().streaming_assets_path();
   return host;
-}
-
-drive::FrameCost frame_cost(const platform::FrameStats& s) {
-  return {.draw_calls = s.draw_calls,
-          .triangles = s.scene.triangles,
-          .grid_cubes = s.scene.grid_cubes,
-          .instanced_meshes = s.scene.instanced_meshes,
-          .instanced_glyphs = s.scene.instanced_glyphs};
 }
 
 // The text of a file the run wrote into the page's file system.

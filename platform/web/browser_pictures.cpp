@@ -1,9 +1,10 @@
 #include "platform/web/browser_pictures.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <vector>
+
+#include "platform/web/js_text.h"
 
 extern "C" {
 void cpweb_pictures_preload(const char* roots, void (*done)(void*), void* arg);
@@ -19,13 +20,6 @@ void cpweb_decode_drop(int id);
 
 namespace platform {
 namespace {
-
-// A text the JavaScript side allocated, taken over.
-std::string take_text(char* s) {
-  std::string out = s ? s : "";
-  std::free(s);
-  return out;
-}
 
 // The decoded size must be the one the checks passed: a browser never makes a picture larger
 // than its header says, but the limits hold whatever it did.
@@ -59,7 +53,7 @@ engine::PictureResult BrowserPictures::read_file(const std::string& path) const 
         r.fault = engine::PictureFault::unreadable;
         return r;
       case -1:
-        r.error = take_text(cpweb_picture_error(path.c_str()));
+        r.error = take_js_text(cpweb_picture_error(path.c_str()));
         r.fault = engine::PictureFault::damaged;
         return r;
       default:
@@ -95,7 +89,7 @@ std::optional<engine::PictureResult> BrowserPictures::finish_decode(int job, con
   if (state == 0) return std::nullopt;
   engine::PictureResult r;
   if (state < 0) {
-    r.error = take_text(cpweb_decode_error(job));
+    r.error = take_js_text(cpweb_decode_error(job));
     r.fault = engine::PictureFault::damaged;
     cpweb_decode_drop(job);
     return r;

@@ -1,8 +1,8 @@
 #include "platform/web/browser_storage.h"
 
-#include <cstdlib>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/web/js_text.h"
 
 extern "C" {
 char* cpweb_storage_problem(const char* probe);
@@ -13,33 +13,22 @@ void cpweb_storage_remove(const char* key);
 }
 
 namespace platform {
-namespace {
-
-// A text the JavaScript side allocated, taken over; nothing for a null.
-std::string take(char* s) {
-  std::string out = s ? s : "";
-  std::free(s);
-  return out;
-}
-
-}  // namespace
-
 BrowserStorage::BrowserStorage(engine::Log& log, std::string name)
     : log_(log), name_(std::move(name)), prefix_("cubepaint/" + name_ + "/") {
-  if (std::string why = take(cpweb_storage_problem((prefix_ + "~probe").c_str())); !why.empty()) {
+  if (std::string why = take_js_text(cpweb_storage_problem((prefix_ + "~probe").c_str())); !why.empty()) {
     kept_ = false;
     log_.write(name_ + ": the browser stores nothing for this page (" + why + "); kept in memory for this run only",
                engine::Severity::warning);
     return;
   }
-  nlohmann::json keys = nlohmann::json::parse(take(cpweb_storage_keys(prefix_.c_str())), nullptr, false);
+  nlohmann::json keys = nlohmann::json::parse(take_js_text(cpweb_storage_keys(prefix_.c_str())), nullptr, false);
   if (!keys.is_array()) return;
   for (const auto& k : keys) {
     if (!k.is_string()) continue;
     const std::string full = k.get<std::string>();
     char* value = cpweb_storage_get(full.c_str());
     if (value == nullptr) continue;  // removed meanwhile by another tab
-    entries_[full.substr(prefix_.size())] = take(value);
+    entries_[full.substr(prefix_.size())] = take_js_text(value);
   }
 }
 
@@ -47,7 +36,7 @@ bool BrowserStorage::set(std::string_view key, std::string value) {
   const std::string stored = stored_key(key);
   entries_[std::string(key)] = value;
   if (!kept_) return false;
-  std::string why = take(cpweb_storage_set(stored.c_str(), value.c_str()));
+  std::string why = take_js_text(cpweb_storage_set(stored.c_str(), value.c_str()));
   if (why.empty()) return true;
   if (!told_refused_)
     log_.write(name_ + ": the browser refused to store '" + std::string(key) + "' (" + why +

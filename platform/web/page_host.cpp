@@ -1,6 +1,5 @@
 #include "platform/web/page_host.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +7,7 @@
 #include "engine/host_contract.h"
 #include "platform/desktop_host/host_texts.h"
 #include "platform/desktop_host/self_ads.h"
+#include "platform/web/js_text.h"
 
 extern "C" {
 char* cpweb_host_start(const char* config);
@@ -18,12 +18,6 @@ char* cpweb_host_sdk(const char* sdk, const char* method);
 
 namespace platform {
 namespace {
-
-std::string take(char* s) {
-  std::string out = s ? s : "";
-  std::free(s);
-  return out;
-}
 
 // Every text the page host shows, by the name it knows it by.
 constexpr std::pair<const char*, const HostText*> kTexts[] = {
@@ -86,7 +80,7 @@ std::string page_host_config(const PageHostConfig& config) {
 }
 
 PageHost::PageHost(engine::Log& log, PageHostConfig config) {
-  if (std::string why = take(cpweb_host_start(page_host_config(config).c_str())); !why.empty())
+  if (std::string why = take_js_text(cpweb_host_start(page_host_config(config).c_str())); !why.empty())
     log.write("page host not started: " + why + "; every host call fails", engine::Severity::warning);
 }
 
@@ -100,19 +94,19 @@ void PageHost::call_static(std::string_view class_name, std::string_view method,
   }
   const std::string cls(class_name), m(method);
   const std::string text = list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (std::string why = take(cpweb_host_call(cls.c_str(), m.c_str(), text.c_str())); !why.empty())
+  if (std::string why = take_js_text(cpweb_host_call(cls.c_str(), m.c_str(), text.c_str())); !why.empty())
     throw engine::HostError(why);
 }
 
 int32_t PageHost::query_int(std::string_view method) {
   int32_t value = 0;
   const std::string m(method);
-  if (std::string why = take(cpweb_host_query(m.c_str(), &value)); !why.empty()) throw engine::HostError(why);
+  if (std::string why = take_js_text(cpweb_host_query(m.c_str(), &value)); !why.empty()) throw engine::HostError(why);
   return value;
 }
 
 void PageInterstitial::request(const char* method) {
-  if (std::string why = take(cpweb_host_sdk("interstitial", method)); !why.empty())
+  if (std::string why = take_js_text(cpweb_host_sdk("interstitial", method)); !why.empty())
     log_.write(std::string("interstitial ") + method + " failed: " + why, engine::Severity::warning);
 }
 

@@ -1,11 +1,12 @@
 #include "platform/web/web_audio.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "platform/web/js_text.h"
 
 extern "C" {
 int cpweb_audio_available();
@@ -61,10 +62,8 @@ class WebPlayer : public engine::AudioPlayer {
     const int clip_state = cpweb_audio_clip_state(data->id, &length);
     if (clip_state < 0) {
       if (!data->told) {
-        char* why = cpweb_audio_clip_error(data->id);
-        state_->log.write("sound '" + data->path + "' not loaded: " + std::string(why ? why : ""),
+        state_->log.write("sound '" + data->path + "' not loaded: " + take_js_text(cpweb_audio_clip_error(data->id)),
                           engine::Severity::warning);
-        std::free(why);
       }
       data->told = true;
       return;

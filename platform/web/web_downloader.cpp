@@ -1,9 +1,10 @@
 #include "platform/web/web_downloader.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <vector>
+
+#include "platform/web/js_text.h"
 
 extern "C" {
 void cpweb_fetch_start(int id, const char* url, double max_bytes, double timeout_ms);
@@ -17,13 +18,6 @@ namespace platform {
 namespace {
 
 std::string mib(size_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MiB"; }
-
-std::string fetch_error(int id) {
-  char* s = cpweb_fetch_error(id);
-  std::string out = s ? s : "";
-  std::free(s);
-  return out;
-}
 
 // The name of the picture a URL names: its file stem.
 std::string picture_name(const std::string& url) {
@@ -84,7 +78,7 @@ bool WebDownloader::advance(Job& job) {
     if (state == 0) return false;
     const int id = std::exchange(job.fetching, 0);
     if (state < 0) {
-      r.error = fetch_error(id);
+      r.error = take_js_text(cpweb_fetch_error(id));
       cpweb_fetch_drop(id);
       return job.finished = true;
     }
