@@ -26,6 +26,7 @@
 namespace engine {
 
 class Camera;
+struct GridIndex;
 
 // Services for a world; any left null gets a null service that does nothing and says so once in
 // the log (tests pass the doubles of engine/testing).
@@ -113,6 +114,9 @@ class World {
   std::vector<SceneObject*> roots() const;
   // The first active main camera, or nullptr.
   Camera* main_camera();
+  // The meshes and labels sorted by grid cell (grid.h), brought up to date: read it afresh each
+  // frame, and keep none of its pointers.
+  const GridIndex& grid_index();
   // Changes whenever an object is created, freed, re-parented, shown or hidden, or a component is
   // added, enabled or disabled: what renderers and the UI keep between frames is redone then.
   uint64_t structure_version() const { return structure_version_; }
