@@ -1,12 +1,12 @@
+#include "app/drivers.h"
+
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
-#include "app/autoplay_driver.h"
-#include "app/driver.h"
-#include "app/printable.h"
-#include "app/script_driver.h"
+#include "drive/autoplay_driver.h"
+#include "drive/script_driver.h"
+#include "engine/printable.h"
 
 namespace app {
 
@@ -14,7 +14,8 @@ namespace {
 
 constexpr uintmax_t kMaxScriptBytes = 16 * 1024 * 1024;
 
-// The whole script file in `text`, or why it can't be had.
+// The whole script file in `text`, or why it can't be had. A stream that never ends (a device,
+// a pipe) is read only up to the size limit.
 std::string read_script(const std::string& path, std::string& text) {
   std::error_code ec;
   auto status = std::filesystem::status(path, ec);
@@ -24,11 +25,12 @@ std::string read_script(const std::string& path, std::string& text) {
     return "is larger than 16 MiB";
   std::ifstream in(path, std::ios::binary);
   if (!in) return "can't be read";
-  std::stringstream all;
-  all << in.rdbuf();
+  std::string all;
+  char chunk[64 * 1024];
+  while (all.size() <= kMaxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0) all.append(chunk, size_t(in.gcount()));
   if (in.bad()) return "can't be read";
-  text = all.str();
-  if (text.size() > kMaxScriptBytes) return "is larger than 16 MiB";
+  if (all.size() > kMaxScriptBytes) return "is larger than 16 MiB";
+  text = std::move(all);
   return {};
 }
 
@@ -40,18 +42,18 @@ DriverSet make_drivers(const Options& options, engine::World& world) {
   if (!options.script.empty()) {
     std::string text;
     if (std::string why = read_script(options.script, text); !why.empty()) {
-      set.error = "script '" + printable(options.script) + "' " + why;
+      set.error = "script '" + engine::printable(options.script) + "' " + why;
       return set;
     }
-    ScriptParse parsed = parse_script(text, options.script);
+    drive::ScriptParse parsed = drive::parse_script(text, options.script);
     if (!parsed.error.empty()) {
       set.error = parsed.error;
       return set;
     }
-    set.drivers.push_back(std::make_unique<ScriptDriver>(std::move(parsed.commands)));
+    set.drivers.push_back(std::make_unique<drive::ScriptDriver>(std::move(parsed.commands)));
   }
   if (options.autoplay) {
-    set.drivers.push_back(std::make_unique<AutoplayDriver>(AutoplayConfig{.first_level = options.level}));
+    set.drivers.push_back(std::make_unique<drive::AutoplayDriver>(drive::AutoplayConfig{.first_level = options.level}));
   }
 
   return set;

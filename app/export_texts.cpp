@@ -4,12 +4,13 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/scenes.h"
 #include "app/services.h"
+#include "engine/object.h"
 #include "engine/world.h"
 #include "i18n/FileManager.h"
 #include "i18n/LanguageManager.h"
 #include "platform/sqlite/open_settings.h"
+#include "scenes/scenes.h"
 
 namespace app {
 
@@ -30,8 +31,8 @@ int export_texts(const Options& options) {
   world.log().set_echo(false);
   if (!options.log_file.empty()) world.log().mirror_to_file(options.log_file);
   world.set_services(make_services(options, world));
-  register_scenes(world, options);
-  world.load_scene(kGameScene);
+  scenes::register_scenes(world, scene_options(options));
+  world.load_scene(scenes::kGameScene);
   world.step(float(options.dt));  // the first frame: level buttons made, panels translated
 
   i18n::LanguageManager* manager = i18n::LanguageManager::_instance.get();

@@ -7,8 +7,8 @@
 #include <functional>
 #include <map>
 
-#include "app/printable.h"
-#include "app/scenes.h"
+#include "engine/printable.h"
+#include "scenes/scenes.h"
 
 namespace app {
 namespace {
@@ -89,6 +89,9 @@ std::string usage() {
       "  --export-texts [FILE] write the interface's texts as language-table rows to FILE and exit\n"
       "                        (default: languageconfig.txt in the data folder)\n"
       "  --help                this text\n"
+      "environment\n"
+      "  CUBEPAINT_ASSETS      the folder of the game's files (levels, sounds, pictures); default:\n"
+      "                        the assets folder beside the program or above it, then ./assets\n"
       "\n"
       "The Android build configuration tool is its own program: cubepaint-buildconfig --help\n";
 }
@@ -118,7 +121,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--max-fps", [&](const std::string& v) { int n; return to_int(v, n) && n >= 0 && n <= 10000 && (o.max_fps = n, true); }},
       {"--frame-log", [&](const std::string& v) { o.frame_log = v; return !v.empty(); }},
       {"--levels", [&](const std::string& v) { o.levels_dir = v; return !v.empty(); }},
-      {"--scene", [&](const std::string& v) { o.scene = v; return scene_index(v) >= 0; }},
+      {"--scene", [&](const std::string& v) { o.scene = v; return scenes::scene_index(v) >= 0; }},
       {"--simulate", [&](const std::string& v) { double s; return to_double(v, s) && s >= 0 && (o.simulate = s, true); }},
       {"--dt", [&](const std::string& v) { return to_double(v, o.dt) && o.dt > 0 && o.dt <= 1; }},
       {"--script", [&](const std::string& v) { o.script = v; return !v.empty(); }},
@@ -155,11 +158,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       }
       const std::string& v = args[++i];
       if (!s->second(v)) {
-        r.error = "bad value for " + a + ": '" + printable(v) + "'";
+        r.error = "bad value for " + a + ": '" + engine::printable(v) + "'";
         return r;
       }
     } else {
-      r.error = "unknown option '" + printable(a) + "' (see --help)";
+      r.error = "unknown option '" + engine::printable(a) + "' (see --help)";
       return r;
     }
   }
@@ -171,6 +174,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     return r;
   }
   return r;
+}
+
+scenes::SceneOptions scene_options(const Options& options) {
+  return {.region = options.region, .levels_dir = options.levels_dir, .dev = options.dev};
 }
 
 }  // namespace app

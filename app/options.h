@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "scenes/scene_options.h"
+
 namespace app {
 
 struct Options {
@@ -55,5 +57,7 @@ struct ParseResult {
 ParseResult parse_options(const std::vector<std::string>& args);
 // The --help text.
 std::string usage();
+// What the scenes take from the options.
+scenes::SceneOptions scene_options(const Options& options);
 
 }  // namespace app

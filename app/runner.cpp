@@ -8,20 +8,29 @@
 #include <cstring>
 #include <thread>
 
-#include "app/driver.h"
-#include "app/frame_log.h"
-#include "app/printable.h"
-#include "app/scene_dump.h"
-#include "app/scenes.h"
+#include "app/drivers.h"
 #include "app/services.h"
+#include "drive/frame_log.h"
+#include "drive/scene_dump.h"
+#include "engine/printable.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window.h"
+#include "scenes/scenes.h"
 
 namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+drive::FrameCost frame_cost(const platform::FrameStats& s) {
+  return {.draw_calls = s.draw_calls,
+          .triangles = s.scene.triangles,
+          .grid_cubes = s.scene.grid_cubes,
+          .instanced_meshes = s.scene.instanced_meshes,
+          .instanced_glyphs = s.scene.instanced_glyphs};
+}
 
 double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -36,7 +45,7 @@ int run(const Options& options) {
   bool quit = false;  // set by a driver or by the host's "exitGame"
   // Echo and mirror first, so what the backends say while they start (settings, sound) is seen.
   if (!open_logs(options, world)) {
-    std::fprintf(stderr, "cubepaint: --log '%s' can't be written (%s)\n", printable(options.log_file).c_str(),
+    std::fprintf(stderr, "cubepaint: --log '%s' can't be written (%s)\n", engine::printable(options.log_file).c_str(),
                  std::strerror(errno));
     return 2;
   }
@@ -65,7 +74,7 @@ int run(const Options& options) {
   // A frame-rate cap replaces the display's and the game's: no vertical sync, the loop's own
   // pacing (none at 0).
   if (options.max_fps) window.set_vsync(false);
-  FrameLog frame_log(world.log(), simulated ? std::string() : options.frame_log);
+  drive::FrameLog frame_log(world.log(), simulated ? std::string() : options.frame_log);
   if (simulated && !options.frame_log.empty())
     world.log().write("frame log '" + options.frame_log + "' not written: a simulated run has no wall-clock figures",
                       engine::Severity::warning);
@@ -73,12 +82,12 @@ int run(const Options& options) {
   Clock::time_point last_frame_start = start;
   const bool unthrottled = window.headless() || options.max_fps.has_value();
 
-  register_scenes(world, options);
-  int scene = scene_index(options.scene);
-  world.load_scene(scene < 0 ? kGameScene : scene);
+  scenes::register_scenes(world, scene_options(options));
+  int scene = scenes::scene_index(options.scene);
+  world.load_scene(scene < 0 ? scenes::kGameScene : scene);
 
   std::vector<std::string> shots;
-  FrameContext frame_context;
+  drive::FrameContext frame_context;
   frame_context.screenshot = [&](const std::string& path) {
     if (!renderer) {
       world.log().write("screenshot '" + path + "' skipped: rendering is off", engine::Severity::warning);
@@ -102,6 +111,9 @@ int run(const Options& options) {
     const Clock::time_point frame_start = Clock::now();
     frame_context.real_time = simulated ? double(frame) * options.dt : now;
     for (auto& d : drivers.drivers) d->before_frame(world, frame_context);
+    // Simulated time waits for the downloads under way, which take real time, so a scripted
+    // run's results come at the same simulated time on any machine.
+    if (simulated) world.downloader().finish_in_flight();
     const float dt = simulated ? float(options.dt) : float(std::clamp(now - last_time, 0.0, 0.25));
     last_time = now;
     world.step(dt);
@@ -115,7 +127,7 @@ int run(const Options& options) {
       shots.clear();
       window.present();
       frame_log.frame(frame, now, std::chrono::duration<double, std::milli>(frame_start - last_frame_start).count(),
-                      renderer->stats());
+                      frame_cost(renderer->stats()));
       last_frame_start = frame_start;
       // Wall-clock figures stay out of simulated runs, whose logs must repeat exactly.
       if (!first_drawn && !simulated) {
@@ -147,7 +159,7 @@ int run(const Options& options) {
       world.log().write("screenshot '" + options.screenshot + "' skipped: rendering is off", engine::Severity::warning);
     }
   }
-  if (!options.dump.empty()) write_scene_dump(world, world.time().real_time, options.dump);
+  if (!options.dump.empty()) drive::write_scene_dump(world, world.time().real_time, options.dump);
   return 0;
 }
 

@@ -3,11 +3,12 @@
 #include <charconv>
 #include <cstdio>
 
-#include "app/host_log.h"
-#include "app/interstitial_card.h"
-#include "app/logging_host.h"
+#include "drive/host_log.h"
+#include "drive/logging_host.h"
 #include "platform/desktop_host/desktop_host.h"
+#include "platform/desktop_host/interstitial_card.h"
 
+#include "engine/services.h"
 #include "platform/curl/curl_downloader.h"
 #include "platform/picture/picture_codec.h"
 #include "platform/sdl/mixer_audio.h"
@@ -50,7 +51,7 @@ engine::Services make_services(const Options& options, engine::World& world, std
                                HostFactory make_host) {
   engine::Services s;
   // One host log for the program: the host bridge and the SDK stand-ins write to it.
-  auto host_log = make_host_log(options, world);
+  auto host_log = drive::make_host_log(options.host_log, world);
   s.settings = platform::open_settings(options.data_dir, world.log());
   // One decoder for the pictures read from the assets and those fetched by the downloader.
   auto pictures = std::make_shared<platform::PictureCodec>();
@@ -65,9 +66,9 @@ engine::Services make_services(const Options& options, engine::World& world, std
   // --- host bridge (the desktop host unless one is given) goes here
   std::shared_ptr<engine::HostBridge> host =
       make_host ? make_host(world) : desktop_host(options, world, std::move(quit));
-  s.host = std::make_shared<LoggingHost>(std::move(host), host_log);
+  s.host = std::make_shared<drive::LoggingHost>(std::move(host), host_log);
   // --- interstitial SDK (interstitial card) goes here
-  s.interstitial = std::make_shared<InterstitialCard>(world, host_log);
+  s.interstitial = std::make_shared<drive::LoggingInterstitial>(std::make_shared<platform::InterstitialCard>(world), host_log);
   // --- today's date (--date) goes here
   engine::Date d;
   if (!options.date.empty() &&

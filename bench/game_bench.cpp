@@ -12,15 +12,15 @@
 #include <memory>
 #include <vector>
 
-#include "app/autoplay_driver.h"
-#include "app/options.h"
-#include "app/scenes.h"
-#include "app/script_driver.h"
+#include "drive/autoplay_driver.h"
+#include "drive/script_driver.h"
 #include "engine/testing/memory_resources.h"
 #include "engine/testing/memory_settings.h"
 #include "engine/testing/recording_audio.h"
 #include "engine/testing/recording_interstitial.h"
 #include "engine/world.h"
+#include "scenes/scene_options.h"
+#include "scenes/scenes.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ struct BigLevel {
         .audio = std::make_shared<engine::RecordingAudio>(),
         .resources = resources,
         .interstitial = std::make_shared<engine::RecordingInterstitial>()});
-    app::Options options;
+    scenes::SceneOptions options;
     options.levels_dir = (dir / "levels").string();
-    app::build_game_scene(*world, options);
+    scenes::build_game_scene(*world, options);
     for (int i = 0; i < 3; ++i) world->step(1.0f / 60);
   }
   ~BigLevel() { fs::remove_all(dir); }
@@ -71,7 +71,7 @@ void BM_GridBuild128(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     BigLevel level;
-    app::press_level_button(*level.world, 1);
+    drive::press_level_button(*level.world, 1);
     level.world->step(1.0f / 60);  // the press frame: the builder is copied
     state.ResumeTiming();
     level.world->step(1.0f / 60);  // the builder's first frame: the whole grid
@@ -86,8 +86,8 @@ BENCHMARK(BM_GridBuild128)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_AutoplayFrame128(benchmark::State& state) {
   BigLevel level;
   auto& w = *level.world;
-  app::AutoplayDriver autoplay;
-  app::FrameContext frame;
+  drive::AutoplayDriver autoplay;
+  drive::FrameContext frame;
   // Up to the first painted cubes: past the loading cover and the build.
   while (w.find_all_with_tag("mygem").size() < 5 && w.time().real_time < 30) {
     frame.real_time = w.time().real_time;

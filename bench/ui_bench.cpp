@@ -8,15 +8,16 @@
 #include <fstream>
 #include <memory>
 
-#include "app/options.h"
-#include "app/scenes.h"
+#include "bench/offscreen.h"
 #include "engine/testing/memory_resources.h"
 #include "engine/testing/memory_settings.h"
 #include "engine/testing/recording_audio.h"
 #include "engine/testing/recording_interstitial.h"
+#include "engine/ui.h"
 #include "engine/world.h"
-#include "bench/offscreen.h"
 #include "platform/sdl/asset_paths.h"
+#include "scenes/scene_options.h"
+#include "scenes/scenes.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ struct LevelPanel {
         .interstitial = std::make_shared<engine::RecordingInterstitial>()});
     world->screen().width = 1280;
     world->screen().height = 720;
-    app::Options options;
+    scenes::SceneOptions options;
     options.levels_dir = (dir / "levels").string();
-    app::build_game_scene(*world, options);
+    scenes::build_game_scene(*world, options);
     // Past the logo cover and the first layout.
     for (int i = 0; i < 240; ++i) world->step(1.0f / 60);
     world->input().move({640, 300});  // the pointer rests over the panel

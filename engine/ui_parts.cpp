@@ -60,4 +60,23 @@ Button& button(World& w, SceneObject& parent, std::string name, std::string capt
   return b;
 }
 
+Vec2 canvas_units(const SceneObject& o) {
+  const auto& s = o.world().screen();
+  float scale = o.rect() ? o.rect()->scale() : 1;
+  if (!(scale > 0)) scale = 1;
+  return {float(s.width) / scale, float(s.height) / scale};
+}
+
+void place(SceneObject& o, const Placement& p) {
+  auto* r = o.rect();
+  if (!r) return;
+  if (r->anchor_min != p.anchor_min) r->anchor_min = p.anchor_min;
+  if (r->anchor_max != p.anchor_max) r->anchor_max = p.anchor_max;
+  if (r->size != p.size) r->size = p.size;
+  if (r->pivot != p.pivot) r->pivot = p.pivot;
+  Vec3 local = o.local_position();
+  Vec3 want{p.offset.x, p.offset.y, local.z};
+  if (local != want) o.set_local_position(want);
+}
+
 }  // namespace engine::ui

@@ -27,4 +27,24 @@ SceneObject& canvas(World& w, std::string name, int sort_order);
 Button& button(World& w, SceneObject& parent, std::string name, std::string caption, Vec2 anchor, Vec2 size,
                Vec2 offset, Color c, std::function<void()> on_click);
 
+// --- layout that follows the window, in canvas units (the game's density-independent unit)
+// Size of the canvas above `o` in canvas units (the window when there is none).
+Vec2 canvas_units(const SceneObject& o);
+
+struct Placement {
+  Vec2 anchor_min{0.5f, 0.5f};
+  Vec2 anchor_max{0.5f, 0.5f};
+  Vec2 size{};    // added to the anchor box
+  Vec2 offset{};  // of the pivot from its anchor point
+  Vec2 pivot{0.5f, 0.5f};
+};
+
+// Puts `o`'s RectElement (and local position) where `p` says; nothing when it is there already.
+void place(SceneObject& o, const Placement& p);
+// Anchored at one point: the common case of a fixed-size element.
+inline Placement at(Vec2 anchor, Vec2 size, Vec2 offset = {},
+                    Vec2 pivot = {0.5f, 0.5f}) {
+  return {anchor, anchor, size, offset, pivot};
+}
+
 }  // namespace engine::ui

@@ -2,12 +2,20 @@
 
 #include <cmath>
 
+#include "engine/physics.h"
+#include "engine/services.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
 #include "engine/world_internals.h"
 
 namespace engine {
 
 World::World(Services services)
-    : services_(std::move(services)), internals_(std::make_unique<Internals>(*this)) {
+    : services_(std::move(services)),
+      physics_(std::make_unique<Physics>()),
+      tweens_(std::make_unique<Tweens>()),
+      ui_(std::make_unique<Ui>()),
+      internals_(std::make_unique<Internals>(*this)) {
   fill_default_services(services_, log_);
   log_.set_clock([this] { return time_.real_time; });
 }
@@ -16,6 +24,12 @@ World::~World() {
   // Handles read empty from here on; objects go without hooks, the world is ending.
   internals_->token.reset();
   internals_->destroy_all();
+}
+
+void World::Internals::UiModel::let_go(const Dying&) { ui.let_go(); }
+
+void World::Internals::UiModel::each_held(const std::function<void(const SceneObject&)>& held) const {
+  ui.each_held(held);
 }
 
 void World::set_services(Services s) {
@@ -55,26 +69,14 @@ void World::step(float real_dt) {
   ++time_.frame;
 
   in.deliver_messages();
-  try {
-    downloader().poll();
-  } catch (const std::exception& e) {
-    in.log_error(nullptr, nullptr, "download callback", e.what());
-  } catch (...) {
-    in.log_error(nullptr, nullptr, "download callback", "unknown error");
-  }
+  in.guarded("download callback", [&] { downloader().poll(); });
   in.run_starts(starts_due);
   in.run_physics();
-  try {
-    ui_.process(*this, input_);
-  } catch (const std::exception& e) {
-    in.log_error(nullptr, nullptr, "ui", e.what());
-  } catch (...) {
-    in.log_error(nullptr, nullptr, "ui", "unknown error");
-  }
+  in.guarded("ui", [&] { ui_->process(*this, input_); });
   in.run_frame_hooks();
   in.run_delayed_calls();
   in.run_routines();
-  tweens_.advance(time_.delta);
+  tweens_->advance(time_.delta);
   in.sweep();
   ENGINE_INVARIANT(in.to_destroy.empty() && in.marked == 0, "nothing stays marked after the sweep");
   in.stepping = false;
@@ -86,10 +88,18 @@ void World::step(float real_dt) {
   input_.end_frame();
 }
 
-void World::post_message(std::string object, std::string method, MethodArg arg) {
+bool World::post_message(std::string object, std::string method, MethodArg arg) {
   auto& in = *internals_;
+  HostMessage m{std::move(object), std::move(method), std::move(arg)};
+  const size_t bytes = Internals::text_bytes(m);
   std::lock_guard lock(in.message_mutex);
-  in.messages.push_back({std::move(object), std::move(method), std::move(arg)});
+  if (in.messages.size() >= kMaxQueuedMessages || bytes > kMaxQueuedMessageBytes - in.message_bytes) {
+    ++in.refused_messages;
+    return false;
+  }
+  in.message_bytes += bytes;
+  in.messages.push_back(std::move(m));
+  return true;
 }
 
 void World::set_message_observer(std::function<void(const HostMessage&)> observer) {

@@ -1,32 +1,38 @@
 #pragma once
 // The world: owns the objects of the current scene and the kept set, runs frames, and holds the
 // clocks and services. One function runs a frame (World::step); read it for "when does X run".
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/input.h"
 #include "engine/log.h"
-#include "engine/object.h"
+#include "engine/math.h"
 #include "engine/object_list.h"
-#include "engine/physics.h"
-#include "engine/ref.h"
-#include "engine/services.h"
 #include "engine/time.h"
-#include "engine/tween.h"
-#include "engine/ui.h"
 
 namespace engine {
 
+// Each in its own header: include what you use.
+class AudioDevice;
 class Camera;
+class Downloader;
 struct GridIndex;
+class HostBridge;
+class InterstitialSdk;
+class Physics;
+class Resources;
+class SceneObject;
+class SettingsStore;
+class TextMeasure;
+class Tweens;
+class Ui;
 
 // Services for a world; any left null gets a null service that does nothing and says so once in
 // the log (tests pass the doubles of engine/testing).
@@ -61,6 +67,12 @@ struct HostMessage {
   std::string method{};
   MethodArg arg{};
 };
+
+// Host messages waiting for a frame: at most this many, of this many bytes of text in all; a
+// frame hands out at most kMessagesPerFrame of them and leaves the rest to the next.
+inline constexpr size_t kMaxQueuedMessages = 4096;
+inline constexpr size_t kMaxQueuedMessageBytes = size_t(16) * 1024 * 1024;
+inline constexpr size_t kMessagesPerFrame = 256;
 
 class World {
  public:
@@ -139,16 +151,18 @@ class World {
   Screen& screen() { return screen_; }
 
   // --- messages from the host; any thread
-  void post_message(std::string object, std::string method, MethodArg arg = std::nullopt);
+  // Queues a message for the start of a later frame. False when the queue is full: the message
+  // is refused (the next frame logs how many were) and none already queued is dropped.
+  bool post_message(std::string object, std::string method, MethodArg arg = std::nullopt);
   // Observer of every message as it is handed out (the host log uses it).
   void set_message_observer(std::function<void(const HostMessage&)> observer);
 
   // --- services and systems
   Input& input() { return input_; }
   Log& log() { return log_; }
-  Physics& physics() { return physics_; }
-  Tweens& tweens() { return tweens_; }
-  Ui& ui() { return ui_; }
+  Physics& physics() { return *physics_; }
+  Tweens& tweens() { return *tweens_; }
+  Ui& ui() { return *ui_; }
   SettingsStore& settings() { return *services_.settings; }
   HostBridge& host() { return *services_.host; }
   Downloader& downloader() { return *services_.downloader; }
@@ -171,9 +185,9 @@ class World {
   Services services_;
   Screen screen_;
   Input input_;
-  Physics physics_;
-  Tweens tweens_;
-  Ui ui_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Tweens> tweens_;
+  std::unique_ptr<Ui> ui_;
   int active_scene_ = -1;
   uint64_t structure_version_ = 1;
   std::unique_ptr<Internals> internals_;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,8 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/error_boundary.h"
 #include "engine/grid.h"
 #include "engine/invariant.h"
+#include "engine/object.h"
 #include "engine/world.h"
 #include "engine/world_parts.h"
 
@@ -216,8 +219,8 @@ struct World::Internals {
   // whenever objects die; it is made again when next asked for.
   struct UiModel final : WorldPart {
     UiModel(std::vector<WorldPart*>& parts, const Ui& u) : WorldPart(parts), ui(u) {}
-    void let_go(const Dying&) override { ui.let_go(); }
-    void each_held(const std::function<void(const SceneObject&)>& held) const override { ui.each_held(held); }
+    void let_go(const Dying&) override;
+    void each_held(const std::function<void(const SceneObject&)>& held) const override;
     const char* name() const override { return "UI model"; }
     const Ui& ui;
   };
@@ -295,7 +298,10 @@ struct World::Internals {
 
   // --- host messages
   std::mutex message_mutex;
-  std::vector<HostMessage> messages;
+  std::deque<HostMessage> messages;
+  static size_t text_bytes(const HostMessage& m) { return m.object.size() + m.method.size() + (m.arg ? m.arg->size() : 0); }
+  size_t message_bytes = 0;     // text of the queued messages
+  size_t refused_messages = 0;  // since the last frame
   std::function<void(const HostMessage&)> message_observer;
 
   double physics_accumulator = 0;
@@ -320,10 +326,15 @@ struct World::Internals {
   void set_active_in_hierarchy(SceneObject& root, bool active);
   void hold() { ++hooks.hold_depth; }
   void release();
-  // Runs a call into game code; an error is logged with object, component and what was running.
+  // Runs a hook, delayed call, routine or message of `c` through the error boundary, counted as
+  // a hook (so a step from inside it is refused).
   template <class F>
   bool guarded(Component& c, std::string_view what, F&& fn);
-  void log_error(const SceneObject* obj, const Component* c, std::string_view what, std::string_view why);
+  // Runs a call into game code that belongs to no component through the error boundary.
+  template <class F>
+  bool guarded(std::string_view what, F&& fn) {
+    return call_game_code(world.log(), {.what = what}, std::forward<F>(fn));
+  }
 
   // frame phases (world_schedule.cpp)
   void deliver_messages();
@@ -333,8 +344,6 @@ struct World::Internals {
   void run_delayed_calls();
   void run_routines();
 };
-
-std::string type_name(const Component& c);
 
 namespace detail {
 // Handles copied while this scope is open are remapped through `map` (see remap_during_copy).
@@ -349,15 +358,7 @@ bool World::Internals::guarded(Component& c, std::string_view what, F&& fn) {
     explicit Depth(int& x) : d(++x) {}
     ~Depth() { --d; }
   } depth(hooks.hook_depth);
-  try {
-    fn();
-    return true;
-  } catch (const std::exception& e) {
-    log_error(c.object_, &c, what, e.what());
-  } catch (...) {
-    log_error(c.object_, &c, what, "unknown error");
-  }
-  return false;
+  return call_game_code(world.log(), {.object = c.object_, .component = &c, .what = what}, std::forward<F>(fn));
 }
 
 }  // namespace engine

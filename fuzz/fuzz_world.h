@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "app/options.h"
-#include "app/scenes.h"
 #include "engine/testing/memory_resources.h"
 #include "engine/testing/memory_settings.h"
 #include "engine/testing/recording_audio.h"
 #include "engine/testing/recording_interstitial.h"
 #include "engine/world.h"
+#include "scenes/scene_options.h"
+#include "scenes/scenes.h"
 
 namespace fuzzing {
 
@@ -39,7 +39,7 @@ inline std::filesystem::path scratch_folder(const std::string& tag) {
 struct GameWorld {
   std::shared_ptr<engine::MemoryResources> resources = std::make_shared<engine::MemoryResources>();
   std::unique_ptr<engine::World> world;
-  app::Options options;
+  scenes::SceneOptions options;
 
   // `levels` is the folder the catalogue lists; add_level() fills it.
   explicit GameWorld(const std::filesystem::path& levels) {
@@ -54,7 +54,7 @@ struct GameWorld {
 
   // Registers the program's scenes with `options` as they are now and loads `scene`.
   void start(int scene) {
-    app::register_scenes(*world, options);
+    scenes::register_scenes(*world, options);
     world->load_scene(scene);
   }
 

@@ -5,17 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/level_catalogue.h"
+#include "game/colors.h"
 #include "platform/picture/picture_codec.h"
+#include "scenes/level_catalogue.h"
 #include "tests/game/game_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static platform::PictureCodec codec;
   // The scene's labels and hint colours bound the palette, as the game's catalogue does.
-  static const app::LevelLimits limits{
-      .max_colors = 9 + gametest::Game().alpha.size(), .max_hints = 20, .max_side = 256};
+  static const scenes::LevelLimits limits{
+      .max_colors = game::label_count(gametest::Game().alpha), .max_hints = 20, .max_side = 256};
   engine::PictureResult picture = codec.decode({data, size}, "level");
-  if (!picture.ok() || !app::level_problem(*picture.texture, limits).empty()) return 0;
+  if (!picture.ok() || !scenes::level_problem(*picture.texture, limits).empty()) return 0;
   gametest::Game game;
   game.build({picture.texture});
   game.step();

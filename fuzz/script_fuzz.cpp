@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/driver.h"
-#include "app/script_driver.h"
+#include "drive/driver.h"
+#include "drive/script_driver.h"
 #include "engine/resources.h"
 #include "fuzz/fuzz_world.h"
 
@@ -20,7 +20,7 @@ std::shared_ptr<engine::Texture> level(int w, int h, int colours) {
   return t;
 }
 
-void run(std::vector<app::ScriptCommand> commands, int scene) {
+void run(std::vector<drive::ScriptCommand> commands, int scene) {
   static const auto levels = fuzzing::scratch_folder("script") / "levels";
   // A scene dump is written where the script says: here, only inside the scratch folder.
   for (auto& c : commands)
@@ -31,8 +31,8 @@ void run(std::vector<app::ScriptCommand> commands, int scene) {
   game.add_level("01.png", level(2, 1, 2));
   game.add_level("02.png", level(5, 4, 3));
   game.start(scene);
-  app::ScriptDriver driver(std::move(commands));
-  app::FrameContext frame;
+  drive::ScriptDriver driver(std::move(commands));
+  drive::FrameContext frame;
   bool quit = false;
   frame.screenshot = [](const std::string&) { return false; };
   frame.quit = [&quit] { quit = true; };
@@ -47,9 +47,9 @@ void run(std::vector<app::ScriptCommand> commands, int scene) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  app::ScriptParse parsed = app::parse_script(std::string(reinterpret_cast<const char*>(data), size), "fuzz");
+  drive::ScriptParse parsed = drive::parse_script(std::string(reinterpret_cast<const char*>(data), size), "fuzz");
   if (!parsed.error.empty()) return 0;
-  run(parsed.commands, app::kGameScene);
-  run(parsed.commands, app::kDemoScene);
+  run(parsed.commands, scenes::kGameScene);
+  run(parsed.commands, scenes::kDemoScene);
   return 0;
 }

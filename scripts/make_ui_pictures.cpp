@@ -22,7 +22,7 @@ struct Rgba {
 
 Rgba hex(unsigned v, float a = 1) { return {((v >> 16) & 255) / 255.f, ((v >> 8) & 255) / 255.f, (v & 255) / 255.f, a}; }
 
-// Colours of the game (app/scene_style.h) and the logo cover's marks.
+// Colours of the game (scenes/scene_style.h) and the logo cover's marks.
 const Rgba kInk = hex(0x29334d), kMuted = hex(0x666b73), kTeal = hex(0x299e8f), kTealDark = hex(0x1d7368),
            kTealLight = hex(0x3bb5a5), kGrey = hex(0xa9afb5), kGreyDark = hex(0x858b91), kGold = hex(0xf5cc4d),
            kGoldDark = hex(0xd9a521), kCoral = hex(0xe67359), kCoralDark = hex(0xb8513b), kWhite = hex(0xffffff);

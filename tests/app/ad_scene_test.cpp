@@ -6,22 +6,23 @@
 
 #include "ads/ADManager.h"
 #include "ads/Demo.h"
-#include "app/ad_objects.h"
-#include "app/scenes.h"
-#include "engine/ui_parts.h"
 #include "engine/testing/memory_settings.h"
 #include "engine/testing/recording_host.h"
+#include "engine/ui.h"
+#include "engine/ui_parts.h"
 #include "engine/world.h"
+#include "scenes/ad_objects.h"
+#include "scenes/scenes.h"
 
 namespace ui = engine::ui;
 
-namespace app {
+namespace scenes {
 namespace {
 
 struct AdScene {
   std::shared_ptr<engine::RecordingHost> host = std::make_shared<engine::RecordingHost>();
   std::unique_ptr<engine::World> world;
-  Options options;
+  scenes::SceneOptions options;
 
   explicit AdScene(const std::string& region) {
     host->answers["getGGtype"] = 1;
@@ -111,5 +112,22 @@ TEST(AdScene, DemoPanelHasAWorkingButtonForEveryOperation) {
   EXPECT_EQ(w.find("Canvas/Count/goodnum")->get<engine::Text>()->text, "1");
 }
 
+TEST(AdScene, ARewardVideoCompletedAfterTheDemoPanelLeftGrantsNothingAndShowsNoSuccessToast) {
+  AdScene s("EN");
+  auto& w = *s.world;
+  register_scenes(w, s.options);
+  w.load_scene(kDemoScene);
+  w.step(0.1f);
+  w.find("Canvas/menu/showVideo")->get<engine::Button>()->click();
+  w.find("Canvas/PlayGame")->get<engine::Button>()->click();
+  w.step(0.1f);
+  ASSERT_EQ(w.find_first<ads::Demo>(), nullptr) << "the game scene replaced the demo panel";
+  w.post_message("ADManager", "onVideoComplete");
+  w.step(0.1f);
+  EXPECT_EQ(w.settings().get("gooditme", 0), 0);
+  EXPECT_EQ(s.host->count("androidToast"), 0u);
+  EXPECT_TRUE(w.log().contains("==onVideoComplete== no reward: its receiver was destroyed"));
+}
+
 }  // namespace
-}  // namespace app
+}  // namespace scenes

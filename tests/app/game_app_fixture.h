@@ -8,10 +8,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/autoplay_driver.h"
-#include "app/driver.h"
-#include "app/options.h"
-#include "app/scenes.h"
+#include "drive/autoplay_driver.h"
+#include "drive/driver.h"
 #include "engine/testing/memory_resources.h"
 #include "engine/testing/memory_settings.h"
 #include "engine/testing/recording_audio.h"
@@ -19,6 +17,8 @@
 #include "engine/testing/recording_interstitial.h"
 #include "engine/world.h"
 #include "platform/sdl/sdl_resources.h"
+#include "scenes/scene_options.h"
+#include "scenes/scenes.h"
 
 namespace apptest {
 
@@ -39,10 +39,10 @@ struct GameScene {
   std::shared_ptr<engine::MemoryResources> resources = std::make_shared<engine::MemoryResources>();
   std::shared_ptr<engine::RecordingHost> host = std::make_shared<engine::RecordingHost>();  // answers nothing
   std::unique_ptr<engine::World> world;
-  app::Options options;
+  scenes::SceneOptions options;
   bool committed_assets = false;  // decode the repo's assets/ with the platform's reader instead
   std::function<void(engine::World&)> before_build;  // e.g. services that need the world
-  std::function<void(engine::World&, const app::Options&)> builder = app::build_game_scene;  // another scene
+  std::function<void(engine::World&, const scenes::SceneOptions&)> builder = scenes::build_game_scene;  // another scene
 
   explicit GameScene(const std::string& tag) : dir(temp_folder(tag)) {
     resources->streaming = (dir / "streaming").string();
@@ -69,8 +69,8 @@ struct GameScene {
   }
 
   // Runs frames of `dt` for `seconds` of real time, drivers first, as the runner does.
-  void run(double seconds, app::Driver* driver = nullptr, float dt = 1.0f / 60) {
-    app::FrameContext frame;
+  void run(double seconds, drive::Driver* driver = nullptr, float dt = 1.0f / 60) {
+    drive::FrameContext frame;
     double end = world->time().real_time + seconds;
     while (world->time().real_time < end - 1e-9) {
       frame.real_time = world->time().real_time;

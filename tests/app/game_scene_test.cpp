@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "ads/myadmanager.h"
-#include "app/autoplay_driver.h"
-#include "app/script_driver.h"
+#include "drive/autoplay_driver.h"
+#include "drive/script_driver.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -41,7 +41,7 @@ TEST(GameScene, FirstRunDefaultsAndAGridFromAFixturePicture) {
   EXPECT_EQ(s.settings->get("skin0"), 1);
   EXPECT_TRUE(s.settings->has("firsttime"));
   s.run(0.05);
-  ASSERT_TRUE(app::press_level_button(w, 1));
+  ASSERT_TRUE(drive::press_level_button(w, 1));
   s.run(0.05);
   EXPECT_EQ(w.find("LevelsPanel"), nullptr);  // hidden
   auto* sp = w.find_with_tag("spawn")->get<game::Spawner>();
@@ -83,8 +83,8 @@ TEST(GameScene, AutoplayPaintsThroughThePointerAndTheWinRunsItsSequence) {
   s.add_level("a.png", three_by_two());
   s.add_level("b.png", three_by_two());
   auto& w = s.build();
-  app::AutoplayDriver autoplay;
-  app::FrameContext frame;
+  drive::AutoplayDriver autoplay;
+  drive::FrameContext frame;
   double won_at = -1, shown_at = -1;
   while (w.time().real_time < 30 && shown_at < 0) {
     frame.real_time = w.time().real_time;
@@ -137,7 +137,7 @@ TEST(GameScene, ThePenMarkerFollowsAColourPickedDuringTheWin) {
   s.add_level("a.png", picture);
   auto& w = s.build();
   s.run(0.05);
-  app::press_level_button(w, 1);
+  drive::press_level_button(w, 1);
   s.run(0.05);
   auto* gm = game::gamemanager::instance.get();
   auto* pen = w.find_first<game::PenController>();
@@ -168,7 +168,7 @@ TEST(GameScene, BackAndResumeButtonsTogglePanelAndPen) {
   s.add_level("a.png", three_by_two());
   auto& w = s.build();
   s.run(0.05);
-  app::press_level_button(w, 1);
+  drive::press_level_button(w, 1);
   s.run(0.05);
   auto* gm = game::gamemanager::instance.get();
   EXPECT_TRUE(gm->gamrun);
@@ -214,8 +214,8 @@ TEST(GameScene, AutoplayWinsEveryCommittedLevel) {
   s.run(0.05);
   size_t count = game::gamemanager::instance->lvlcontent->child_count();
   ASSERT_GE(count, 16u);
-  app::AutoplayDriver autoplay;
-  app::FrameContext frame;
+  drive::AutoplayDriver autoplay;
+  drive::FrameContext frame;
   while (autoplay.wins() < int(count) && w.time().real_time < 3000) {
     frame.real_time = w.time().real_time;
     autoplay.before_frame(w, frame);

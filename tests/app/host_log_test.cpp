@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/host_log.h"
+#include "drive/host_log.h"
+#include "engine/services.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ TEST(HostLog, JsonStringEscapesAndKeepsUtf8) {
       {"bad \xff byte", "\"bad \xef\xbf\xbd byte\""},
       {"cut \xe5\x85", "\"cut \xef\xbf\xbd\xef\xbf\xbd\""},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(app::json_string(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(drive::json_string(in), out) << in;
 }
 
 TEST(HostLog, EntriesAreOneJsonObjectPerLineWithTheClock) {
   auto path = std::filesystem::temp_directory_path() / ("cp_hostlog_" + std::to_string(::getpid()) + ".jsonl");
   engine::Log log;
-  app::HostLog h;
+  drive::HostLog h;
   ASSERT_TRUE(h.open(path.string(), log));
   double now = 1.5;
   h.set_clock([&] { return now; });
@@ -56,7 +57,7 @@ TEST(HostLog, EntriesAreOneJsonObjectPerLineWithTheClock) {
 
 TEST(HostLog, UnwritablePathIsALogLineNotACrash) {
   engine::Log log;
-  app::HostLog h;
+  drive::HostLog h;
   EXPECT_FALSE(h.open("/nonexistent-dir/x/host.jsonl", log));
   EXPECT_TRUE(log.contains("host log '/nonexistent-dir/x/host.jsonl' not written"));
   h.sdk("interstitial", "cache");

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "app/interstitial_card.h"
+#include "drive/logging_host.h"
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "platform/desktop_host/interstitial_card.h"
 
 namespace {
 
 struct Card {
   engine::World world;
-  std::shared_ptr<app::HostLog> host = std::make_shared<app::HostLog>();
-  app::InterstitialCard card{world, host, {.seconds = 2, .sort_order = 0}};
+  std::shared_ptr<drive::HostLog> host = std::make_shared<drive::HostLog>();
+  std::shared_ptr<platform::InterstitialCard> shared =
+      std::make_shared<platform::InterstitialCard>(world, platform::InterstitialCardConfig{.seconds = 2, .sort_order = 0});
+  platform::InterstitialCard& card = *shared;
+  drive::LoggingInterstitial logged{shared, host};  // as the program wires it
   void run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += 0.1f) world.step(0.1f);
   }
@@ -17,11 +22,11 @@ struct Card {
 
 TEST(InterstitialCard, ShowsOnlyOnceLoadedAndLogsEveryRequest) {
   Card c;
-  c.card.show();
+  c.logged.show();
   EXPECT_FALSE(c.card.showing());
   EXPECT_TRUE(c.world.log().contains("interstitial not shown: none loaded"));
-  c.card.cache();
-  c.card.show();
+  c.logged.cache();
+  c.logged.show();
   EXPECT_TRUE(c.card.showing());
   auto* root = c.world.find("InterstitialCard");
   ASSERT_NE(root, nullptr);
@@ -49,7 +54,7 @@ TEST(InterstitialCard, EscapeOrTheCloseButtonCloseItEarly) {
   c.card.cache();
   c.card.show();
   c.run(0.2f);
-  c.world.input().press_key(27);
+  c.world.input().press_key(engine::kKeyEscape);
   c.run(0.1f);
   c.world.input().release_key(27);
   EXPECT_FALSE(c.card.showing());

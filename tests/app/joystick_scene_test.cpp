@@ -5,16 +5,16 @@
 #include <cmath>
 #include <string>
 
-#include "app/joystick_arena.h"
 #include "app/options.h"
-#include "app/scenes.h"
 #include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/ui_joystick.h"
 #include "engine/world.h"
+#include "helps/joystick_arena.h"
 #include "player/PlayerController.h"
+#include "scenes/scenes.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ struct Arena {
   explicit Arena(int w = 1280, int h = 720, std::string region = "EN") {
     world.screen().width = w;
     world.screen().height = h;
-    app::Options o;
+    scenes::SceneOptions o;
     o.region = std::move(region);
-    app::register_scenes(world, o);
-    world.load_scene(app::kJoystickScene);
+    scenes::register_scenes(world, o);
+    world.load_scene(scenes::kJoystickScene);
     world.step(kDt);
   }
   engine::SceneObject& player() { return *world.find("Player"); }
@@ -39,7 +39,7 @@ struct Arena {
 };
 
 TEST(JoystickScene, IsReachedByItsOptionName) {
-  EXPECT_EQ(app::scene_index("joystick"), app::kJoystickScene);
+  EXPECT_EQ(scenes::scene_index("joystick"), scenes::kJoystickScene);
   auto r = app::parse_options({"--scene", "joystick"});
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.options.scene, "joystick");
@@ -51,7 +51,7 @@ TEST(JoystickScene, TheWholeArenaIsInViewAndClearOfTheStickAtEveryWindowSize) {
     Arena a(w, h);
     auto* cam_obj = a.world.find("Main Camera");
     auto* camera = cam_obj->get<engine::Camera>();
-    auto* framing = cam_obj->get<app::ArenaCamera>();
+    auto* framing = cam_obj->get<helps::ArenaCamera>();
     engine::Rect stick = a.world.find("Canvas/Joystick")->rect()->screen_rect();
     ASSERT_FALSE(framing->bounds.empty());
     for (engine::Vec3 p : framing->bounds) {
@@ -109,7 +109,7 @@ TEST(JoystickScene, DraggingTheOnScreenStickSteersToo) {
 
 TEST(JoystickScene, ReachingTheGemCountsItAndMovesItElsewhere) {
   Arena a;
-  auto* hud = a.world.find("Canvas")->get<app::ArenaHud>();
+  auto* hud = a.world.find("Canvas")->get<helps::ArenaHud>();
   auto* gem = a.world.find("Gem");
   for (int n = 1; n <= 3; ++n) {
     engine::Vec3 at = gem->position();
@@ -122,9 +122,13 @@ TEST(JoystickScene, ReachingTheGemCountsItAndMovesItElsewhere) {
   }
 }
 
-TEST(JoystickScene, TheChineseBuildReadsInChinese) {
-  Arena a(1280, 720, "CN");
-  EXPECT_EQ(a.readout().rfind("位置", 0), 0u) << a.readout();
+TEST(JoystickScene, TheDomesticBuildsReadInChinese) {
+  for (auto [region, first_word] : {std::pair{"CN", "位置"}, {"APP", "位置"}, {"EN", "position"}}) {
+    Arena a(1280, 720, region);
+    EXPECT_EQ(a.readout().rfind(first_word, 0), 0u) << region << ": " << a.readout();
+    const std::string hint = a.world.find("Canvas/Hint")->get<engine::Text>()->text;
+    EXPECT_EQ(hint.rfind("拖动", 0) == 0, std::string(region) != "EN") << region << ": " << hint;
+  }
 }
 
 }  // namespace

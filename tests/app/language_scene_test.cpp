@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/translations.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "game/gamemanager.h"
@@ -14,6 +13,7 @@
 #include "i18n/ItemTransalte.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/guoneishow.h"
+#include "scenes/translations.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ struct Scene : apptest::GameScene {
 TEST(LanguageScene, EveryTranslationNamesAnEnglishTextOfTheScene) {
   Scene s("EN");
   s.build();  // before the first frame: the texts as the builders wrote them
-  for (const app::Translation& t : app::translations()) {
+  for (const scenes::Translation& t : scenes::translations()) {
     SCOPED_TRACE(std::string(t.path));
     engine::SceneObject& o = s.at(std::string(t.path));
     EXPECT_EQ(s.text(std::string(t.path)), t.english);
@@ -67,7 +67,7 @@ TEST(LanguageScene, OurChineseTextsSurviveAnotherTranslationPass) {
   Scene s("CN");
   s.build();
   s.run(0.05);
-  for (const app::Translation& t : app::translations())
+  for (const scenes::Translation& t : scenes::translations())
     EXPECT_EQ(i18n::LanguageManager::getLanguageText(std::string(t.chinese)), t.chinese) << t.chinese;
 }
 
@@ -79,7 +79,7 @@ TEST(LanguageScene, DomesticRegionsShowChineseFromTheFirstFrame) {
     w.step(1.0f / 60);
     EXPECT_TRUE(w.log().contains("1+2"));
     // What shows is Chinese; hidden panels turn Chinese as they are first shown.
-    for (const app::Translation& t : app::translations()) {
+    for (const scenes::Translation& t : scenes::translations()) {
       engine::SceneObject& o = s.at(std::string(t.path));
       EXPECT_EQ(s.text(std::string(t.path)), o.active_in_hierarchy() ? t.chinese : t.english) << t.path;
     }
@@ -92,7 +92,7 @@ TEST(LanguageScene, DomesticRegionsShowChineseFromTheFirstFrame) {
     EXPECT_TRUE(s.at("HealthCover").active_self());
     EXPECT_TRUE(i18n::guoneishow::hasshow.get(w));
     s.click("HUD/PauseButton");
-    for (const app::Translation& t : app::translations()) {
+    for (const scenes::Translation& t : scenes::translations()) {
       engine::SceneObject& o = s.at(std::string(t.path));
       EXPECT_EQ(s.text(std::string(t.path)), o.active_in_hierarchy() ? t.chinese : t.english) << t.path;
     }
@@ -115,7 +115,7 @@ TEST(LanguageScene, TheEnglishGameKeepsItsTexts) {
   auto& w = s.build();
   w.step(1.0f / 60);
   EXPECT_TRUE(w.log().contains("2+2"));
-  for (const app::Translation& t : app::translations()) EXPECT_EQ(s.text(std::string(t.path)), t.english) << t.path;
+  for (const scenes::Translation& t : scenes::translations()) EXPECT_EQ(s.text(std::string(t.path)), t.english) << t.path;
   EXPECT_EQ(s.text("PausePanel/Card/Title"), "PAUSE");
   EXPECT_EQ(s.at("HUD/BackButton/Label").get<Text>()->font, nullptr);
   EXPECT_FALSE(s.at("LevelsPanel/AgeRating").active_self());

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_dump.h"
-#include "app/script_driver.h"
+#include "drive/scene_dump.h"
+#include "drive/script_driver.h"
 #include "engine/object.h"
 #include "engine/render.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "game/PenController.h"
 #include "game/boxgrid.h"
@@ -24,9 +25,9 @@
 #include "game_app_fixture.h"
 #include "layout_checks.h"
 #include "platform/curl/curl_downloader.h"
-#include "platform/picture/picture_codec.h"
 #include "platform/desktop_host/desktop_host.h"
 #include "platform/desktop_host/host_style.h"
+#include "platform/picture/picture_codec.h"
 #include "platform/sdl/ttf_text_measure.h"
 
 namespace {
@@ -48,7 +49,7 @@ struct LaidOutGame {
   std::shared_ptr<platform::DesktopHost> host;
   engine::World* w = nullptr;
 
-  explicit LaidOutGame(WindowSize size, decltype(apptest::GameScene::builder) builder = app::build_game_scene) {
+  explicit LaidOutGame(WindowSize size, decltype(apptest::GameScene::builder) builder = scenes::build_game_scene) {
     scene.builder = std::move(builder);
     scene.options.levels_dir.clear();
     scene.options.region = size.region;
@@ -95,7 +96,7 @@ struct LaidOutGame {
       w->instantiate(*pen->gem, {.parent = cube->parent(), .position = cube->position() + engine::Vec3{0, 0.7f, 0}});
     }
   }
-  nlohmann::json dump() { return app::scene_dump(*w, w->time().real_time); }
+  nlohmann::json dump() { return drive::scene_dump(*w, w->time().real_time); }
 };
 
 std::string lines(const std::vector<std::string>& faults, size_t most = 6) {
@@ -144,7 +145,7 @@ TEST_P(LayoutTable, EveryScreenHoldsTogether) {
 
   // The largest picture, with the most colours.
   size_t count = game::gamemanager::instance->lvlcontent->child_count();
-  ASSERT_TRUE(app::press_level_button(w, int(count)));
+  ASSERT_TRUE(drive::press_level_button(w, int(count)));
   g.settle(0.6);
   auto level = g.dump();
   expect_laid_out(level, "level just started");
@@ -167,7 +168,7 @@ TEST_P(LayoutTable, EveryScreenHoldsTogether) {
   expect_laid_out(back, "level panel with Continue");
   EXPECT_TRUE(has_item(back, "Canvas/LevelsPanel/ResumeButton"));
 
-  ASSERT_TRUE(app::press_level_button(w, 1));
+  ASSERT_TRUE(drive::press_level_button(w, 1));
   g.settle(0.2);
   g.paint_all();
   g.settle(1.2);
@@ -189,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(SevenSizes, LayoutTable,
 class DemoLayout : public ::testing::TestWithParam<WindowSize> {};
 
 TEST_P(DemoLayout, EveryButtonShowsWholeBesideThePictureAndAboveTheBanner) {
-  LaidOutGame g(GetParam(), app::build_demo_scene);
+  LaidOutGame g(GetParam(), scenes::build_demo_scene);
   g.settle(4.2);  // past the 2 s to 4 s in which the panel hides its buttons
   g.click("Canvas/menu/showNativeImg");
   g.settle(0.1);
@@ -288,7 +289,7 @@ TEST(HostOverlayLayoutResize, TheVideoNarrowsAndWidensWithTheWindow) {
 // A window too low for every button (a 32:9 screen): the buttons scroll inside the band, clear of
 // the play button and the banner below it.
 TEST(DemoLayoutScroll, AWindowTooLowForEveryButtonScrollsThemAboveTheFooter) {
-  LaidOutGame g({2560, 720}, app::build_demo_scene);
+  LaidOutGame g({2560, 720}, scenes::build_demo_scene);
   g.settle(4.2);
   g.click("Canvas/menu/showNativeImg");
   g.settle(0.1);
@@ -309,7 +310,7 @@ TEST_P(LayoutFraming, EveryCommittedLevelStartsWholeInTheViewBand) {
   const size_t count = game::gamemanager::instance->lvlcontent->child_count();
   ASSERT_GE(count, 16u);
   for (size_t n = 1; n <= count; ++n) {
-    ASSERT_TRUE(app::press_level_button(w, int(n)));
+    ASSERT_TRUE(drive::press_level_button(w, int(n)));
     g.settle(0.1);
     engine::Rect top = w.find("Canvas/HUD")->rect()->screen_rect();
     engine::Rect bottom = w.find("Canvas/PaletteBar")->rect()->screen_rect();
@@ -331,7 +332,7 @@ TEST(LayoutTableResize, ALevelStaysWholeAndTidyWhenTheWindowChangesWhilePlaying)
   LaidOutGame g({1280, 720});
   auto& w = *g.w;
   g.settle(3);
-  ASSERT_TRUE(app::press_level_button(w, int(game::gamemanager::instance->lvlcontent->child_count())));
+  ASSERT_TRUE(drive::press_level_button(w, int(game::gamemanager::instance->lvlcontent->child_count())));
   g.settle(0.6);
   for (WindowSize s : {WindowSize{720, 1280}, WindowSize{800, 600}, WindowSize{2560, 1440}}) {
     w.screen().width = s.width;

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "app/level_catalogue.h"
+#include "scenes/level_catalogue.h"
 
 #include <new>
 #include <set>
 
-#include "engine/testing/memory_resources.h"
-#include "game/colors.h"
-#include "platform/sdl/sdl_resources.h"
 #include "engine/object.h"
+#include "engine/testing/memory_resources.h"
 #include "engine/ui.h"
+#include "game/colors.h"
 #include "game/gamemanager.h"
 #include "game_app_fixture.h"
+#include "platform/sdl/sdl_resources.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ TEST(LevelCatalogue, BadPicturesAreLeftOutWithOneLineEach) {
   resources.textures = s.resources->textures;
   resources.fails_on = "l_no_memory.png";
   engine::Log log;
-  app::LevelLimits limits{.max_colors = 40, .max_hints = 40, .max_side = 256};
-  auto levels = app::load_level_catalogue(resources, log, s.options.levels_dir, limits);
+  scenes::LevelLimits limits{.max_colors = 40, .max_hints = 40, .max_side = 256};
+  auto levels = scenes::load_level_catalogue(resources, log, s.options.levels_dir, limits);
   ASSERT_EQ(levels.size(), 3u);
   EXPECT_EQ(levels[0].file, "a_good.png");
   EXPECT_EQ(levels[1].file, "f_good.png");
@@ -81,8 +81,8 @@ TEST(LevelCatalogue, BadPicturesAreLeftOutWithOneLineEach) {
   EXPECT_EQ(log.lines().size(), std::size(want));
   for (auto [file, why] : want)
     EXPECT_TRUE(log.contains(std::string("level picture '") + file + "' skipped: " + why)) << file;
-  app::LevelLimits few_hints{.max_colors = 40, .max_hints = 2, .max_side = 0};
-  EXPECT_EQ(app::level_problem(*colours(3, 3, 3), few_hints), "more colours than hint colours (over 2)");
+  scenes::LevelLimits few_hints{.max_colors = 40, .max_hints = 2, .max_side = 0};
+  EXPECT_EQ(scenes::level_problem(*colours(3, 3, 3), few_hints), "more colours than hint colours (over 2)");
 }
 
 TEST(LevelCatalogue, FolderWithoutUsablePicturesGivesAnEmptyPanelWithAMessage) {
@@ -102,8 +102,8 @@ TEST(LevelCatalogue, FolderWithoutUsablePicturesGivesAnEmptyPanelWithAMessage) {
 TEST(LevelCatalogue, CommittedLevelsAreAllUsableAndCoverTheSizes) {
   engine::Log log;
   platform::SdlResources resources(log, {.assets_root = "assets", .font_path = ""});
-  app::LevelLimits limits{.max_colors = 40, .max_hints = 40, .max_side = 256};
-  auto levels = app::load_level_catalogue(resources, log, "assets/levels", limits);
+  scenes::LevelLimits limits{.max_colors = 40, .max_hints = 40, .max_side = 256};
+  auto levels = scenes::load_level_catalogue(resources, log, "assets/levels", limits);
   EXPECT_GE(levels.size(), 16u);
   size_t files = 0;
   for (auto& e : std::filesystem::directory_iterator("assets/levels")) files += e.path().extension() == ".png";

@@ -7,8 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "app/script_driver.h"
-#include "app/view_zoom.h"
+#include "drive/script_driver.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -17,6 +16,7 @@
 #include "game/chooseClr.h"
 #include "game/gamemanager.h"
 #include "game_app_fixture.h"
+#include "helps/view_zoom.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ struct Game : apptest::GameScene {
     return *w;
   }
   void level(int n) {
-    ASSERT_TRUE(app::press_level_button(*w, n));
+    ASSERT_TRUE(drive::press_level_button(*w, n));
     run(0.1);
   }
   game::PenController& pen() { return *w->find_first<game::PenController>(); }
@@ -72,7 +72,7 @@ TEST(ViewZoom, ZoomingWhileTheFingerRestsPaintsNothingAndMovesNothing) {
     g.add_level("big.png", engine::Texture::solid("big", 40, 40, kRed));
     auto& w = g.start();
     g.level(1);
-    auto* view = g.pen().object().find("Main Camera")->get<app::ViewZoom>();
+    auto* view = g.pen().object().find("Main Camera")->get<helps::ViewZoom>();
     float whole = view->distance();
     w.input().press({640, 420});
     g.run(0.1);
@@ -109,7 +109,7 @@ TEST(ViewZoom, StartsOnTheWholePictureAndZoomsOnlyBetweenCloseUpAndWhole) {
   g.add_level("big.png", engine::Texture::solid("big", 40, 40, kRed));
   auto& w = g.start();
   g.level(1);
-  auto* view = g.pen().object().find("Main Camera")->get<app::ViewZoom>();
+  auto* view = g.pen().object().find("Main Camera")->get<helps::ViewZoom>();
   EXPECT_FLOAT_EQ(view->distance(), view->farthest());
   EXPECT_LT(view->nearest(), view->farthest());
   w.input().move({640, 420});
@@ -134,7 +134,7 @@ TEST(ViewZoom, APictureWiderThan64StartsWhereItsLabelsAreLegibleAndZoomsOutToThe
   g.add_level("wide.png", engine::Texture::solid("wide", 72, 30, kRed));
   auto& w = g.start();
   g.level(1);
-  auto* view = g.pen().object().find("Main Camera")->get<app::ViewZoom>();
+  auto* view = g.pen().object().find("Main Camera")->get<helps::ViewZoom>();
   EXPECT_LT(view->distance(), view->farthest() * 0.8f);
   // A cube under the pen is drawn at least about 22 pixels wide (the screen's scale is 1 here).
   auto* cam = w.main_camera();

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "app/options.h"
-#include "app/scene_dump.h"
-#include "app/script_driver.h"
+#include "drive/scene_dump.h"
+#include "drive/script_driver.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/ui.h"
@@ -57,7 +57,7 @@ struct Scene {
 
 TEST(SceneDump, RectanglesTopLeftClippingTextsAndCameraPoints) {
   Scene s;
-  json d = app::scene_dump(s.w, 1.25);
+  json d = drive::scene_dump(s.w, 1.25);
   EXPECT_EQ(d["t"], 1.25);
   EXPECT_EQ(d["screen"], json::array({800, 600}));
   const json* box = object_at(d, "Canvas/Box");
@@ -98,12 +98,12 @@ TEST(SceneDump, TheScriptCommandAndTheExitOptionWriteIt) {
   auto dir = std::filesystem::temp_directory_path() / ("cp_dump_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string file = (dir / "d.json").string();
-  auto p = app::parse_script("0.5 dump " + file + "\n", "s");
+  auto p = drive::parse_script("0.5 dump " + file + "\n", "s");
   ASSERT_EQ(p.error, "");
   ASSERT_EQ(p.commands.size(), 1u);
   EXPECT_EQ(p.commands[0].verb, "dump");
-  app::ScriptDriver driver(p.commands);
-  app::FrameContext frame;
+  drive::ScriptDriver driver(p.commands);
+  drive::FrameContext frame;
   for (int i = 0; i < 40; ++i) {
     frame.real_time = s.w.time().real_time;
     driver.before_frame(s.w, frame);
@@ -113,19 +113,19 @@ TEST(SceneDump, TheScriptCommandAndTheExitOptionWriteIt) {
   json d = json::parse(in);
   EXPECT_NEAR(d["t"].get<double>(), 0.5, 1.0 / 60);
   EXPECT_NE(object_at(d, "Canvas/Box"), nullptr);
-  EXPECT_FALSE(app::write_scene_dump(s.w, 0, (dir / "no" / "such" / "d.json").string()));
+  EXPECT_FALSE(drive::write_scene_dump(s.w, 0, (dir / "no" / "such" / "d.json").string()));
   EXPECT_TRUE(s.w.log().contains("scene dump '" + (dir / "no" / "such" / "d.json").string() + "' not written"));
-  EXPECT_NE(app::parse_script("1 dump\n", "s").error, "");
+  EXPECT_NE(drive::parse_script("1 dump\n", "s").error, "");
   // The zoom's inputs come from scripts too.
-  auto zoom = app::parse_script("0 wheel -2\n0 pinch 1.5\n", "s");
+  auto zoom = drive::parse_script("0 wheel -2\n0 pinch 1.5\n", "s");
   ASSERT_EQ(zoom.error, "");
-  app::ScriptDriver zoomer(zoom.commands);
+  drive::ScriptDriver zoomer(zoom.commands);
   frame.real_time = 0;
   zoomer.before_frame(s.w, frame);
   EXPECT_EQ(s.w.input().scroll(), -2.0f);
   EXPECT_EQ(s.w.input().pinch(), 1.5f);
-  EXPECT_NE(app::parse_script("1 pinch 0\n", "s").error, "");
-  EXPECT_NE(app::parse_script("1 wheel\n", "s").error, "");
+  EXPECT_NE(drive::parse_script("1 pinch 0\n", "s").error, "");
+  EXPECT_NE(drive::parse_script("1 wheel\n", "s").error, "");
   std::filesystem::remove_all(dir);
 
   auto parsed = app::parse_options({"--dump", "x.json", "--verbose"});

@@ -1,11 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
-#include "app/driver.h"
-#include "app/script_driver.h"
+#include "app/drivers.h"
+#include "drive/script_driver.h"
 #include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -14,7 +18,7 @@
 namespace {
 
 TEST(Script, ParsesEveryCommandAndSkipsCommentsAndBlanks) {
-  auto p = app::parse_script(
+  auto p = drive::parse_script(
       "# a comment\n"
       "\n"
       "0 down 100 300\n"
@@ -63,7 +67,7 @@ TEST(Script, MalformedLinesNameTheirLine) {
       {"0 up now\n", "line 1: up takes nothing"},
   };
   for (const auto& [text, why] : cases) {
-    auto p = app::parse_script(text, "bad.txt");
+    auto p = drive::parse_script(text, "bad.txt");
     EXPECT_NE(p.error.find(why), std::string::npos) << text << " -> " << p.error;
     EXPECT_NE(p.error.find("bad.txt"), std::string::npos);
     EXPECT_TRUE(p.commands.empty());
@@ -88,6 +92,40 @@ TEST(Script, AScriptThatIsNotAReadableFileStopsTheRunWithItsReason) {
   std::filesystem::remove_all(dir);
 }
 
+// A stream that never ends is read up to the size limit, then refused: the writer of this pipe
+// finds it closed long before it could write everything it has.
+TEST(Script, AnEndlessStreamIsReadOnlyUpToTheSizeLimitThenRefused) {
+  const auto dir = std::filesystem::temp_directory_path() / ("cp_script_pipe_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "script").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  constexpr size_t kOffered = size_t(256) * 1024 * 1024;
+  std::atomic<size_t> written{0};
+  std::signal(SIGPIPE, SIG_IGN);  // the writer learns of the closed pipe from write()
+  std::thread writer([&] {
+    int fd = ::open(fifo.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    const std::string line(64 * 1024, '#');
+    while (written < kOffered) {
+      ssize_t n = ::write(fd, line.data(), line.size());
+      if (n <= 0) break;  // the reader has gone
+      written += size_t(n);
+    }
+    ::close(fd);
+  });
+  engine::World world;
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    app::Options options;
+    options.script = path;
+    auto set = app::make_drivers(options, world);
+    EXPECT_EQ(set.error, "script '" + path + "' is larger than 16 MiB");
+    EXPECT_TRUE(set.drivers.empty());
+  }
+  writer.join();
+  EXPECT_LT(written.load(), size_t(32) * 1024 * 1024);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Script, RunsCommandsAtTheirTimesThroughTheWorld) {
   engine::World world;
   int clicks = 0;
@@ -97,13 +135,13 @@ TEST(Script, RunsCommandsAtTheirTimesThroughTheWorld) {
   world.create("Go", d).add<engine::Button>().bind([&] { ++clicks; });
   std::vector<std::string> messages;
   world.set_message_observer([&](const engine::HostMessage& m) { messages.push_back(m.method + "|" + m.arg.value_or("-")); });
-  auto p = app::parse_script(
+  auto p = drive::parse_script(
       "0 down 10 300\n0.05 key a\n0.1 click Canvas/Go\n0.1 click Canvas/Missing\n0.2 host onVideoComplete 7\n"
       "0.2 timescale 0.5\n0.3 up\n",
       "s");
   ASSERT_EQ(p.error, "");
-  app::ScriptDriver driver(p.commands);
-  app::FrameContext frame;
+  drive::ScriptDriver driver(p.commands);
+  drive::FrameContext frame;
   bool saw_key = false, key_released = false;
   for (int i = 0; i < 30; ++i) {
     frame.real_time = world.time().real_time;
@@ -130,14 +168,14 @@ TEST(Script, RunsCommandsAtTheirTimesThroughTheWorld) {
 namespace {
 
 TEST(Script, HoldKeepsAKeyDownUntilItsReleaseAndArrowsHaveNames) {
-  EXPECT_EQ(app::key_code("left"), engine::kKeyLeft);
-  EXPECT_EQ(app::key_code("up"), engine::kKeyUp);
-  auto p = app::parse_script("0 hold right\n0.5 release right\n0.5 hold w\n", "s");
+  EXPECT_EQ(drive::key_code("left"), engine::kKeyLeft);
+  EXPECT_EQ(drive::key_code("up"), engine::kKeyUp);
+  auto p = drive::parse_script("0 hold right\n0.5 release right\n0.5 hold w\n", "s");
   ASSERT_EQ(p.error, "");
-  EXPECT_NE(app::parse_script("0 hold\n", "s").error.find("line 1: unknown key"), std::string::npos);
+  EXPECT_NE(drive::parse_script("0 hold\n", "s").error.find("line 1: unknown key"), std::string::npos);
   engine::World world;
-  app::ScriptDriver driver(p.commands);
-  app::FrameContext frame;
+  drive::ScriptDriver driver(p.commands);
+  drive::FrameContext frame;
   int held_frames = 0;
   for (int i = 0; i < 60; ++i) {
     frame.real_time = world.time().real_time;

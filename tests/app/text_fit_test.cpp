@@ -2,10 +2,11 @@
 // size their owner sets later; a text that can't fit is logged once.
 #include <gtest/gtest.h>
 
-#include "app/text_fit.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
+#include "helps/text_fit.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ TEST(TextFit, ShrinksToTheBoxGrowsBackAndFollowsItsOwner) {
   auto& box = ui::box(w, canvas, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 40});
   auto& t = ui::text(box, "Video: +10 coins", 40, {0, 0, 0, 1});  // 16 x 22 = 352 wide at 40
   auto& fits = ui::text(ui::box(w, canvas, "Short", {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 40}), "Go", 28, {0, 0, 0, 1});
-  canvas.add<app::TextFit>();
+  canvas.add<helps::TextFit>();
   w.step(0.02f);
   auto measured = [&](int size) { return w.text_measure().measure("", size, t.text, 300); };
   EXPECT_LT(t.font_size, 40);

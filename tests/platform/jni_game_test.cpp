@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/options.h"
-#include "app/scenes.h"
+#include "engine/object.h"
 #include "engine/testing/test_services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "scenes/scene_options.h"
+#include "scenes/scenes.h"
 #include "tests/platform/jni_vm.h"
 #include "tests/platform/temp_folder.h"
 
@@ -30,7 +31,7 @@ engine::Vec2 demo_button(const std::string& name) {
   engine::World w(engine::test_services());
   w.screen().width = 1280;
   w.screen().height = 720;
-  app::build_demo_scene(w, app::Options{});
+  scenes::build_demo_scene(w, scenes::SceneOptions{});
   w.step(0.02f);
   w.step(0.02f);
   engine::SceneObject* button = w.find("Canvas/menu/" + name);
@@ -275,6 +276,32 @@ TEST_F(JniGame, PointerInputDuringAFrameIsSeenFromTheNextFrame) {
   other.join();
   EXPECT_FALSE(frame(handle, 1.0f / 60));
   EXPECT_THAT(control.calls(), Contains("exitGame()"));
+}
+
+// CubepaintGame.message refuses too when the game's queue is full, and the game goes on.
+TEST_F(JniGame, AFloodOfMessagesIsRefusedOnceTheQueueIsFullAndTheQueuedOnesAllArrive) {
+  const std::string log_file = data.path() + "/game.log";
+  jlong h = start_demo({"--log", log_file});
+  ASSERT_NE(h, 0);
+  ASSERT_TRUE(frame(h, 1.0f / 60));
+  e->PushLocalFrame(16);
+  jstring object = platform::to_jstring(e, "ADManager"), method = platform::to_jstring(e, "onVideoClose");
+  std::vector<std::string> refusals;
+  for (size_t i = 0; i < engine::kMaxQueuedMessages + 3; ++i) {
+    e->CallStaticVoidMethod(game, message_id, h, object, method, nullptr);
+    if (e->ExceptionCheck()) refusals.push_back(take_exception(e));
+  }
+  e->PopLocalFrame(nullptr);
+  ASSERT_EQ(refusals.size(), 3u);
+  EXPECT_THAT(refusals[0], HasSubstr("java.lang.IllegalStateException: cubepaint: message refused"));
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(frame(h, 1.0f / 60));
+  stop(h);
+  started.clear();
+  std::string text = testing_support::read_file(log_file);
+  size_t closes = 0;
+  for (size_t at = text.find("==onVideoClose=="); at != std::string::npos; at = text.find("==onVideoClose==", at + 1)) ++closes;
+  EXPECT_EQ(closes, engine::kMaxQueuedMessages);
+  EXPECT_THAT(text, HasSubstr("3 host messages refused: the queue was full"));
 }
 
 TEST_F(JniGame, TheEngineLogAndTheHostLogAreWrittenAsOnTheDesktop) {

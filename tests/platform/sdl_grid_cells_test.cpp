@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/grid.h"
+#include "engine/object.h"
 #include "engine/render.h"
 #include "engine/world.h"
 #include "platform/sdl/grid_cells.h"

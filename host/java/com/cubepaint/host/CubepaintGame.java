@@ -37,7 +37,11 @@ public final class CubepaintGame {
      */
     public static native void pointer(long game, int action, float x, float y);
 
-    /** Posts a message to the scene object named object, as the host's callbacks do; any thread. */
+    /**
+     * Posts a message to the scene object named object, as the host's callbacks do; any thread.
+     * While 4096 messages wait for the game's frames, a new one is refused with an
+     * IllegalStateException (none queued is lost); a frame takes 256 of them.
+     */
     public static native void message(long game, String object, String method, String arg);
 
     /**

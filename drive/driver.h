@@ -1,0 +1,28 @@
+#pragma once
+// Drivers feed a running world between frames: the scenario script, the autoplayer. The runner
+// calls every driver before each frame and stops when one says the run is over.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+
+namespace drive {
+
+struct FrameContext {
+  double real_time = 0;  // real seconds since start, at the frame about to run
+  // Writes a PNG of the frame about to be drawn (after it is drawn); false when rendering is off.
+  std::function<bool(const std::string& path)> screenshot;
+  // Ends the run after the current frame (exit code 0).
+  std::function<void()> quit;
+};
+
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  // Runs before world.step() of every frame.
+  virtual void before_frame(engine::World& world, FrameContext& frame) = 0;
+};
+
+}  // namespace drive

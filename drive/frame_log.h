@@ -1,0 +1,39 @@
+#pragma once
+// The frame log of a run (--frame-log): a tab-separated line per drawn frame, then what the run
+// cost on the whole. For benchmarks of the whole program; wall-clock figures, so never written by
+// a simulated run, whose outputs must repeat exactly.
+#include <fstream>
+#include <string>
+
+#include "engine/log.h"
+
+namespace drive {
+
+// What the renderer counted for one drawn frame.
+struct FrameCost {
+  int draw_calls = 0;
+  int triangles = 0;
+  int grid_cubes = 0;        // drawn as the grid surface
+  int instanced_meshes = 0;  // other meshes, one instance each
+  int instanced_glyphs = 0;  // glyphs of other labels
+};
+
+class FrameLog {
+ public:
+  // Opens `path` (empty: no log); a log line names a file that can't be written.
+  FrameLog(engine::Log& log, const std::string& path);
+  bool on() const { return out_.is_open(); }
+  // One drawn frame: its number, its start in seconds since the run began, and the milliseconds
+  // since the last drawn frame began.
+  void frame(long number, double start, double ms, const FrameCost& cost);
+  // The closing lines: start-up to the first drawn frame, and the peak resident memory.
+  void finish(double first_frame_ms);
+
+ private:
+  std::ofstream out_;
+};
+
+// Peak resident memory of this process, MiB.
+double peak_resident_mib();
+
+}  // namespace drive
