@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/grid.h"
+#include "engine/object.h"
 #include "engine/render.h"
 #include "engine/testing/memory_resources.h"
 #include "engine/ui.h"
