@@ -21,6 +21,7 @@ namespace engine {
 
 // Each in its own header: include what you use.
 class AudioDevice;
+class CharacterClasses;
 class Camera;
 class Downloader;
 struct GridIndex;
@@ -44,6 +45,7 @@ struct Services {
   std::shared_ptr<Resources> resources{};
   std::shared_ptr<InterstitialSdk> interstitial{};
   std::shared_ptr<TextMeasure> text_measure{};  // default: an estimate from character counts (text_estimate.h)
+  std::shared_ptr<CharacterClasses> characters{};  // default: only 0 to 9 are digits (said once in the log)
   std::function<Date()> today{};  // the device's local date; default: the system clock
 };
 
@@ -170,6 +172,7 @@ class World {
   Resources& resources() { return *services_.resources; }
   InterstitialSdk& interstitial() { return *services_.interstitial; }
   TextMeasure& text_measure() { return *services_.text_measure; }
+  const CharacterClasses& characters() const { return *services_.characters; }
   Date today() const { return services_.today(); }
   const Services& services() const { return services_; }
 

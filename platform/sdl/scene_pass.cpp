@@ -1,7 +1,5 @@
 #include "platform/sdl/scene_pass.h"
 
-#include <SDL_ttf.h>
-
 #include <cstddef>
 #include <typeinfo>
 
@@ -293,9 +291,9 @@ int ScenePass::draw_labels(const std::string& font_path) {
     layout_generation_ = atlas_.generation();
     layout_font_ = font_path;
   }
-  TTF_Font* f = atlas_.font(font_path, kLabelPixels);
+  const FontMetrics* f = atlas_.font(font_path, kLabelPixels);
   if (f == nullptr) return 0;
-  const float cell_h = float(TTF_FontHeight(f));
+  const float cell_h = float(f->height);
   glyph_instances_.clear();
   for (const engine::Label3D* l : labels_left_) {
     const auto& label = *l;

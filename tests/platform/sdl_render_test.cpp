@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "platform/sdl/asset_paths.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/ttf_glyphs.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -29,7 +30,7 @@ class SdlOffscreenRender : public ::testing::Test {
   void SetUp() override {
     window_ = std::make_unique<platform::SdlWindow>(log_, platform::WindowConfig{kWidth, kHeight, true, "test"});
     if (!window_->has_gl()) GTEST_SKIP() << "no OpenGL 3.3 context on this machine: offscreen render tests skipped";
-    renderer_ = platform::GlRenderer::create(log_, &platform::SdlWindow::gl_proc);
+    renderer_ = platform::GlRenderer::create(log_, &platform::SdlWindow::gl_proc, glyphs_);
     ASSERT_NE(renderer_, nullptr) << "GL context exists but the renderer did not build";
     auto resources = std::make_shared<engine::MemoryResources>();
     std::string font = platform::find_cjk_font();
@@ -41,7 +42,7 @@ class SdlOffscreenRender : public ::testing::Test {
   }
 
   void use(platform::RendererOptions options) {
-    renderer_ = platform::GlRenderer::create(log_, &platform::SdlWindow::gl_proc, options);
+    renderer_ = platform::GlRenderer::create(log_, &platform::SdlWindow::gl_proc, glyphs_, options);
     ASSERT_NE(renderer_, nullptr);
   }
 
@@ -76,6 +77,7 @@ class SdlOffscreenRender : public ::testing::Test {
 
   int shot_ = 0;
   engine::Log log_;
+  std::shared_ptr<platform::GlyphSource> glyphs_ = std::make_shared<platform::TtfGlyphs>(log_);
   std::unique_ptr<platform::SdlWindow> window_;
   std::unique_ptr<platform::GlRenderer> renderer_;
   std::unique_ptr<engine::World> world_;
