@@ -24,6 +24,7 @@ class AudioDevice;
 class CharacterClasses;
 class Camera;
 class Downloader;
+struct GridIndex;
 class HostBridge;
 class InterstitialSdk;
 class Physics;
@@ -127,6 +128,9 @@ class World {
   std::vector<SceneObject*> roots() const;
   // The first active main camera, or nullptr.
   Camera* main_camera();
+  // The meshes and labels sorted by grid cell (grid.h), brought up to date: read it afresh each
+  // frame, and keep none of its pointers.
+  const GridIndex& grid_index();
   // Changes whenever an object is created, freed, re-parented, shown or hidden, or a component is
   // added, enabled or disabled: what renderers and the UI keep between frames is redone then.
   uint64_t structure_version() const { return structure_version_; }

@@ -202,8 +202,6 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
                     const std::string& font_path) {
   counts_ = {};
   if (!label_program_) return 0;
-  meshes_left_.clear();
-  labels_left_.clear();
   sheet_.set_font(font_path);
   if (options_.grid) {
     cells_.gather(world, sheet_, meshes_left_, labels_left_);
@@ -244,6 +242,9 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
     calls += draw_labels(font_path);
   }
   gl_.BindVertexArray(0);
+  // This frame's pointers go with it: none is left to read in the next, whose world may be another.
+  meshes_left_.clear();
+  labels_left_.clear();
   return calls;
 }
 
