@@ -31,7 +31,9 @@ int export_texts(const Options& options) {
   world.log().set_echo(false);
   if (!options.log_file.empty()) world.log().mirror_to_file(options.log_file);
   world.set_services(make_services(options, world));
-  scenes::register_scenes(world, scene_options(options));
+  scenes::SceneOptions scene = scene_options(options);
+  scene.desktop = true;  // the desktop's own texts too
+  scenes::register_scenes(world, scene);
   world.load_scene(scenes::kGameScene);
   world.step(float(options.dt));  // the first frame: level buttons made, panels translated
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -51,7 +52,7 @@ std::string usage() {
       "\n"
       "window\n"
       "  --headless            no window (offscreen rendering when GL is available)\n"
-      "  --size WxH            window size in pixels (default 1280x720)\n"
+      "  --size WxH            window size in pixels (default: the last run's, else 1280x720)\n"
       "  --frames N            run N frames, then exit\n"
       "  --screenshot PATH     write a PNG of the last frame before exit\n"
       "  --font PATH           UI font (default: the system's WenQuanYi Micro Hei)\n"
@@ -59,7 +60,8 @@ std::string usage() {
       "  --max-fps N           frames a second at most, 0 for as many as it can draw\n"
       "                        (default: the display's rate)\n"
       "game\n"
-      "  --levels DIR          play the PNG pictures of DIR instead of the built-in levels\n"
+      "  --levels DIR          play the pictures (PNG, JPEG) of DIR instead of the built-in\n"
+      "                        levels and the pictures you added\n"
       "  --scene NAME          game (default), demo (ad test panel), showcase or joystick\n"
       "  --dev                 developer keys: A resets all progress, N skips to the next level\n"
       "scenario runner\n"
@@ -68,9 +70,11 @@ std::string usage() {
       "  --script FILE         timed commands: 'T down X Y', 'T move X Y', 'T up', 'T key NAME',\n"
       "                        'T hold KEY', 'T release KEY', 'T wheel NOTCHES', 'T pinch FACTOR',\n"
       "                        'T pan DX DY', 'T click PATH', 'T level N', 'T timescale S',\n"
-      "                        'T screenshot FILE', 'T dump FILE', 'T host METHOD [ARG]'; T is\n"
-      "                        seconds from the start, X Y (and a pan's DX DY) are window\n"
-      "                        pixels with y measured upward from the bottom edge\n"
+      "                        'T screenshot FILE', 'T dump FILE', 'T drop FILE',\n"
+      "                        'T host METHOD [ARG]'; T is seconds from the start, X Y (and a\n"
+      "                        pan's DX DY) are window pixels with\n"
+      "                        y measured upward from the bottom edge\n"
+      "  --record-script FILE  write the run's pointer, wheel, pinch and pan input as a script for --script\n"
       "  --autoplay            play levels through the pointer until they are won\n"
       "  --level N             first level for --autoplay (default 1)\n"
       "  --log FILE            every log line as 'T<TAB>line'\n"
@@ -113,7 +117,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          auto x = v.find('x');
          return x != std::string::npos && to_int(v.substr(0, x), o.width) &&
                 to_int(v.substr(x + 1), o.height) && o.width > 0 && o.height > 0 &&
-                o.width <= 16384 && o.height <= 16384;
+                o.width <= 16384 && o.height <= 16384 && (o.size_given = true);
        }},
       {"--frames", [&](const std::string& v) { long n; return to_long(v, n) && n >= 0 && (o.frames = n, true); }},
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
@@ -126,6 +130,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--simulate", [&](const std::string& v) { double s; return to_double(v, s) && s >= 0 && (o.simulate = s, true); }},
       {"--dt", [&](const std::string& v) { return to_double(v, o.dt) && o.dt > 0 && o.dt <= 1; }},
       {"--script", [&](const std::string& v) { o.script = v; return !v.empty(); }},
+      {"--record-script", [&](const std::string& v) { o.record_script = v; return !v.empty(); }},
       {"--level", [&](const std::string& v) { return to_int(v, o.level) && o.level >= 1; }},
       {"--log", [&](const std::string& v) { o.log_file = v; return !v.empty(); }},
       {"--host-log", [&](const std::string& v) { o.host_log = v; return !v.empty(); }},
@@ -175,10 +180,6 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     return r;
   }
   return r;
-}
-
-scenes::SceneOptions scene_options(const Options& options) {
-  return {.region = options.region, .levels_dir = options.levels_dir, .dev = options.dev};
 }
 
 }  // namespace app

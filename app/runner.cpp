@@ -9,13 +9,16 @@
 #include <thread>
 
 #include "app/drivers.h"
+#include "app/frame_cost.h"
 #include "app/services.h"
+#include "app/window_memory.h"
 #include "drive/frame_log.h"
 #include "drive/scene_dump.h"
 #include "engine/printable.h"
 #include "engine/services.h"
 #include "engine/world.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/ttf_glyphs.h"
 #include "platform/sdl/window.h"
 #include "scenes/scenes.h"
 
@@ -23,14 +26,6 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-drive::FrameCost frame_cost(const platform::FrameStats& s) {
-  return {.draw_calls = s.draw_calls,
-          .triangles = s.scene.triangles,
-          .grid_cubes = s.scene.grid_cubes,
-          .instanced_meshes = s.scene.instanced_meshes,
-          .instanced_glyphs = s.scene.instanced_glyphs};
-}
 
 double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -62,9 +57,13 @@ int run(const Options& options) {
   window_config.width = options.width;
   window_config.height = options.height;
   window_config.headless = options.headless;
+  WindowMemory::restore(window_config, world.settings(), options.size_given);
   platform::SdlWindow window(world.log(), window_config);
+  WindowMemory window_memory(world.settings());
   std::unique_ptr<platform::GlRenderer> renderer;
-  if (window.has_gl()) renderer = platform::GlRenderer::create(world.log(), &platform::SdlWindow::gl_proc);
+  if (window.has_gl())
+    renderer = platform::GlRenderer::create(world.log(), &platform::SdlWindow::gl_proc,
+                                            std::make_shared<platform::TtfGlyphs>(world.log()));
   world.screen().width = window.width();
   world.screen().height = window.height();
   world.log().write("cubepaint " + std::to_string(window.width()) + "x" + std::to_string(window.height()) +
@@ -82,9 +81,11 @@ int run(const Options& options) {
   Clock::time_point last_frame_start = start;
   const bool unthrottled = window.headless() || options.max_fps.has_value();
 
-  scenes::register_scenes(world, scene_options(options));
-  int scene = scenes::scene_index(options.scene);
-  world.load_scene(scene < 0 ? scenes::kGameScene : scene);
+  scenes::SceneOptions scene = scene_options(options);
+  scene.desktop = true;
+  scenes::register_scenes(world, scene);
+  int index = scenes::scene_index(options.scene);
+  world.load_scene(index < 0 ? scenes::kGameScene : index);
 
   std::vector<std::string> shots;
   drive::FrameContext frame_context;
@@ -110,6 +111,7 @@ int run(const Options& options) {
     const double now = seconds_since(start);
     const Clock::time_point frame_start = Clock::now();
     frame_context.real_time = simulated ? double(frame) * options.dt : now;
+    window_memory.frame(window, frame_context.real_time);
     for (auto& d : drivers.drivers) d->before_frame(world, frame_context);
     // Simulated time waits for the downloads under way, which take real time, so a scripted
     // run's results come at the same simulated time on any machine.
@@ -148,6 +150,7 @@ int run(const Options& options) {
     }
   }
 
+  window_memory.flush(window);
   frame_log.finish(first_frame_ms);
   if (!options.screenshot.empty()) {
     if (renderer) {

@@ -4,9 +4,13 @@
 #include <memory>
 
 #include "app/options.h"
+#include "scenes/scene_options.h"
 #include "engine/world.h"
 
 namespace app {
+// What the scenes take from the options.
+scenes::SceneOptions scene_options(const Options& options);
+
 
 // Echoes the engine log to the terminal (unless a simulation writes its own log file) and
 // mirrors it to --log. Call it first, so what the backends say while they start is seen. False

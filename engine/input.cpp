@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -23,6 +24,8 @@ void Input::press_key(int code) {
 
 void Input::release_key(int code) { keys_held_.erase(code); }
 
+void Input::release_keys() { keys_held_.clear(); }
+
 void Input::add_scroll(float notches) {
   if (std::isfinite(notches)) scroll_ += notches;
 }
@@ -35,6 +38,8 @@ void Input::add_pan(Vec2 pixels) {
   if (std::isfinite(pixels.x) && std::isfinite(pixels.y)) pan_ = pan_ + pixels;
 }
 
+void Input::drop_file(std::string path) { dropped_.push_back(std::move(path)); }
+
 void Input::end_frame() {
   scroll_ = 0;
   pinch_ = 1;
@@ -42,6 +47,7 @@ void Input::end_frame() {
   down_ = false;
   released_ = false;
   keys_down_.clear();
+  dropped_.clear();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // The primary pointer and the keys, as the world's frames see them.
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -23,6 +25,8 @@ class Input {
   // Screen pixels the view was dragged by during this frame (two fingers, or the right or middle
   // mouse button), y up; the primary pointer takes no part.
   Vec2 pan() const { return pan_; }
+  // Paths of the files dropped on the window during this frame, in the order they came.
+  const std::vector<std::string>& dropped_files() const { return dropped_; }
 
   // Feeding (backends, scripts, tests). Key codes are in engine/keys.h.
   void press(Vec2 position);
@@ -30,11 +34,13 @@ class Input {
   void release();
   void press_key(int code);
   void release_key(int code);
+  void release_keys();  // every held key, as when the window loses the keyboard
   void add_scroll(float notches);
   void add_pinch(float factor);  // factors of one frame multiply; non-positive ones are ignored
   void add_pan(Vec2 pixels);     // moves of one frame add up; non-finite ones are ignored
+  void drop_file(std::string path);
   // Called by the world at the end of every frame: clears the went-down/went-up flags, the
-  // wheel, the pinch and the pan.
+  // wheel, the pinch, the pan and the dropped files.
   void end_frame();
 
  private:
@@ -43,6 +49,7 @@ class Input {
   float scroll_ = 0, pinch_ = 1;
   Vec2 pan_;
   std::unordered_set<int> keys_down_, keys_held_;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace engine

@@ -17,7 +17,10 @@ Log::~Log() {
 }
 
 void Log::write(std::string line, Severity severity) {
-  if (echo_ && severity >= echo_least_) std::fprintf(stderr, "%s\n", line.c_str());
+  if (echo_ && severity >= echo_least_) {
+    if (sink_) sink_(severity, line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
+  }
   if (mirror_) {
     std::fprintf(mirror_, "%.3f\t%s\n", clock_ ? clock_() : 0.0, line.c_str());
     std::fflush(mirror_);

@@ -1,8 +1,8 @@
 #include "helps/kept_painting.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "engine/content_hash.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/resources.h"
@@ -15,19 +15,11 @@
 namespace helps {
 
 std::string picture_key(const engine::Texture& picture) {
-  // FNV-1a over the size and the RGBA bytes: the same pixels give the same key whatever the
-  // file is called or how it was compressed.
-  uint64_t h = 0xcbf29ce484222325ull;
-  auto mix = [&h](uint8_t b) {
-    h ^= b;
-    h *= 0x100000001b3ull;
-  };
-  for (int v : {picture.width(), picture.height()})
-    for (int i = 0; i < 4; ++i) mix(uint8_t(uint32_t(v) >> (8 * i)));
-  for (uint8_t b : picture.rgba()) mix(b);
-  char text[64];
-  std::snprintf(text, sizeof text, "%dx%d:%016llx", picture.width(), picture.height(), static_cast<unsigned long long>(h));
-  return text;
+  // The content hash of the pixels, not of the file: the same pixels give the same key whatever
+  // the file is called or how it was compressed. The size goes in front, as the same bytes could
+  // be another shape.
+  return std::to_string(picture.width()) + "x" + std::to_string(picture.height()) + ":" +
+         engine::content_hash(picture.rgba());
 }
 
 size_t cube_count(const engine::Texture& picture) {
@@ -49,8 +41,8 @@ std::string painting_problem(const engine::Painting& painting, const engine::Tex
   return {};
 }
 
-std::optional<engine::Painting> kept_painting_of(engine::World& world, const engine::Texture& picture) {
-  const std::string key = picture_key(picture);
+std::optional<engine::Painting> kept_painting_of(engine::World& world, const engine::Texture& picture,
+                                                 const std::string& key) {
   std::optional<engine::Painting> kept = world.paintings().load(key);
   if (!kept) return std::nullopt;
   if (std::string why = painting_problem(*kept, picture); !why.empty()) {
@@ -76,7 +68,7 @@ void KeptPainting::on_start() {
   key_ = picture_key(picture);
   painting_ = engine::Painting::blank(picture.width(), picture.height());
   gather_cells();
-  if (std::optional<engine::Painting> kept = kept_painting_of(world(), picture)) restore(*kept);
+  if (std::optional<engine::Painting> kept = kept_painting_of(world(), picture, key_)) restore(*kept);
   gems_ = world().find_all_with_tag("mygem").size();
 }
 

@@ -29,16 +29,17 @@ struct LevelPicture {
   std::string file;
 };
 
-// The key a picture's painting is kept under: its size and a 64-bit FNV-1a hash of its pixels.
+// The key a picture's painting is kept under: its size and the content hash of its pixels.
 std::string picture_key(const engine::Texture& picture);
 // Pixels of `picture` that become cubes (alpha above 0).
 size_t cube_count(const engine::Texture& picture);
 // Why `painting` can't be a painting of `picture` (another size, a painted pixel without a
 // cube), or empty when it can.
 std::string painting_problem(const engine::Painting& painting, const engine::Texture& picture);
-// The kept painting of `picture` when it fits the picture; otherwise none, with a log line
-// naming the picture when a painting was found that doesn't fit.
-std::optional<engine::Painting> kept_painting_of(engine::World& world, const engine::Texture& picture);
+// The painting kept under `key` (picture_key(picture)) when it fits `picture`; otherwise none,
+// with a log line naming the picture when a painting was found that doesn't fit.
+std::optional<engine::Painting> kept_painting_of(engine::World& world, const engine::Texture& picture,
+                                                 const std::string& key);
 
 class KeptPainting : public engine::ComponentOf<KeptPainting> {
  public:

@@ -52,8 +52,14 @@ void LevelPanelState::update() {
     if (levels[i].picture) show_painting(*buttons->child(i), levels[i]);
 }
 
+const std::string& LevelPanelState::key_of(const engine::Texture& picture) {
+  auto& known = keys_[picture.id()];
+  if (known.first != picture.version() || known.second.empty()) known = {picture.version(), picture_key(picture)};
+  return known.second;
+}
+
 void LevelPanelState::show_painting(engine::SceneObject& card, const LevelPicture& level) {
-  std::optional<engine::Painting> kept = kept_painting_of(world(), *level.picture);
+  std::optional<engine::Painting> kept = kept_painting_of(world(), *level.picture, key_of(*level.picture));
   if (!kept) kept = adopt_finished_mark(world(), level);
   const size_t cubes = cube_count(*level.picture), painted = kept ? kept->count() : 0;
   const bool finished = cubes > 0 && painted >= cubes, part = painted > 0 && !finished;

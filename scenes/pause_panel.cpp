@@ -45,7 +45,8 @@ void build_pause_panel(engine::World& w, GameSceneParts& parts) {
   ui::image(panel, style::kDim);
   auto& card = ui::box(w, panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {kCardW, kCardH});
   ui::image(card, style::kCard);
-  ui::text(ui::box(w, card, "Title", {0, 1}, {1, 1}, {-40, 64}, {0, -58}), "PAUSE", 48, style::kInk);
+  // The title leaves the top corners free (the settings button sits in one, settings_dialog.cpp).
+  ui::text(ui::box(w, card, "Title", {0, 1}, {1, 1}, {-2 * 76, 64}, {0, -58}), "PAUSE", 48, style::kInk);
   auto& coins = ui::text(ui::box(w, card, "Coins", {0, 1}, {1, 1}, {-40, 36}, {0, -112}), "", 26, style::kMuted);
   // At once: a delayed request would wait for game time, which the pause stops.
   panel.add<ads::InertEnable>([](ads::InertEnable& e) { e.isdelay = false; });

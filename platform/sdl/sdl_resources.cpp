@@ -1,35 +1,19 @@
 #include "platform/sdl/sdl_resources.h"
 
-#include <algorithm>
 #include <filesystem>
 
-#include "platform/sdl/asset_paths.h"
 #include "platform/picture/picture_codec.h"
+#include "platform/picture/sprite_folder.h"
+#include "platform/sdl/asset_paths.h"
 
 namespace platform {
 namespace fs = std::filesystem;
-namespace {
-
-bool is_picture_name(const fs::path& p) {
-  std::string ext = p.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
-}
-
-// A folder name given by game code must stay inside the resources folder.
-bool stays_inside(const fs::path& relative) {
-  if (relative.is_absolute()) return false;
-  for (const auto& part : relative)
-    if (part == "..") return false;
-  return true;
-}
-
-}  // namespace
 
 SdlResources::SdlResources(engine::Log& log, ResourcesConfig config)
     : log_(log), pictures_(config.pictures ? config.pictures : std::make_shared<PictureCodec>()) {
   root_ = config.assets_root.empty() ? find_assets_root() : config.assets_root;
   if (root_.empty()) log_.write("assets folder not found (set CUBEPAINT_ASSETS): resources will be missing", engine::Severity::warning);
+  else log_.write("assets from '" + root_ + "'");
   std::string font = config.font_path;
   std::error_code ec;
   if (!font.empty() && !fs::is_regular_file(font, ec)) {
@@ -61,32 +45,7 @@ std::shared_ptr<engine::Texture> SdlResources::load_texture(const std::string& p
 }
 
 std::vector<std::shared_ptr<engine::Sprite>> SdlResources::load_all_sprites(const std::string& folder) {
-  std::vector<std::shared_ptr<engine::Sprite>> out;
-  if (!stays_inside(folder)) {
-    log_.write("resource folder '" + folder + "' refused: outside the resources folder", engine::Severity::warning);
-    return out;
-  }
-  fs::path dir = fs::path(root_) / "resources" / folder;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return out;
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(dir, ec))
-    if (e.is_regular_file(ec) && is_picture_name(e.path())) files.push_back(e.path());
-  std::sort(files.begin(), files.end(),
-            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
-  for (const auto& f : files) {
-    engine::PictureResult r = pictures_->decode_file(f.string());
-    if (!r.texture) {
-      log_.write("picture '" + f.string() + "' not loaded: " + r.error, engine::Severity::warning);
-      continue;
-    }
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = f.stem().string();
-    s->texture = r.texture;
-    s->rect = {0, 0, float(r.texture->width()), float(r.texture->height())};
-    out.push_back(std::move(s));
-  }
-  return out;
+  return load_sprite_folder(log_, root_, folder, [this](const std::string& path) { return pictures_->decode_file(path); });
 }
 
 std::string SdlResources::streaming_assets_path() const {

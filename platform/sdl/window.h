@@ -1,9 +1,9 @@
 #pragma once
 // The SDL window with its OpenGL 3.3 core context, and the events it turns into engine input.
 #include <string>
-#include <vector>
 
 #include "engine/log.h"
+#include "engine/touch_gestures.h"
 #include "engine/world.h"
 
 struct SDL_Window;
@@ -11,9 +11,10 @@ struct SDL_Window;
 namespace platform {
 
 struct WindowConfig {
-  int width = 0, height = 0;  // 0: 1280 x 720
+  int width = 0, height = 0;  // 0: 1280 x 720; the size when not fullscreen
   bool headless = false;      // SDL's offscreen driver: real GL frames, nothing on screen
-  std::string title;          // empty: "cubepaint"
+  std::string title{};        // empty: "cubepaint"
+  bool fullscreen = false;    // desktop fullscreen (the display's own mode, no mode change)
 };
 
 class SdlWindow {
@@ -34,8 +35,15 @@ class SdlWindow {
   static void* gl_proc(const char* name);
 
   // Moves pending events into the world's input and screen size; false once the window was
-  // closed (or the program asked to quit).
+  // closed (or the program asked to quit). F11 and Alt+Enter toggle fullscreen here and go no
+  // further.
   bool pump(engine::World& world);
+  // Desktop fullscreen on or off; the windowed size is kept for when it ends.
+  void set_fullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  // The size the window has when not fullscreen (what a next run should open with).
+  int windowed_width() const { return windowed_w_; }
+  int windowed_height() const { return windowed_h_; }
   // Shows the frame drawn since the last call.
   void present();
   // Whether present() waits for the display's vertical blank (windowed runs start with it on).
@@ -48,15 +56,9 @@ class SdlWindow {
   bool video_ = false;
   bool headless_ = false;
   int width_ = 1280, height_ = 720;
-  struct Finger {
-    long id;
-    engine::Vec2 at;  // pixels, y up
-  };
-  float spread() const;  // distance between the first two fingers, pixels
-  engine::Vec2 midpoint() const;  // halfway between them
-  long touch_finger_ = -1;  // the finger that drives the pointer
-  std::vector<Finger> fingers_;
-  bool pinching_ = false;  // two fingers went down; ends when every finger is up
+  int windowed_w_ = 1280, windowed_h_ = 720;
+  bool fullscreen_ = false;
+  engine::TouchGestures touch_;
 };
 
 }  // namespace platform

@@ -171,6 +171,11 @@ TEST(DefaultServices, AMissingServiceDoesNothingFailsWhatMustFailAndSaysSoOnce) 
   w.paintings().save("p", engine::Painting::blank(2, 2));
   w.paintings().save("q", engine::Painting::blank(2, 2));
   EXPECT_FALSE(w.paintings().load("p"));
+  EXPECT_TRUE(w.characters().is_decimal_digit('7'));
+  EXPECT_FALSE(w.characters().is_decimal_digit('x'));
+  EXPECT_FALSE(w.characters().is_decimal_digit(U'\u0663'));  // ARABIC-INDIC DIGIT THREE: unknown here
+  EXPECT_FALSE(w.characters().is_decimal_digit(U'\uff11'));
+  EXPECT_EQ(w.log().count("no character data service is set: only 0 to 9 count as decimal digits"), 1u);
 
   for (const char* service : {"settings", "host", "download", "audio", "resources", "interstitial-ad", "painting store"})
     EXPECT_EQ(missing_lines(w, service), 1u) << service;
