@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/content_hash.h"
+#include "engine/grid.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/resources.h"
@@ -74,17 +75,18 @@ void KeptPainting::on_start() {
 
 void KeptPainting::gather_cells() {
   auto* sp = object().get<game::Spawner>();
+  auto* grid = object().get<engine::Grid>();
   const engine::Texture& picture = *sp->pixelTex;
   const int w = picture.width(), h = picture.height();
-  const float s = sp->spacing != 0 ? sp->spacing : 1;
   cells_.clear();
-  // Where the builder put each pixel's cube, back to the pixel.
+  if (!grid || grid->pitch.x == 0 || grid->pitch.y == 0) return;
+  // Each cube's cell of the builder's lattice, which is its pixel.
   for (size_t i = 0; i < object().child_count(); ++i) {
     engine::SceneObject* cube = object().child(i);
     auto* box = cube->get<game::boxgrid>();
     if (!box || cube->tag() != "box") continue;
-    engine::Vec3 p = cube->position();
-    int x = int(std::lround(p.x / s + float(w / 2))), y = int(std::lround((p.z - sp->zPos) / s + float(h / 2)));
+    engine::Vec3 p = cube->local_position() - grid->origin;
+    int x = int(std::lround(p.x / grid->pitch.x)), y = int(std::lround(p.z / grid->pitch.y));
     if (x < 0 || y < 0 || x >= w || y >= h) continue;
     cells_.push_back({box, x, y});
   }
