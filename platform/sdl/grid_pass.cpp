@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/sdl/gem_shape.h"
@@ -189,28 +190,22 @@ uniform vec3 u_cube_half;
 uniform vec3 u_origin;
 uniform vec2 u_pitch;
 out vec2 v_in_cells;  // cell (0, 0) covers [0, 1) along x and z
-out float v_depth;
 flat out float v_light;
-flat out vec2 v_side;  // a side's outward normal along x and z; 0 for the tops
 void main() {
   v_in_cells = (a_pos.xz - a_normal.xz * u_cube_half.xz - u_origin.xz) / u_pitch + 0.5;
   v_light = light(a_normal);
-  v_side = a_normal.xz;
   gl_Position = u_view_proj * vec4(a_pos, 1.0);
-  v_depth = gl_Position.w;
 })";
 
 // A pixel shows the face of its cell's cube if the cube reaches this far across the cell;
 // elsewhere (between cubes, empty cells) it is dropped. Where the gap between two cubes is
 // narrower on the screen than a pixel it closes instead (a pixel would show it or not by where
-// its centre falls: streaks and moiré over a picture seen whole). The face texture holds each
-// cell's colour with its highlight laid over, and in alpha whether there is a cube (0 no, 0.5
-// unlit, 1 lit).
+// its centre falls: streaks and moiré over a picture seen whole; the sides under a closed gap
+// are not sent). The face texture holds each cell's colour with its highlight laid over, and in
+// alpha whether there is a cube (0 no, 0.5 unlit, 1 lit).
 const char* kFaceFragment = R"(
 in vec2 v_in_cells;
-in float v_depth;
 flat in float v_light;
-flat in vec2 v_side;
 uniform vec2 u_cube_across;  // half a cube across a cell, in cells (a hair more: touching cubes leave no seam)
 uniform vec2 u_cell_px;      // a cell's width and depth on the screen at depth 1, in pixels (the depth over the slant)
 uniform sampler2D u_faces;
@@ -220,17 +215,11 @@ void main() {
   vec2 at = floor(v_in_cells);
   ivec2 cell = ivec2(at);
   vec4 c = texelFetch(u_faces, clamp(cell, ivec2(0), u_cells - 1), 0);
-  float d = max(v_depth, 1e-6);
+  float d = 1.0 / max(gl_FragCoord.w, 1e-12);  // the depth along the view
   vec2 gap_px = (0.5 - u_cube_across) * 2.0 * vec2(u_cell_px.x / d, u_cell_px.y / (d * d));
-  vec2 open = smoothstep(vec2(0.75), vec2(1.5), gap_px);
-  vec2 across = mix(vec2(0.5001), u_cube_across, open);
+  vec2 across = mix(vec2(0.5001), u_cube_across, smoothstep(vec2(kGapShut), vec2(kGapOpen), gap_px));
   bool inside = all(greaterThanEqual(cell, ivec2(0))) && all(lessThan(cell, u_cells)) &&
                 all(lessThanEqual(abs(v_in_cells - at - 0.5), across));
-  // A side facing a neighbour across a closed gap lies under the tops: not a pixel of it shows.
-  ivec2 next = cell + ivec2(v_side);
-  bool shut = dot(abs(v_side), open) < 0.5 && all(greaterThanEqual(next, ivec2(0))) && all(lessThan(next, u_cells)) &&
-              texelFetch(u_faces, clamp(next, ivec2(0), u_cells - 1), 0).a > 0.25;
-  if (dot(v_side, v_side) > 0.5 && shut) discard;
   if (!inside || c.a < 0.25) discard;
   o_color = vec4(c.a > 0.75 ? c.rgb * v_light : c.rgb, 1.0);
 })";
@@ -304,6 +293,9 @@ void make_cell_texture(const GlFunctions& gl, GLuint& texture, GLint internal_fo
 
 // Floats of a face vertex: position, normal.
 constexpr int kFaceFloats = 6;
+// A gap between cubes narrower on the screen than this many pixels is closed; wider than
+// kGapOpen it shows whole, between the two it narrows.
+constexpr float kGapShut = 0.75f, kGapOpen = 1.5f;
 
 }  // namespace
 
@@ -322,7 +314,10 @@ GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
   if (!gem_programs_[1]) return;
   const std::string face_vertex =
       "#version 330 core\nuniform vec3 u_eye;\nuniform vec3 u_to_light;\n" + shading_glsl() + kFaceVertex;
-  face_program_ = build_program(gl_, face_vertex.c_str(), fragment_source(kFaceFragment, "").c_str(), error_);
+  char gaps[96];
+  std::snprintf(gaps, sizeof gaps, "const float kGapShut = %.9g;\nconst float kGapOpen = %.9g;\n", double(kGapShut),
+                double(kGapOpen));
+  face_program_ = build_program(gl_, face_vertex.c_str(), fragment_source(kFaceFragment, gaps).c_str(), error_);
   if (!face_program_) return;
   label_program_ = build_program(gl_, kBandVertex, fragment_source(kLabelFragment, "").c_str(), error_);
   if (!label_program_) return;
@@ -471,7 +466,7 @@ void GridPass::list_gems(const GridCells& cells) {
   gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(gem_cells_.size() * sizeof(float)), gem_cells_.data(), GL_DYNAMIC_DRAW);
 }
 
-void GridPass::build_faces(const GridCells& cells, Vec3 eye) {
+void GridPass::build_faces(const GridCells& cells, Vec3 eye, const engine::Mat4& view_proj, float focal, float height) {
   const GridForm& f = cells.form();
   const std::vector<uint32_t>& words = cells.words();
   const Vec3 half = f.cube_scale * 0.5f;
@@ -484,6 +479,16 @@ void GridPass::build_faces(const GridCells& cells, Vec3 eye) {
   };
   // Where cubes touch along an axis, a side lies on the back of the cube in front of it: hidden.
   const bool tight_x = f.pitch.x <= f.cube_scale.x * (1 + 1e-5f), tight_z = f.pitch.y <= f.cube_scale.z * (1 + 1e-5f);
+  // So it does where the gap to the cube in front is too narrow on the screen to show (the face
+  // shader closes it over the side): along z (a row's sides) the gap seen at the slant, along x
+  // (a column's) across the view.
+  const float* vp = view_proj.m.data();
+  auto shut = [&](int axis, int c, int r) {
+    const float x = f.origin.x + float(c) * f.pitch.x, z = f.origin.z + float(r) * f.pitch.y;
+    const float d = std::max(vp[3] * x + vp[7] * y_hi + vp[11] * z + vp[15], 1e-6f);
+    const float gap = axis == 2 ? (f.pitch.y - f.cube_scale.z) * focal * height / (d * d) : (f.pitch.x - f.cube_scale.x) * focal / d;
+    return gap < kGapShut;
+  };
   // A face: the distance of its plane from the eye, its axis (0 x, 1 y, 2 z), where the plane
   // lies, which way it faces and the stretch of it sent (along x for a row's sides, z for a
   // column's).
@@ -506,7 +511,8 @@ void GridPass::build_faces(const GridCells& cells, Vec3 eye) {
     const float first = axis == 2 ? f.origin.x : f.origin.z, pitch = axis == 2 ? f.pitch.x : f.pitch.y;
     const float across = axis == 2 ? half.x : half.z;
     auto shown = [&](int i) {
-      return axis == 2 ? cube(i, line) && !(tight && cube(i, front)) : cube(line, i) && !(tight && cube(front, i));
+      return axis == 2 ? cube(i, line) && !((tight || shut(2, i, line)) && cube(i, front))
+                       : cube(line, i) && !((tight || shut(0, line, i)) && cube(front, i));
     };
     for (int i = 0; i < cells_along;) {
       if (!shown(i)) {
@@ -717,11 +723,12 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
   const float* m = view_proj.m.data();
   const float focal = std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]) * float(std::max(screen_height, 1)) * 0.5f;
   const float height = std::max(std::fabs(eye.y - (f.origin.y + f.label_dy)), 1e-6f);
-  if (faces_stale_ || faces_form_ != cells.form_version() || faces_eye_ != eye) {
+  if (faces_stale_ || faces_form_ != cells.form_version() || faces_eye_ != eye || faces_focal_ != focal) {
     faces_stale_ = false;
     faces_form_ = cells.form_version();
     faces_eye_ = eye;
-    build_faces(cells, eye);
+    faces_focal_ = focal;
+    build_faces(cells, eye, view_proj, focal, height);
   }
   if (face_vertices_ > 0) {
     gl_.UseProgram(face_program_);

@@ -91,9 +91,10 @@ class GridPass {
   void upload_faces(const GridCells& cells, int first, int last, bool whole);
   // The cells holding a gem, three times each (a triangle's corners), in gems_vbo_.
   void list_gems(const GridCells& cells);
-  // The quads of the faces that `eye` sees, nearest first, as triangles in faces_vbo_: a side
-  // only over runs of cubes where no cube touching it hides it.
-  void build_faces(const GridCells& cells, engine::Vec3 eye);
+  // The quads of the faces that `eye` sees through `view_proj`, nearest first, as triangles in
+  // faces_vbo_: a side only over runs of cubes where no cube touching it hides it, nor one in
+  // front across a gap too narrow on the screen to show.
+  void build_faces(const GridCells& cells, engine::Vec3 eye, const engine::Mat4& view_proj, float focal, float height);
   // The rows' label boxes: where each row's labels sample, and its tallest label's ink.
   void build_labels(const GridCells& cells, const LabelSheet& sheet);
   // A quad per row in the labels' plane around its boxes, in labels_vbo_, for the rows whose
@@ -113,6 +114,7 @@ class GridPass {
   // What the face buffer was built for.
   uint64_t faces_form_ = ~0ull;
   engine::Vec3 faces_eye_{};
+  float faces_focal_ = 0;
   int face_vertices_ = 0;
   std::vector<float> face_data_;
   // The cells changed since the faces and the label bands were built.

@@ -1,6 +1,7 @@
 #include "platform/sdl/scene_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <typeinfo>
 
@@ -61,20 +62,13 @@ layout(location = 5) in vec4 i_rect;
 layout(location = 6) in vec4 i_uv;
 layout(location = 7) in vec4 i_color;
 uniform mat4 u_view_proj;
-uniform float u_screen_h;  // pixels
-uniform vec2 u_fade;       // labels fade out between these heights in pixels, as the grid's do
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
   vec2 p = mix(i_rect.xy, i_rect.zw, a_corner);
   gl_Position = u_view_proj * (i_model * vec4(p, 0.0, 1.0));
   v_uv = mix(i_uv.xy, i_uv.zw, a_corner);
-  // The glyph's height on the screen: too small to read, it would only speckle what it lies on.
-  float mid = 0.5 * (i_rect.x + i_rect.z);
-  vec4 lo = u_view_proj * (i_model * vec4(mid, i_rect.y, 0.0, 1.0));
-  vec4 hi = u_view_proj * (i_model * vec4(mid, i_rect.w, 0.0, 1.0));
-  float px = lo.w > 0.0 && hi.w > 0.0 ? abs(hi.y / hi.w - lo.y / lo.w) * 0.5 * u_screen_h : 0.0;
-  v_color = vec4(i_color.rgb, i_color.a * smoothstep(u_fade.x, u_fade.y, px));
+  v_color = i_color;
 })";
 
 const char* kLabelFragment = R"(#version 330 core
@@ -129,8 +123,6 @@ ScenePass::ScenePass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atl
              gl_.GetUniformLocation(mesh_program_, "u_eye")};
   label_view_proj_ = gl_.GetUniformLocation(label_program_, "u_view_proj");
   label_atlas_ = gl_.GetUniformLocation(label_program_, "u_atlas");
-  label_screen_h_ = gl_.GetUniformLocation(label_program_, "u_screen_h");
-  label_fade_ = gl_.GetUniformLocation(label_program_, "u_fade");
 
   const GLsizei mesh_stride = kMeshInstanceFloats * sizeof(float);
   for (int k = 0; k < kMeshKindCount; ++k) {
@@ -251,9 +243,7 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
     gl_.UseProgram(label_program_);
     gl_.UniformMatrix4fv(label_view_proj_, 1, GL_FALSE, view_proj.m.data());
     gl_.Uniform1i(label_atlas_, 0);
-    gl_.Uniform1f(label_screen_h_, float(std::max(world.screen().height, 1)));
-    gl_.Uniform2f(label_fade_, grid_.fade_from(), grid_.fade_to());
-    calls += draw_labels(font_path);
+    calls += draw_labels(font_path, view_proj, world.screen().height);
   }
   gl_.BindVertexArray(0);
   // This frame's pointers go with it: none is left to read in the next, whose world may be another.
@@ -299,7 +289,7 @@ int ScenePass::draw_meshes() {
   return calls;
 }
 
-int ScenePass::draw_labels(const std::string& font_path) {
+int ScenePass::draw_labels(const std::string& font_path, const engine::Mat4& view_proj, int screen_height) {
   if (layout_generation_ != atlas_.generation() || layout_font_ != font_path) {
     label_layouts_.clear();
     layout_generation_ = atlas_.generation();
@@ -321,12 +311,27 @@ int ScenePass::draw_labels(const std::string& font_path) {
     const float s = label.size / cell_h;
     const float dx = -layout.width * 0.5f, dy = layout.height * 0.5f;
     const auto& m = label.object().world_matrix().m;
+    // Its glyphs' height on the screen: too small to read, a label would only speckle what it
+    // lies on, so it fades out as the grid's labels do.
+    float tallest = 0;
+    for (const PlacedGlyph& g : layout.glyphs) tallest = std::max(tallest, std::fabs(g.y1 - g.y0) * s);
+    const engine::Mat4 to_clip = view_proj * label.object().world_matrix();
+    auto screen_y = [&](float y, float& w) {  // of the label's point (0, y): ndc y, and the depth
+      w = to_clip.at(3, 1) * y + to_clip.at(3, 3);
+      return (to_clip.at(1, 1) * y + to_clip.at(1, 3)) / (w != 0 ? w : 1e-6f);
+    };
+    float w_lo = 0, w_hi = 0;
+    const float y_lo = screen_y(-tallest / 2, w_lo), y_hi = screen_y(tallest / 2, w_hi);
+    const float px = w_lo > 0 && w_hi > 0 ? std::fabs(y_hi - y_lo) * 0.5f * float(std::max(screen_height, 1)) : 0;
+    const float t = std::clamp((px - grid_.fade_from()) / (grid_.fade_to() - grid_.fade_from()), 0.0f, 1.0f);
+    const float fade = t * t * (3 - 2 * t);
+    if (fade <= 0) continue;
     for (const PlacedGlyph& g : layout.glyphs) {
       glyph_instances_.insert(glyph_instances_.end(), m.begin(), m.end());
       glyph_instances_.insert(glyph_instances_.end(),
                               {(g.x0 + dx) * s, (g.y0 + dy) * s, (g.x1 + dx) * s, (g.y1 + dy) * s,
                                g.glyph->u0, g.glyph->v1, g.glyph->u1, g.glyph->v0,
-                               label.color.r, label.color.g, label.color.b, label.color.a});
+                               label.color.r, label.color.g, label.color.b, label.color.a * fade});
     }
   }
   if (glyph_instances_.empty()) return 0;

@@ -52,7 +52,8 @@ class ScenePass {
   };
   void set_state();
   int draw_meshes();
-  int draw_labels(const std::string& font_path);
+  // The labels left to instance, those too small on the screen to read faded out.
+  int draw_labels(const std::string& font_path, const engine::Mat4& view_proj, int screen_height);
 
   const GlFunctions& gl_;
   GlyphAtlas& atlas_;
@@ -61,7 +62,7 @@ class ScenePass {
   ScenePassOptions options_;
   GLuint mesh_program_ = 0, label_program_ = 0;
   MeshUniforms mesh_u_{};
-  GLint label_view_proj_ = -1, label_atlas_ = -1, label_screen_h_ = -1, label_fade_ = -1;
+  GLint label_view_proj_ = -1, label_atlas_ = -1;
   std::array<MeshBuffers, kMeshKindCount> meshes_{};
   GLuint label_vao_ = 0, label_corners_ = 0, label_instances_ = 0;
   GridCells cells_;

@@ -623,11 +623,15 @@ TEST_F(SdlOffscreenRender, TheGridSendsNoFacesOfItsCubes) {
   frame();
   EXPECT_EQ(renderer_->stats().scene.grid_cubes, 48 * 48);
   EXPECT_EQ(renderer_->draw_calls(), 3);
-  EXPECT_EQ(renderer_->stats().scene.triangles, faces_and_gems(48, 48));
+  // This far off the gaps between the far rows' cubes are under a pixel: the tops close over
+  // them and those rows' sides are not sent.
+  const int far_sides = faces_and_gems(48, 48) - renderer_->stats().scene.triangles;
+  EXPECT_GT(far_sides, 0);
+  EXPECT_LT(far_sides, 2 * 48);
   // Past a few thousand gems their triangles cost more than the slab's twelve.
   use(kGridSlabNoFade);
   frame();
-  EXPECT_EQ(renderer_->stats().scene.triangles, 2 * (1 + 48 + 48) + 2 * 48 + 12);
+  EXPECT_EQ(renderer_->stats().scene.triangles, 2 * (1 + 48 + 48) + 2 * 48 + 12 - far_sides);
 }
 
 TEST_F(SdlOffscreenRender, SidesHiddenByTouchingCubesAreNotSentAndAHoleShowsItsWalls) {
