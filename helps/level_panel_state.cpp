@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "game/PenController.h"
 #include "game/gamemanager.h"
+#include "helps/paint_helps.h"
 
 namespace helps {
 
@@ -68,9 +69,8 @@ void LevelPanelState::show_painting(engine::SceneObject& card, const LevelPictur
   if (!progress) return;
   if (progress->active_self() != part) progress->set_active(part);
   if (!part) return;
-  // Never 100 % before the last cube, never 0 % after the first.
   const float share = float(painted) / float(cubes);
-  const int percent = std::clamp(int(std::floor(share * 100)), 1, 99);
+  const int percent = percent_painted(painted, cubes);
   if (auto* fill = progress->find("Track/Fill"))
     if (auto* r = fill->rect(); r && r->anchor_max.x != share) r->anchor_max = {share, 1};
   if (auto* label = progress->find("Pill/Label"))

@@ -1,5 +1,6 @@
 #include "helps/paint_helps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/object.h"
@@ -12,6 +13,12 @@
 #include "helps/in_language.h"
 
 namespace helps {
+
+int percent_painted(size_t painted, size_t cubes) {
+  if (cubes == 0 || painted == 0) return 0;
+  if (painted >= cubes) return 100;
+  return std::clamp(int(std::floor(double(painted) * 100 / double(cubes))), 1, 99);
+}
 
 namespace {
 
@@ -123,7 +130,7 @@ void PaintHelps::show_progress(size_t cubes) {
   float share = cubes == 0 ? 0 : float(painted()) / float(cubes);
   if (auto* fill = p->find("Track/Fill"))
     if (auto* r = fill->rect(); r && r->anchor_max.x != share) r->anchor_max = {share, 1};
-  const std::string percent = std::to_string(int(std::floor(share * 100))) + "%";
+  const std::string percent = std::to_string(percent_painted(painted(), cubes)) + "%";
   set_text(p->find("Label"), in_language(percent + " painted", "已涂 " + percent), caption);
 }
 

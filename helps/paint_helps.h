@@ -21,6 +21,10 @@ class boxgrid;
 
 namespace helps {
 
+// The painted share in whole percent as the player reads it: 0 only before the first cube, 100
+// only once the last is painted.
+int percent_painted(size_t painted, size_t cubes);
+
 class PaintHelps : public engine::ComponentOf<PaintHelps> {
  public:
   engine::ObjectRef palette, progress;  // the swatches' container; the top bar's progress

@@ -203,6 +203,23 @@ TEST(PaintHelps, CountsTicksHighlightAndProgressFollowThePainting) {
   EXPECT_FALSE(g.swatch(0).find("Selected")->active_self());
 }
 
+// On a picture of more than a hundred cubes the top bar reads as the level card does: the first
+// cube painted is 1 %, never 0 %, and the last one left is 99 %.
+TEST(PaintHelps, ProgressOfALargePictureIsNeverZeroAfterTheFirstCubeNorAHundredBeforeTheLast) {
+  Game g("large_progress");
+  g.add_level("a.png", engine::Texture::solid("a", 20, 12, kRed));  // 240 cubes of one label
+  auto& w = g.start();
+  g.level(1);
+  auto progress = [&] { return g.canvas("HUD/Progress/Label")->get<engine::Text>()->text; };
+  EXPECT_EQ(progress(), "0% painted");
+  apptest::paint_cubes(w, "1", 1);
+  g.run(0.1);
+  EXPECT_EQ(progress(), "1% painted");
+  apptest::paint_cubes(w, "1", 238);
+  g.run(0.1);
+  EXPECT_EQ(progress(), "99% painted");
+}
+
 TEST(LevelPanel, ContinueShowsWhileALevelRunsAndAFinishedPictureGetsATick) {
   Game g("ticks");
   g.add_level("a.png", halves(6, 4));
