@@ -66,6 +66,11 @@ class KeptPainting : public engine::ComponentOf<KeptPainting> {
   size_t painted() const { return painting_.count(); }
   size_t cubes() const { return cells_.size(); }
   const std::string& key() const { return key_; }
+  // The painting as the cubes stand now, written or not yet.
+  const engine::Painting& current() {
+    if (read_cells()) dirty_ = true;
+    return painting_;
+  }
 
  private:
   struct Cell {

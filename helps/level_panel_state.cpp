@@ -60,7 +60,11 @@ const std::string& LevelPanelState::key_of(const engine::Texture& picture) {
 }
 
 void LevelPanelState::show_painting(engine::SceneObject& card, const LevelPicture& level) {
-  std::optional<engine::Painting> kept = kept_painting_of(world(), *level.picture, key_of(*level.picture));
+  // The level being played is read from its cubes: its last strokes may not be written yet.
+  const std::string& key = key_of(*level.picture);
+  auto* open = world().find_first<KeptPainting>();
+  std::optional<engine::Painting> kept =
+      open && open->key() == key ? std::optional(open->current()) : kept_painting_of(world(), *level.picture, key);
   if (!kept) kept = adopt_finished_mark(world(), level);
   const size_t cubes = cube_count(*level.picture), painted = kept ? kept->count() : 0;
   const bool finished = cubes > 0 && painted >= cubes, part = painted > 0 && !finished;

@@ -220,6 +220,25 @@ TEST(PaintHelps, ProgressOfALargePictureIsNeverZeroAfterTheFirstCubeNorAHundredB
   EXPECT_EQ(progress(), "99% painted");
 }
 
+// Back to the panel a moment after painting (before the painting's next batched write): the
+// level's card shows all of it, not what was kept a second before.
+TEST(LevelPanel, ACardShowsThePaintingAsThePlayerLeftIt) {
+  Game g("fresh_card");
+  g.add_level("a.png", halves(6, 4));  // 12 red, 12 blue
+  auto& w = g.start();
+  g.level(1);
+  auto pill = [&] { return game::gamemanager::instance->lvlcontent->child(0)->find("Progress/Pill/Label")->get<engine::Text>()->text; };
+  apptest::paint_cubes(w, "1", 3);
+  g.run(0.1);  // kept at once, the first change in a second
+  apptest::paint_cubes(w, "1", 3);
+  g.run(0.1);
+  w.find("Canvas/HUD/BackButton")->get<engine::Button>()->click();
+  g.run(0.1);
+  EXPECT_EQ(pill(), "25%") << "6 of 24 cubes";
+  g.run(1.5);
+  EXPECT_EQ(pill(), "25%");
+}
+
 TEST(LevelPanel, ContinueShowsWhileALevelRunsAndAFinishedPictureGetsATick) {
   Game g("ticks");
   g.add_level("a.png", halves(6, 4));
