@@ -218,7 +218,8 @@ bool WebGame::start() {
               engine::Severity::warning);
 
   // No pictures of the player's own in a page: nothing is dropped into it.
-  scenes::register_scenes(world_, {.region = options_.region, .levels_dir = options_.levels_dir, .dev = options_.dev});
+  scenes::register_scenes(world_,
+                          {.region = options_.region, .levels_dir = options_.levels_dir, .dev = options_.dev, .page = true});
   int scene = scenes::scene_index(options_.scene);
   world_.load_scene(scene < 0 ? scenes::kGameScene : scene);
 

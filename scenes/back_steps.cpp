@@ -1,7 +1,8 @@
 // Escape, or a phone's back key, goes back one step from whatever shows on top (the engine hands
 // the press to the topmost BackHandler): in a level it pauses, in the pause dialog it resumes, on
-// the level panel it asks "Quit?", in a dialog it does what its closing button does. Each step
-// clicks that button, so it runs what a press of it runs. Covers take the press and do nothing.
+// the level panel it asks "Quit?" (not in a page, which has nothing to quit to), in a dialog it
+// does what its closing button does. Each step clicks that button, so it runs what a press of it
+// runs. Covers take the press and do nothing.
 #include <functional>
 #include <string>
 
@@ -30,10 +31,11 @@ std::function<void()> click(engine::SceneObject* root, const std::string& path) 
 
 }  // namespace
 
-void build_back_steps(engine::World& w, GameSceneParts& parts) {
+void build_back_steps(engine::World& w, GameSceneParts& parts, bool page) {
   on_back(parts.hud, click(parts.hud, "PauseButton"));
   on_back(parts.pause_panel, click(parts.pause_panel, "Card/Resume"));
-  engine::ObjectRef quit = parts.quit_dialog;
+  // A page can't be left from inside it: there the panel is the last step back.
+  engine::ObjectRef quit = page ? nullptr : parts.quit_dialog;
   on_back(parts.levels_panel, [quit] {
     if (auto* q = quit.get()) q->set_active(true);
   });

@@ -99,7 +99,7 @@ void build_settings_dialog(engine::World& w, GameSceneParts& parts);
 // The "Quit?" question and, in desktop builds, the level panel's quit button (quit_dialog.cpp).
 void build_quit_dialog(engine::World& w, GameSceneParts& parts, bool desktop);
 // What Escape or a phone's back key does on each screen and dialog (back_steps.cpp).
-void build_back_steps(engine::World& w, GameSceneParts& parts);
+void build_back_steps(engine::World& w, GameSceneParts& parts, bool page);
 // The splash the ad manager shows in the domestic region, under its own canvas (logo_cover.cpp).
 void build_logo_cover(engine::World& w, engine::SceneObject& ad_canvas);
 

@@ -150,7 +150,7 @@ void build_game_scene(engine::World& world, const SceneOptions& options) {
   build_game_ad_objects(w, options, parts);
   build_settings_dialog(w, parts);
   build_quit_dialog(w, parts, options.desktop);
-  build_back_steps(w, parts);
+  build_back_steps(w, parts, options.page);
   build_language_objects(w, parts);
   // Last, so it fits the texts after every layout and translation of the frame has run.
   parts.canvas->add<helps::TextFit>();

@@ -10,6 +10,7 @@ struct SceneOptions {
   std::string pictures_dir;   // the pictures the player added (kept here when dropped); empty: none
   bool dev = false;           // developer shortcuts (A: reset progress, N: next level)
   bool desktop = false;       // a desktop build: a quit button, the window's own keys
+  bool page = false;          // a page in a browser: nothing to quit to, so no "Quit?"
 
   // CN and APP are the domestic builds: Chinese texts, the domestic ad SDK.
   bool domestic() const { return region == "CN" || region == "APP"; }

@@ -14,6 +14,7 @@
 
 #include "ads/ADManager.h"
 #include "drive/script_driver.h"
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "game_app_fixture.h"
@@ -170,6 +171,39 @@ TEST(BackSteps, OnlyADesktopBuildHasAQuitButton) {
   phone.run(0.1);
   EXPECT_EQ(w.find("Canvas/LevelsPanel/QuitButton"), nullptr);
   EXPECT_NE(w.find("Canvas/LevelsPanel/SettingsButton"), nullptr);
+}
+
+// A page in a browser has nothing to quit to (its "exitGame" only stops the game, leaving the
+// last frame standing): Escape on its level panel asks nothing, and in a level it still pauses.
+// A phone's back key on the panel asks, as the host can close the app.
+TEST(BackSteps, APageAsksNoQuitQuestionAPhoneDoes) {
+  for (bool page : {true, false}) {
+    SCOPED_TRACE(page ? "page" : "phone");
+    apptest::GameScene g(page ? "page" : "phone_back");
+    g.options.levels_dir.clear();
+    g.options.page = page;
+    g.committed_assets = true;
+    auto& w = g.build();
+    g.run(3, nullptr, 0.05f);
+    auto escape = [&] {
+      w.input().press_key(engine::kKeyEscape);
+      w.step(1.0f / 60);
+      w.input().release_key(engine::kKeyEscape);
+      w.step(1.0f / 60);
+    };
+    auto shows = [&](const char* path) {
+      auto* o = w.find(path);
+      return o && o->active_in_hierarchy();
+    };
+    escape();
+    EXPECT_EQ(shows("Canvas/QuitDialog"), !page);
+    EXPECT_TRUE(shows("Canvas/LevelsPanel"));
+    if (!page) continue;
+    ASSERT_TRUE(drive::press_level_button(w, 1));
+    g.run(0.6, nullptr, 0.05f);
+    escape();
+    EXPECT_TRUE(shows("Canvas/PausePanel"));
+  }
 }
 
 }  // namespace
