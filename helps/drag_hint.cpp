@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/object.h"
 #include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/PenController.h"
 #include "helps/adaptive_layout.h"
+#include "helps/view_zoom.h"
 
 namespace ui = engine::ui;
 
@@ -47,15 +49,74 @@ void DragHint::on_frame() {
   animate(fading_ > 0 ? 1 - fading_ / kFade : 1);
 }
 
+DragHint::Place DragHint::place_words(engine::Vec2 units, float top, float bottom, const engine::Text& words) {
+  auto& w = world();
+  auto* p = pill.get();
+  float scale = p && p->rect() ? p->rect()->scale() : 1;
+  // The picture as seen now, canvas units, kept to the band.
+  engine::Rect seen{};
+  if (auto* view = w.find_first<ViewZoom>()) seen = view->picture_on_screen();
+  float pl = std::max(seen.x / scale, 0.0f), pr = std::min((seen.x + seen.width) / scale, units.x);
+  float pb = std::max(seen.y / scale, bottom), pt = std::min((seen.y + seen.height) / scale, top);
+  std::vector<float> key{units.x, units.y, top, bottom, std::round(pl), std::round(pr), std::round(pb), std::round(pt), scale};
+  const std::string font = words.font ? words.font->path : std::string();
+  if (key == placed_for_ && words.text == placed_words_ && font == placed_font_) return placed_;
+  placed_words_ = words.text;
+  placed_font_ = font;
+  placed_for_ = key;
+  // Over the far rows at the top of the band: only where the picture leaves no room elsewhere.
+  placed_ = {{units.x / 2, top - gap - words_height / 2}, {std::min(units.x - 32, words_width), words_height}, words_size};
+  if (seen.width <= 0 || pr <= pl || pt <= pb) return placed_;
+  struct Room {
+    float l, b, r, t;
+  };
+  // Above the picture, below it, then beside it: the first with the fewest lines at the largest size.
+  const Room rooms[] = {{0, pt, units.x, top}, {0, bottom, units.x, pb}, {0, bottom, pl, top}, {pr, bottom, units.x, top}};
+  for (int size = words_size; size >= least_words_size; size -= 2) {
+    int px = std::clamp(int(std::lround(float(size) * scale)), 4, 512);
+    int fewest = 0;
+    for (const Room& r : rooms) {
+      float width = std::min(r.r - r.l - 2 * gap, words_width), room_height = r.t - r.b - 2 * gap;
+      if (width - words_inset.x < 4.0f * float(size)) continue;
+      auto measure = [&](float card_width) {
+        return w.text_measure().measure(font, px, words.text, (card_width - words_inset.x) * scale);
+      };
+      engine::TextExtent x = measure(width);
+      if (x.lines < 1) continue;
+      float height = words_height + float(x.lines - 1) * x.height / scale / float(x.lines);
+      if (height > room_height || (fewest > 0 && x.lines >= fewest)) continue;
+      fewest = x.lines;
+      // Lines of even length: the narrowest card that breaks into no more of them.
+      for (float lo = words_inset.x + 4.0f * float(size), hi = width; x.lines > 1 && hi - lo > 4;) {
+        float mid = (lo + hi) / 2;
+        (measure(mid).lines > fewest ? lo : hi) = mid;
+        width = hi;
+      }
+      x = measure(width);
+      // The card hugs its lines (the same breaks: each line still fits), in the middle of its room.
+      width = std::min(width, x.width / scale + words_inset.x + 2);
+      placed_ = {{(r.l + r.r) / 2, (r.b + r.t) / 2}, {width, height}, size};
+    }
+    if (fewest > 0) break;
+  }
+  return placed_;
+}
+
 void DragHint::animate(float alpha) {
   engine::Vec2 units = ui::canvas_units(object());
   float top = units.y, bottom = 0;
   if (auto* h = top_bar.get(); h && h->rect()) top = units.y - h->rect()->rect_size().y;
   if (auto* b = bottom_bar.get(); b && b->rect()) bottom = b->rect()->rect_size().y;
   float mid = (top + bottom) / 2;
-  // The words at the top of the view band, where the picture's far rows are: the rows nearest
-  // the player, where the pen starts painting, stay clear.
-  if (auto* p = pill.get()) ui::place(*p, ui::at({0.5f, 0}, {std::min(units.x - 32, 640.0f), 64}, {0, top - 14 - 32}));
+  if (auto* p = pill.get()) {
+    engine::Text* text = nullptr;
+    if (auto* l = p->find("Label")) text = l->get<engine::Text>();
+    if (text) {
+      Place at = place_words(units, top, bottom, *text);
+      ui::place(*p, ui::at({0, 0}, at.size, at.centre));
+      if (at.font_size != written_size_) text->font_size = written_size_ = at.font_size;  // the fit may take less
+    }
+  }
   float phase = std::fmod(clock_, kCycle);
   float drag = std::clamp((phase - 0.3f) / 1.4f, 0.0f, 1.0f);
   drag = drag * drag * (3 - 2 * drag);

@@ -98,13 +98,22 @@ bool ViewZoom::shows(float d, const Band& b, engine::Vec3 focus) const {
   Eye e = eye(focus, d);
   float margin = 6 + 0.02f * std::min(b.width, b.top - b.bottom);
   for (int i = 0; i < 8; ++i) {
-    engine::Vec3 c{i & 1 ? bounds_.max.x : bounds_.min.x, i & 2 ? bounds_.max.y : bounds_.min.y,
-                   i & 4 ? bounds_.max.z : bounds_.min.z};
-    engine::Vec3 s = e.project(c);
+    engine::Vec3 s = e.project(bounds_.corner(i));
     if (s.z <= cam->near_clip) return false;
     if (s.x < margin || s.x > b.width - margin || s.y < b.bottom + margin || s.y > b.top - margin) return false;
   }
   return true;
+}
+
+engine::Rect ViewZoom::picture_on_screen() const {
+  if (bounds_.empty || seen_.screen_w <= 1) return {};
+  float l = 1e9f, b = 1e9f, r = -1e9f, t = -1e9f;
+  for (int i = 0; i < 8; ++i) {
+    engine::Vec3 s = seen_.project(bounds_.corner(i));
+    if (s.z <= 0) return {0, 0, seen_.screen_w, seen_.screen_h};  // a corner behind the eye: it may reach anywhere
+    l = std::min(l, s.x), r = std::max(r, s.x), b = std::min(b, s.y), t = std::max(t, s.y);
+  }
+  return r > l && t > b ? engine::Rect{l, b, r - l, t - b} : engine::Rect{};
 }
 
 float ViewZoom::whole_distance(const Band& b) const {

@@ -45,6 +45,9 @@ class ViewZoom : public engine::ComponentOf<ViewZoom> {
   // about `legible_pixels` wide (and never under 30 pixels) when the view is farther out (a hint
   // shows its cube this way).
   void bring_into_view(engine::Vec3 ground);
+  // The window rectangle (pixels, y up) that holds the whole picture as it is seen now; empty
+  // before a picture is framed.
+  engine::Rect picture_on_screen() const;
 
  private:
   struct Band {
@@ -55,6 +58,7 @@ class ViewZoom : public engine::ComponentOf<ViewZoom> {
     engine::Vec3 min, max;  // world box of the cubes
     bool empty = true;
     engine::Vec3 centre() const { return (min + max) * 0.5f; }
+    engine::Vec3 corner(int i) const { return {i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z}; }
   };
   // The camera for a focus and a distance, and what it sees.
   struct Eye {

@@ -16,6 +16,9 @@ namespace scenes {
 namespace {
 
 constexpr int kDots = 7;
+constexpr int kWordsSize = 26;
+constexpr float kWordsWidth = 640, kWordsHeight = 64;
+const engine::Vec2 kWordsInset{32, 12};
 
 }  // namespace
 
@@ -31,10 +34,10 @@ void build_drag_hint(engine::World& w, GameSceneParts& parts) {
   }
   auto& hand = ui::box(w, card, "Hand", {0.5f, 0}, {0.5f, 0}, {72, 90});
   ui::image(hand, style::kWhite, false).sprite = parts.art.hand;
-  auto& pill = ui::box(w, card, "Words", {0.5f, 0}, {0.5f, 0}, {640, 64});
+  auto& pill = ui::box(w, card, "Words", {0.5f, 0}, {0.5f, 0}, {kWordsWidth, kWordsHeight});
   ui::image(pill, {0.16f, 0.2f, 0.3f, 0.88f}, false);
-  ui::text(ui::box(w, pill, "Label", {0, 0}, {1, 1}, {-32, -12}), "Drag to move the pen over cubes with the selected number",
-           26, style::kWhite);
+  ui::text(ui::box(w, pill, "Label", {0, 0}, {1, 1}, kWordsInset * -1.0f),
+           "Drag to move the pen over cubes with the selected number", kWordsSize, style::kWhite);
   card.set_active(false);
   holder.add<helps::DragHint>([&](helps::DragHint& h) {
     h.card = &card;
@@ -44,6 +47,12 @@ void build_drag_hint(engine::World& w, GameSceneParts& parts) {
     h.bottom_bar = parts.palette_bar;
     h.dots = std::move(dots);
     h.reach = 150;
+    h.words_size = kWordsSize;
+    h.least_words_size = 20;
+    h.words_width = kWordsWidth;
+    h.words_height = kWordsHeight;
+    h.words_inset = kWordsInset;
+    h.gap = 14;
   });
 }
 

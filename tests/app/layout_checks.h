@@ -169,24 +169,20 @@ inline const json* object_at(const json& dump, const std::string& path) {
   return nullptr;
 }
 
-// The band between the top bar and the palette bar, window pixels from the top: {top, bottom}.
-inline std::pair<float, float> view_band(const json& dump) {
-  float top = 0, bottom = dump["screen"][1].get<float>();
-  if (const json* hud = object_at(dump, "Canvas/HUD"); hud && hud->contains("rect")) top = box_of((*hud)["rect"]).b();
-  if (const json* bar = object_at(dump, "Canvas/PaletteBar"); bar && bar->contains("rect")) bottom = box_of((*bar)["rect"]).t;
-  return {top, bottom};
-}
-
-// The first-time hint's words, when shown, keep to the top of the view band (or to the palette
-// bar): the picture's near rows, where painting starts, stay in sight.
+// The first-time hint's words, when shown, cover no cube's label: the picture stays in sight
+// while the player learns to paint it.
 inline std::vector<std::string> drag_hint_over_the_picture(const json& dump) {
   const json* words = object_at(dump, "Canvas/DragHint/Card/Words");
   if (!words || !drawn(*words)) return {};
-  auto [top, bottom] = view_band(dump);
   Box b = box_of((*words)["rect"]);
-  if (b.b() <= top + 0.25f * (bottom - top) + 0.5f || b.t >= bottom - 0.5f) return {};
-  return {describe("Canvas/DragHint/Card/Words", b) + " lies below the top quarter of the view band " +
-          std::to_string(int(top)) + ".." + std::to_string(int(bottom))};
+  size_t covered = 0;
+  for (const json& o : dump["objects"]) {
+    if (o["path"] != "GridBuilder/Cube/Label" || !o.value("active", false) || !o.contains("screen")) continue;
+    float x = o["screen"][0].get<float>(), y = o["screen"][1].get<float>();
+    covered += x > b.l && x < b.r() && y > b.t && y < b.b();
+  }
+  if (covered == 0) return {};
+  return {describe("Canvas/DragHint/Card/Words", b) + " covers the labels of " + std::to_string(covered) + " cubes"};
 }
 
 // At rest, each swatch of the palette row shows whole or not at all, and none lies under the

@@ -333,6 +333,36 @@ TEST(DemoLayoutScroll, AWindowTooLowForEveryButtonScrollsThemAboveTheFooter) {
       << "the buttons don't all fit, so they scroll";
 }
 
+// The first-time hint on the player's first picture, small or large: its words keep off the
+// picture, landscape or portrait.
+struct FirstPicture {
+  WindowSize size;
+  int level;
+};
+void PrintTo(const FirstPicture& f, std::ostream* os) { *os << name_of(f.size) << "_level" << f.level; }
+
+class DragHintPlace : public ::testing::TestWithParam<FirstPicture> {};
+
+TEST_P(DragHintPlace, TheWordsLeaveThePictureInSight) {
+  LaidOutGame g(GetParam().size);
+  g.settle(std::string(GetParam().size.region) == "EN" ? 3 : 5);
+  ASSERT_TRUE(drive::press_level_button(*g.w, GetParam().level));
+  g.settle(0.6);
+  auto level = g.dump();
+  ASSERT_TRUE(has_item(level, "Canvas/DragHint/Card/Words/Label")) << "the first level shows the drag hint";
+  auto over = layout::drag_hint_over_the_picture(level);
+  EXPECT_TRUE(over.empty()) << lines(over);
+  expect_laid_out(level, "the first level with its hint");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, DragHintPlace,
+    ::testing::Values(FirstPicture{{800, 600}, 1}, FirstPicture{{1280, 720}, 1}, FirstPicture{{1920, 1080}, 1},
+                      FirstPicture{{720, 1280}, 1}, FirstPicture{{390, 844}, 1}, FirstPicture{{1280, 720, "CN"}, 1},
+                      FirstPicture{{800, 600}, 2}, FirstPicture{{1280, 720}, 17}, FirstPicture{{1920, 1080}, 17},
+                      FirstPicture{{1080, 1920}, 17}, FirstPicture{{800, 600, "CN"}, 17}),
+    [](const auto& info) { return name_of(info.param.size) + "_level" + std::to_string(info.param.level); });
+
 // Every committed picture starts whole between the bars, in the three shapes of window.
 class LayoutFraming : public ::testing::TestWithParam<WindowSize> {};
 
