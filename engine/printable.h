@@ -1,5 +1,5 @@
 #pragma once
-// Outside text (options, script lines, file names) made safe to show in a message.
+// Outside text (options, script lines, file names, host messages) made safe to keep and to show.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,5 +10,8 @@ namespace engine {
 size_t utf8_sequence(std::string_view s, size_t i);
 // `s` with valid UTF-8 kept and control characters and invalid bytes written as \xNN.
 std::string printable(std::string_view s);
+// `s` as valid UTF-8: each byte that starts no valid sequence becomes U+FFFD, the rest is kept.
+// Text from outside (file names, host messages) goes through it where it enters the game.
+std::string valid_utf8(std::string_view s);
 
 }  // namespace engine

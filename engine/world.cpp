@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/printable.h"
 #include "engine/world_internals.h"
 
 namespace engine {
@@ -88,8 +89,10 @@ void World::step(float real_dt) {
 
 void World::post_message(std::string object, std::string method, MethodArg arg) {
   auto& in = *internals_;
+  // The host's text enters the game here: whatever it holds, the game keeps only valid UTF-8.
+  HostMessage m{valid_utf8(object), valid_utf8(method), arg ? MethodArg(valid_utf8(*arg)) : std::nullopt};
   std::lock_guard lock(in.message_mutex);
-  in.messages.push_back({std::move(object), std::move(method), std::move(arg)});
+  in.messages.push_back(std::move(m));
 }
 
 void World::set_message_observer(std::function<void(const HostMessage&)> observer) {

@@ -8,6 +8,7 @@
 #include <new>
 #include <system_error>
 
+#include "engine/printable.h"
 #include "game/colors.h"
 
 namespace scenes {
@@ -97,13 +98,14 @@ std::vector<Level> load_level_catalogue(engine::Resources& resources, engine::Lo
   std::sort(files.begin(), files.end(),
             [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
   for (const auto& path : files) {
-    std::string name = path.filename().string();
+    // The file's own name reads it; the game shows and keeps it as valid UTF-8.
+    std::string name = engine::valid_utf8(path.filename().string());
     std::string problem;
     // Whatever one file does, even running out of memory, costs that file only.
     try {
       std::shared_ptr<engine::Texture> picture;
       problem = check_file(resources, path, limits, picture);
-      if (problem.empty()) out.push_back({name, picture, make_thumbnail(*picture, path.stem().string())});
+      if (problem.empty()) out.push_back({name, picture, make_thumbnail(*picture, engine::valid_utf8(path.stem().string()))});
     } catch (const std::bad_alloc&) {
       problem = "out of memory";
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/printable.h"
 #include "platform/sdl/asset_paths.h"
 #include "platform/picture/picture_codec.h"
 
@@ -81,7 +82,7 @@ std::vector<std::shared_ptr<engine::Sprite>> SdlResources::load_all_sprites(cons
       continue;
     }
     auto s = std::make_shared<engine::Sprite>();
-    s->name = f.stem().string();
+    s->name = engine::valid_utf8(f.stem().string());  // a file name: any bytes
     s->texture = r.texture;
     s->rect = {0, 0, float(r.texture->width()), float(r.texture->height())};
     out.push_back(std::move(s));
