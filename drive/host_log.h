@@ -25,9 +25,13 @@ class HostLog {
   HostLog(const HostLog&) = delete;
   HostLog& operator=(const HostLog&) = delete;
 
-  // Mirrors every later entry to `path` (truncated first). False, and a line in `log`, when it
-  // can't be opened; the entries are still kept in memory.
+  // Mirrors every later entry to `path` (truncated first). False, with errno set, when it can't
+  // be opened; the entries are still kept in memory. `log` hears, once, of a later entry the
+  // file could not take.
   bool open(const std::string& path, engine::Log& log);
+  // An entry could not be written to the file (a full disk, say): the file was closed, one
+  // warning line said so, and the entries from then on are only in memory.
+  bool failed() const { return failed_; }
   // Clock for the "t" field (seconds); the program gives it the world's real time.
   void set_clock(std::function<double()> clock) { clock_ = std::move(clock); }
 
@@ -52,11 +56,14 @@ class HostLog {
   void write(const std::string& body);
   std::function<double()> clock_;
   std::FILE* file_ = nullptr;
+  std::string path_;
+  engine::Log* log_ = nullptr;
+  bool failed_ = false;
   std::vector<std::string> lines_;
 };
 
-// The program's host log: mirrored to --host-log when given, clocked by the world's real time,
-// and fed every host message the world hands out.
+// The program's host log: mirrored to `path` when given (a warning in the log when it can't be),
+// clocked by the world's real time, and fed every host message the world hands out.
 std::shared_ptr<HostLog> make_host_log(const std::string& path, engine::World& world);
 
 }  // namespace drive

@@ -38,6 +38,9 @@ class Log {
   // Mirrors every later line to `path` (truncated first). False, a log line and errno set when
   // it can't.
   bool mirror_to_file(const std::string& path);
+  // A line could not be written to the mirror file (a full disk, say): the mirror was closed and
+  // one warning line says so; the lines from then on are only in memory.
+  bool mirror_failed() const { return mirror_failed_; }
   // Clock for the mirror's time column; the world sets it to its real time.
   void set_clock(std::function<double()> clock) { clock_ = std::move(clock); }
 
@@ -46,6 +49,8 @@ class Log {
   bool echo_ = false;
   Severity echo_least_ = Severity::info;
   std::FILE* mirror_ = nullptr;
+  std::string mirror_path_;
+  bool mirror_failed_ = false;
   std::function<double()> clock_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -54,13 +55,19 @@ TEST(HostLog, EntriesAreOneJsonObjectPerLineWithTheClock) {
   std::filesystem::remove(path);
 }
 
-TEST(HostLog, UnwritablePathIsALogLineNotACrash) {
+TEST(HostLog, UnwritablePathIsAFailedOpenNotACrash) {
   engine::Log log;
   drive::HostLog h;
+  errno = 0;
   EXPECT_FALSE(h.open("/nonexistent-dir/x/host.jsonl", log));
-  EXPECT_TRUE(log.contains("host log '/nonexistent-dir/x/host.jsonl' not written"));
+  EXPECT_EQ(errno, ENOENT);
   h.sdk("interstitial", "cache");
   EXPECT_EQ(h.lines().size(), 1u);
+  EXPECT_FALSE(h.failed());  // nothing was lost: it never took entries
+
+  engine::World world;
+  drive::make_host_log("/nonexistent-dir/x/host.jsonl", world);
+  EXPECT_TRUE(world.log().contains("host log '/nonexistent-dir/x/host.jsonl' not written: No such file or directory"));
 }
 
 }  // namespace
