@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <exception>
 #include <stdexcept>
 
+#include "engine/error_boundary.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -138,12 +138,8 @@ void ADManager::on_frame() {
     it->second -= dt;
     if (it->second > 0) continue;
     const Action run = it->first;
-    try {
-      run();
-    } catch (const std::exception& e) {
-      // Dropped all the same, or it would fail again every frame.
-      log("ADManager: timed action '" + run.routine + "' failed: " + e.what());
-    }
+    // Dropped even when it fails, or it would fail again every frame.
+    engine::call_game_code(world().log(), {.object = &object(), .component = this, .what = "timed action '" + run.routine + "'"}, run);
     std::erase_if(times, [&](auto& e) { return e.first == run; });
   }
 }
@@ -155,20 +151,21 @@ void ADManager::setTimeOut(Action acb, float time) {
   times.emplace_back(std::move(acb), time);
 }
 
+bool ADManager::ads_off(std::string_view line, const std::function<void()>& at_once) {
+  if (ggtype != 0) return false;
+  if (at_once) at_once();
+  if (!line.empty()) log(std::string(line));
+  return true;
+}
+
 void ADManager::showBanner() {
-  if (ggtype == 0) {
-    log("==ggtype=0=");
-    return;
-  }
+  if (ads_off("==ggtype=0=")) return;
   log("==showBanner==");
   call_host("showBanner");
 }
 
 bool ADManager::insert_allowed() {
-  if (ggtype == 0) {
-    log("==ggtype == 0==");
-    return false;
-  }
+  if (ads_off()) return false;
   if (insertTimeCount > 0) {
     log("==插屏间隔未到==" + general(insertTimeCount));
     return false;

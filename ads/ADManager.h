@@ -3,6 +3,7 @@
 // the ad type at creation, paces banner and interstitial requests in real time, runs timed
 // actions, and forwards every ad request to the host; host callbacks come back here.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include "ads/Action.h"
 #include "ads/gnhw.h"
 #include "engine/component.h"
+#include "engine/host_contract.h"
 #include "engine/ref.h"
 #include "engine/services.h"
 
@@ -21,7 +23,7 @@ namespace ads {
 class ADManager : public engine::ComponentOf<ADManager> {
  public:
   // --- settings (scene values)
-  std::string calssl = "com.game.common.CorvexMainActivity";  // host class receiving every call
+  std::string calssl = std::string(engine::kHostClass);  // host class receiving every call
   gnhw Locale_area = gnhw::EN;
   bool hasMore = false;
   bool isApplication = false;
@@ -129,6 +131,9 @@ class ADManager : public engine::ComponentOf<ADManager> {
 
  private:
   void call_host(std::string_view method, std::span<const engine::HostArg> args = {});
+  // The gate of ad type 0 (ads off): false when ads are on; otherwise runs `at_once` (the answer a
+  // request gets at once, if any), logs `line` (unless empty) and returns true: the request stops.
+  bool ads_off(std::string_view line = "==ggtype == 0==", const std::function<void()>& at_once = {});
   // Shared gate and cooldown of the interstitial forms; true when the request may go out.
   bool insert_allowed();
   std::string toast(const char* domestic, const char* overseas) const;

@@ -3,6 +3,7 @@
 
 #include "ads/ADManager.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/world.h"
 
 namespace ads {
@@ -27,39 +28,32 @@ void ADManager::showVideo(engine::Ref<ADCallback> adc, int32_t index) {
   log("==showVideo==");
   ADIndex = index;
   adcallback = std::move(adc);
-  if (ggtype != 0) {
-    call_host("showVideo");
+  if (ads_off("==ggtype=0=")) {
+    onVideoComplete();
     return;
   }
-  log("==ggtype=0=");
-  onVideoComplete();
+  call_host("showVideo");
 }
 
 void ADManager::showVideo(Action action1, Action falsecb_) {
   action = std::move(action1);
   falsecb = std::move(falsecb_);
-  if (ggtype != 0) {
-    log("==showVideo==");
-    call_host("showVideo");
+  if (ads_off("")) {
+    onVideoComplete();
     return;
   }
-  onVideoComplete();
+  log("==showVideo==");
+  call_host("showVideo");
 }
 
 void ADManager::showFullScreenVideo() {
-  if (ggtype == 0) {
-    log("==ggtype == 0==");
-    return;
-  }
+  if (ads_off()) return;
   log("==showFullScreenVideo==");
   call_host("FullScreenVideo");
 }
 
 void ADManager::showNative(int32_t x, int32_t y, int32_t size) {
-  if (ggtype == 0) {
-    log("==ggtype == 0==");
-    return;
-  }
+  if (ads_off()) return;
   log("==showNative==");
   const engine::HostArg args[] = {x, y, size};
   call_host("showNative", args);
@@ -77,11 +71,7 @@ void ADManager::hideBanner() {
 
 void ADManager::showNativeImage(StringAction rcb) {
   snircb = std::move(rcb);
-  if (ggtype == 0) {
-    snircb(std::nullopt);
-    log("==ggtype == 0==");
-    return;
-  }
+  if (ads_off("==ggtype == 0==", [&] { snircb(std::nullopt); })) return;
   log("==showNativeImage==");
   call_host("showNativeImage_self");
 }
@@ -89,11 +79,7 @@ void ADManager::showNativeImage(StringAction rcb) {
 void ADManager::showNativeImageId(StringAction rcb, const std::string& id, const std::string& adstr,
                                   const std::optional<std::string>& btnstr, int32_t index) {
   snircb = std::move(rcb);
-  if (ggtype == 0) {
-    snircb(std::nullopt);
-    log("==ggtype == 0==");
-    return;
-  }
+  if (ads_off("==ggtype == 0==", [&] { snircb(std::nullopt); })) return;
   log("==showNativeImageId==");
   const engine::HostArg args[] = {text_arg(id), text_arg(adstr), text_arg(btnstr), index};
   call_host("showNativeImage_selfId", args);

@@ -3,6 +3,8 @@
 #include "ads/ADManager.h"
 #include "engine/counters.h"
 #include "engine/object.h"
+#include "engine/services.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace ads {

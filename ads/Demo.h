@@ -4,7 +4,10 @@
 
 #include "engine/component.h"
 #include "engine/ref.h"
-#include "engine/ui.h"
+
+namespace engine {
+class Text;  // engine/ui.h
+}  // namespace engine
 
 namespace ads {
 

@@ -6,7 +6,7 @@
 
 namespace ads {
 
-int32_t InertEnable::intime = 0;
+engine::RunStatic<int32_t> InertEnable::intime{0};
 
 std::span<const engine::Method> InertEnable::methods() const {
   static const engine::Method table[] = {engine::Method("iv", &InertEnable::iv)};
@@ -14,7 +14,7 @@ std::span<const engine::Method> InertEnable::methods() const {
 }
 
 void InertEnable::on_enable() {
-  ++intime;
+  ++intime.get(world());
   if (isdelay) {
     invoke("iv", 0.01f);
   } else {
@@ -23,9 +23,10 @@ void InertEnable::on_enable() {
 }
 
 void InertEnable::iv() {
-  world().log().write(object().name() + "==onenable" + std::to_string(intime));
+  const int32_t count = intime.get(world());
+  world().log().write(object().name() + "==onenable" + std::to_string(count));
   ADManager* ad = ADManager::_instance.get();
-  if (ad && intime >= ad->startAdtime) ad->showInsert();
+  if (ad && count >= ad->startAdtime) ad->showInsert();
 }
 
 }  // namespace ads

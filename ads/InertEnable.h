@@ -4,14 +4,15 @@
 #include <cstdint>
 
 #include "engine/component.h"
+#include "engine/run_static.h"
 
 namespace ads {
 
 class InertEnable : public engine::ComponentOf<InertEnable> {
  public:
   bool isdelay = false;
-  // Activations of all InertEnable components since the program started.
-  static int32_t intime;
+  // Activations of all InertEnable components in this run of the program.
+  static engine::RunStatic<int32_t> intime;
 
   void on_enable() override;
   // Logs the activation and requests the interstitial when the count qualifies.

@@ -2,6 +2,7 @@
 
 #include "ads/ADManager.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/world.h"
 
 namespace ads {

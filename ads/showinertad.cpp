@@ -7,7 +7,7 @@
 
 namespace ads {
 
-int32_t showinertad::intime = 0;
+engine::RunStatic<int32_t> showinertad::intime{0};
 
 std::span<const engine::Method> showinertad::methods() const {
   static const engine::Method table[] = {engine::Method("iv", &showinertad::iv)};
@@ -15,7 +15,7 @@ std::span<const engine::Method> showinertad::methods() const {
 }
 
 void showinertad::on_enable() {
-  ++intime;
+  ++intime.get(world());
   if (!isdelay) {
     iv();
   } else if (istime) {
@@ -26,9 +26,10 @@ void showinertad::on_enable() {
 }
 
 void showinertad::iv() {
-  world().log().write(object().name() + "==onenable" + std::to_string(intime));
+  const int32_t count = intime.get(world());
+  world().log().write(object().name() + "==onenable" + std::to_string(count));
   ADManager* ad = ADManager::_instance.get();
-  if (ad && intime >= ad->startAdtime) ad->showInsert();
+  if (ad && count >= ad->startAdtime) ad->showInsert();
 }
 
 }  // namespace ads

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/component.h"
+#include "engine/run_static.h"
 
 namespace ads {
 
@@ -12,8 +13,8 @@ class showinertad : public engine::ComponentOf<showinertad> {
   bool isdelay = true;
   float incd = 0.75f;
   bool istime = false;
-  // Activations of all showinertad components since the program started.
-  static int32_t intime;
+  // Activations of all showinertad components in this run of the program.
+  static engine::RunStatic<int32_t> intime;
 
   void on_enable() override;
   // Logs the activation and requests the interstitial when the count qualifies.

@@ -6,6 +6,7 @@
 
 #include "app/services.h"
 #include "drive/output_file.h"
+#include "engine/object.h"
 #include "engine/printable.h"
 #include "engine/world.h"
 #include "i18n/FileManager.h"

@@ -23,9 +23,11 @@
 #include "app/options.h"
 #include "app/services.h"
 #include "drive/scene_dump.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "platform/jni/jni_host.h"
 #include "platform/jni/jni_strings.h"
+#include "platform/jni/pointer_actions.h"
 #include "scenes/scenes.h"
 
 namespace platform {
@@ -95,7 +97,7 @@ void refuse_desktop_only(const std::vector<std::string>& given) {
 }
 
 struct PointerEvent {
-  jint action;
+  platform::PointerAction action;
   float x, y;
 };
 
@@ -131,7 +133,9 @@ struct Game {
   void queue_pointer(PointerEvent e) {
     std::lock_guard lock(pointer_mutex);
     // Moves between two frames come down to the last: a host that sends many stays bounded.
-    if (e.action == 1 && !pointer_events.empty() && pointer_events.back().action == 1) pointer_events.back() = e;
+    using platform::PointerAction;
+    if (e.action == PointerAction::move && !pointer_events.empty() && pointer_events.back().action == PointerAction::move)
+      pointer_events.back() = e;
     else pointer_events.push_back(e);
   }
   void apply_pointer_events() {
@@ -142,9 +146,9 @@ struct Game {
     }
     engine::Input& input = world.input();
     for (const PointerEvent& e : events) {
-      if (e.action == 0) input.press({e.x, e.y});
+      if (e.action == platform::PointerAction::down) input.press({e.x, e.y});
       else input.move({e.x, e.y});
-      if (e.action == 2) input.release();
+      if (e.action == platform::PointerAction::up) input.release();
     }
   }
 };
@@ -296,11 +300,13 @@ jboolean JNICALL frame(JNIEnv* env, jclass, jlong handle, jfloat dt) {
 
 void JNICALL pointer(JNIEnv* env, jclass, jlong handle, jint action, jfloat x, jfloat y) {
   guarded(env, 0, [&] {
-    if (action < 0 || action > 2) throw BadArgument("pointer action " + std::to_string(action) + " is not 0, 1 or 2");
+    platform::PointerAction known{};
+    if (!platform::pointer_action(action, known))
+      throw BadArgument("pointer action " + std::to_string(action) + " is not 0, 1 or 2");
     if (!std::isfinite(x) || !std::isfinite(y))
       throw BadArgument("pointer position (" + std::to_string(x) + ", " + std::to_string(y) + ") is not finite");
     std::shared_ptr<Game> game = games().get(handle);
-    game->queue_pointer({action, x, y});
+    game->queue_pointer({known, x, y});
     return 0;
   });
 }

@@ -11,6 +11,7 @@
 #include "platform/desktop_host/desktop_host.h"
 #include "platform/desktop_host/interstitial_card.h"
 
+#include "engine/services.h"
 #include "platform/curl/curl_downloader.h"
 #include "platform/picture/picture_codec.h"
 #include "platform/sdl/mixer_audio.h"

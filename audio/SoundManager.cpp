@@ -1,6 +1,7 @@
 #include "audio/SoundManager.h"
 
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/world.h"
 
 namespace audio {

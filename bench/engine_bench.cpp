@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/world.h"

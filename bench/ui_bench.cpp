@@ -13,6 +13,7 @@
 #include "engine/testing/memory_settings.h"
 #include "engine/testing/recording_audio.h"
 #include "engine/testing/recording_interstitial.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/sdl/asset_paths.h"
 #include "scenes/scene_options.h"

@@ -16,7 +16,6 @@ namespace drive {
 
 namespace {
 
-constexpr float kBand = 200;           // the palette bar: the pen ignores touches there
 constexpr float kHudPixels = 100;      // keep the finger off the top bar
 constexpr float kStepShare = 0.559f;   // share of a drag the pen covers in one frame
 constexpr float kMaxRequest = 3;       // world units of drag asked for in one frame
@@ -263,7 +262,7 @@ void AutoplayDriver::paint(engine::World& world, double now) {
     current = pick;
   }
   auto& screen = world.screen();
-  float top = screen.height - kHudPixels, bottom = kBand + 30;
+  float top = screen.height - kHudPixels, bottom = game::kBottomBand + 30;
   auto fits = [&](engine::Vec3 q) {
     return q.z > 0 && q.x > 40 && q.x < screen.width - 40 && q.y > bottom && q.y < top;
   };

@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "engine/printable.h"
 #include "engine/render.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 
 namespace drive {

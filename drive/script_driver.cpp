@@ -47,9 +47,9 @@ int key_code(const std::string& name) {
   }
   if (name == "plus") return '+';
   if (name == "minus") return '-';
-  if (name == "escape" || name == "esc") return 27;
-  if (name == "enter" || name == "return") return 13;
-  if (name == "space") return 32;
+  if (name == "escape" || name == "esc") return engine::kKeyEscape;
+  if (name == "enter" || name == "return") return engine::kKeyEnter;
+  if (name == "space") return engine::kKeySpace;
   if (name == "up") return engine::kKeyUp;
   if (name == "down") return engine::kKeyDown;
   if (name == "left") return engine::kKeyLeft;

@@ -1,4 +1,4 @@
-#include "engine/services.h"
+#include "engine/input.h"
 
 #include <cmath>
 

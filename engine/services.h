@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <variant>
 
 #include "engine/math.h"
@@ -17,42 +16,6 @@
 #include "engine/routine.h"
 
 namespace engine {
-
-// Primary pointer (first touch or left mouse button) and keys. Backends and tests feed it between
-// frames; components read it during a frame. Screen positions are pixels, y up from the bottom.
-class Input {
- public:
-  bool pointer_down() const { return down_; }        // went down during this frame
-  bool pointer_held() const { return held_; }        // is down in this frame
-  bool pointer_released() const { return released_; }  // went up during this frame
-  Vec2 pointer_position() const { return position_; }
-  bool key_down(int code) const { return keys_down_.count(code) > 0; }  // went down this frame
-  bool key_held(int code) const { return keys_held_.count(code) > 0; }
-  // Wheel notches turned during this frame: positive away from the player (scroll up, zoom in).
-  float scroll() const { return scroll_; }
-  // Change of a two-finger spread during this frame, as a factor: above 1 the fingers moved apart.
-  float pinch() const { return pinch_; }
-
-  // Feeding (backends, scripts, tests). Key codes: lower-case ASCII for letters and digits,
-  // 27 Escape, 13 Enter, 32 Space, '+' and '-' (main keyboard or keypad); the arrow keys are in
-  // engine/keys.h.
-  void press(Vec2 position);
-  void move(Vec2 position);
-  void release();
-  void press_key(int code);
-  void release_key(int code);
-  void add_scroll(float notches);
-  void add_pinch(float factor);  // factors of one frame multiply; non-positive ones are ignored
-  // Called by the world at the end of every frame: clears the went-down/went-up flags, the
-  // wheel and the pinch.
-  void end_frame();
-
- private:
-  bool down_ = false, held_ = false, released_ = false;
-  Vec2 position_;
-  float scroll_ = 0, pinch_ = 1;
-  std::unordered_set<int> keys_down_, keys_held_;
-};
 
 // One sound channel. Plays one clip at a time; play() restarts from the beginning.
 class AudioPlayer {

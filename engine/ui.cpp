@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/error_boundary.h"
 #include "engine/object.h"
 #include "engine/services.h"
 #include "engine/ui_joystick.h"
@@ -94,15 +94,7 @@ void Ui::process(World& world, const Input& input) {
     dragging_.reset();
     drag_started_ = false;
     // A press survives only without a drag, so nothing moved under the pointer this frame.
-    if (b && over == b) {
-      try {
-        b->click();
-      } catch (const std::exception& e) {
-        world.log().write("button '" + b->object().name() + "': click failed: " + e.what(), Severity::error);
-      } catch (...) {
-        world.log().write("button '" + b->object().name() + "': click failed: unknown error", Severity::error);
-      }
-    }
+    if (b && over == b) call_game_code(world.log(), {.object = &b->object(), .component = b, .what = "click"}, [&] { b->click(); });
   }
   drive_joysticks(world, input, under);
 }

@@ -2,13 +2,21 @@
 
 #include <cmath>
 
+#include "engine/physics.h"
 #include "engine/printable.h"
+#include "engine/services.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
 #include "engine/world_internals.h"
 
 namespace engine {
 
 World::World(Services services)
-    : services_(std::move(services)), internals_(std::make_unique<Internals>(*this)) {
+    : services_(std::move(services)),
+      physics_(std::make_unique<Physics>()),
+      tweens_(std::make_unique<Tweens>()),
+      ui_(std::make_unique<Ui>()),
+      internals_(std::make_unique<Internals>(*this)) {
   fill_default_services(services_, log_);
   log_.set_clock([this] { return time_.real_time; });
 }
@@ -17,6 +25,12 @@ World::~World() {
   // Handles read empty from here on; objects go without hooks, the world is ending.
   internals_->token.reset();
   internals_->destroy_all();
+}
+
+void World::Internals::UiModel::let_go(const Dying&) { ui.let_go(); }
+
+void World::Internals::UiModel::each_held(const std::function<void(const SceneObject&)>& held) const {
+  ui.each_held(held);
 }
 
 void World::set_services(Services s) {
@@ -56,26 +70,14 @@ void World::step(float real_dt) {
   ++time_.frame;
 
   in.deliver_messages();
-  try {
-    downloader().poll();
-  } catch (const std::exception& e) {
-    in.log_error(nullptr, nullptr, "download callback", e.what());
-  } catch (...) {
-    in.log_error(nullptr, nullptr, "download callback", "unknown error");
-  }
+  in.guarded("download callback", [&] { downloader().poll(); });
   in.run_starts(starts_due);
   in.run_physics();
-  try {
-    ui_.process(*this, input_);
-  } catch (const std::exception& e) {
-    in.log_error(nullptr, nullptr, "ui", e.what());
-  } catch (...) {
-    in.log_error(nullptr, nullptr, "ui", "unknown error");
-  }
+  in.guarded("ui", [&] { ui_->process(*this, input_); });
   in.run_frame_hooks();
   in.run_delayed_calls();
   in.run_routines();
-  tweens_.advance(time_.delta);
+  tweens_->advance(time_.delta);
   in.sweep();
   ENGINE_INVARIANT(in.to_destroy.empty() && in.marked == 0, "nothing stays marked after the sweep");
   in.stepping = false;

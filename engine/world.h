@@ -1,31 +1,37 @@
 #pragma once
 // The world: owns the objects of the current scene and the kept set, runs frames, and holds the
 // clocks and services. One function runs a frame (World::step); read it for "when does X run".
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/input.h"
 #include "engine/log.h"
-#include "engine/object.h"
+#include "engine/math.h"
 #include "engine/object_list.h"
-#include "engine/physics.h"
-#include "engine/ref.h"
-#include "engine/services.h"
 #include "engine/time.h"
-#include "engine/tween.h"
-#include "engine/ui.h"
 
 namespace engine {
 
+// Each in its own header: include what you use.
+class AudioDevice;
 class Camera;
+class Downloader;
+class HostBridge;
+class InterstitialSdk;
+class Physics;
+class Resources;
+class SceneObject;
+class SettingsStore;
+class TextMeasure;
+class Tweens;
+class Ui;
 
 // Services for a world; any left null gets a null service that does nothing and says so once in
 // the log (tests pass the doubles of engine/testing).
@@ -143,9 +149,9 @@ class World {
   Input& input() { return input_; }
   Log& log() { return log_; }
   const Log& log() const { return log_; }
-  Physics& physics() { return physics_; }
-  Tweens& tweens() { return tweens_; }
-  Ui& ui() { return ui_; }
+  Physics& physics() { return *physics_; }
+  Tweens& tweens() { return *tweens_; }
+  Ui& ui() { return *ui_; }
   SettingsStore& settings() { return *services_.settings; }
   HostBridge& host() { return *services_.host; }
   Downloader& downloader() { return *services_.downloader; }
@@ -168,9 +174,9 @@ class World {
   Services services_;
   Screen screen_;
   Input input_;
-  Physics physics_;
-  Tweens tweens_;
-  Ui ui_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Tweens> tweens_;
+  std::unique_ptr<Ui> ui_;
   int active_scene_ = -1;
   uint64_t structure_version_ = 1;
   std::unique_ptr<Internals> internals_;

@@ -1,31 +1,7 @@
-// Hook dispatch: creation, enabling and disabling of components, activity propagation, and the
-// error boundary around every call into game code.
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <typeinfo>
-
+// Hook dispatch: creation, enabling and disabling of components, activity propagation.
 #include "engine/world_internals.h"
 
 namespace engine {
-
-std::string type_name(const Component& c) {
-  const char* raw = typeid(c).name();
-  int status = 0;
-  char* readable = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
-  std::string out = status == 0 && readable ? readable : raw;
-  std::free(readable);
-  return out;
-}
-
-void World::Internals::log_error(const SceneObject* obj, const Component* c, std::string_view what,
-                                 std::string_view why) {
-  std::string line = "error in ";
-  if (obj) line.append(obj->name()).append(" ");
-  if (c) line.append("(").append(type_name(*c)).append(") ");
-  line.append(what).append(": ").append(why);
-  world.log().write(std::move(line), Severity::error);
-}
 
 void World::Internals::attached(Component& c) {
   ++world.structure_version_;

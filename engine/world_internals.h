@@ -20,7 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/error_boundary.h"
 #include "engine/invariant.h"
+#include "engine/object.h"
 #include "engine/world.h"
 #include "engine/world_parts.h"
 
@@ -214,8 +216,8 @@ struct World::Internals {
   // whenever objects die; it is made again when next asked for.
   struct UiModel final : WorldPart {
     UiModel(std::vector<WorldPart*>& parts, const Ui& u) : WorldPart(parts), ui(u) {}
-    void let_go(const Dying&) override { ui.let_go(); }
-    void each_held(const std::function<void(const SceneObject&)>& held) const override { ui.each_held(held); }
+    void let_go(const Dying&) override;
+    void each_held(const std::function<void(const SceneObject&)>& held) const override;
     const char* name() const override { return "UI model"; }
     const Ui& ui;
   };
@@ -280,10 +282,15 @@ struct World::Internals {
   void set_active_in_hierarchy(SceneObject& root, bool active);
   void hold() { ++hooks.hold_depth; }
   void release();
-  // Runs a call into game code; an error is logged with object, component and what was running.
+  // Runs a hook, delayed call, routine or message of `c` through the error boundary, counted as
+  // a hook (so a step from inside it is refused).
   template <class F>
   bool guarded(Component& c, std::string_view what, F&& fn);
-  void log_error(const SceneObject* obj, const Component* c, std::string_view what, std::string_view why);
+  // Runs a call into game code that belongs to no component through the error boundary.
+  template <class F>
+  bool guarded(std::string_view what, F&& fn) {
+    return call_game_code(world.log(), {.what = what}, std::forward<F>(fn));
+  }
 
   // frame phases (world_schedule.cpp)
   void deliver_messages();
@@ -293,8 +300,6 @@ struct World::Internals {
   void run_delayed_calls();
   void run_routines();
 };
-
-std::string type_name(const Component& c);
 
 namespace detail {
 // Handles copied while this scope is open are remapped through `map` (see remap_during_copy).
@@ -309,15 +314,7 @@ bool World::Internals::guarded(Component& c, std::string_view what, F&& fn) {
     explicit Depth(int& x) : d(++x) {}
     ~Depth() { --d; }
   } depth(hooks.hook_depth);
-  try {
-    fn();
-    return true;
-  } catch (const std::exception& e) {
-    log_error(c.object_, &c, what, e.what());
-  } catch (...) {
-    log_error(c.object_, &c, what, "unknown error");
-  }
-  return false;
+  return call_game_code(world.log(), {.object = c.object_, .component = &c, .what = what}, std::forward<F>(fn));
 }
 
 }  // namespace engine

@@ -385,13 +385,7 @@ void World::Internals::load_scene_now(int build_index) {
   sweep();
   world.active_scene_ = build_index;
   hold();
-  try {
-    it->second.build(world);
-  } catch (const std::exception& e) {
-    log_error(nullptr, nullptr, "scene '" + it->second.name + "' builder", e.what());
-  } catch (...) {
-    log_error(nullptr, nullptr, "scene '" + it->second.name + "' builder", "unknown error");
-  }
+  guarded("scene '" + it->second.name + "' builder", [&] { it->second.build(world); });
   release();
   loading = false;
 }

@@ -20,15 +20,7 @@ void World::Internals::deliver_messages() {
     batch.swap(messages);
   }
   for (const HostMessage& msg : batch) {
-    if (message_observer) {
-      try {
-        message_observer(msg);
-      } catch (const std::exception& e) {
-        log_error(nullptr, nullptr, "message observer", e.what());
-      } catch (...) {
-        log_error(nullptr, nullptr, "message observer", "unknown error");
-      }
-    }
+    if (message_observer) guarded("message observer", [&] { message_observer(msg); });
     std::string what = "message '" + msg.method + "' to '" + msg.object + "' dropped: ";
     SceneObject* target = world.find(msg.object);
     if (!target) {

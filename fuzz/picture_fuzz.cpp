@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/colors.h"
 #include "platform/picture/picture_codec.h"
 #include "scenes/level_catalogue.h"
 #include "tests/game/game_fixture.h"
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static platform::PictureCodec codec;
   // The scene's labels and hint colours bound the palette, as the game's catalogue does.
   static const scenes::LevelLimits limits{
-      .max_colors = 9 + gametest::Game().alpha.size(), .max_hints = 20, .max_side = 256};
+      .max_colors = game::label_count(gametest::Game().alpha), .max_hints = 20, .max_side = 256};
   engine::PictureResult picture = codec.decode({data, size}, "level");
   if (!picture.ok() || !scenes::level_problem(*picture.texture, limits).empty()) return 0;
   gametest::Game game;

@@ -2,7 +2,10 @@
 
 #include "audio/SoundManager.h"
 #include "engine/object.h"
+#include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/services.h"
+#include "engine/tween.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/Spawner.h"
@@ -13,10 +16,6 @@
 #include "game/uimanager.h"
 
 namespace game {
-
-namespace {
-constexpr float kBottomBand = 200;  // pixels of the palette bar, where touches don't steer
-}
 
 std::optional<engine::Vec3> win_lift_target(int width) {
   if (width < 20) return engine::Vec3{0, 20, 0};
@@ -44,7 +43,7 @@ void PenController::step_toward(engine::Vec3 target) {
 
 void PenController::on_frame() {
   auto& input = world().input();
-  // A: completion test.
+  // Complete once every cube carries a gem; the win sequence starts once per level.
   if (auto* spawn = world().find_with_tag("spawn"); spawn && !winlvl) {
     spawnerobj = spawn->get<Spawner>();
     if (auto* sp = spawnerobj.get()) {
@@ -57,19 +56,19 @@ void PenController::on_frame() {
       }
     }
   }
-  // B.
+  // The smoothing's velocity carries over between the axis steps of one frame only.
   currentspeed = engine::Vec3{};
   auto* gm = gamemanager::instance.get();
   bool gamrun = gm && gm->gamrun;
   engine::Vec2 pointer = input.pointer_position();
-  // C: press.
+  // A press above the band starts tracking the drag from its ground point.
   if (input.pointer_down() && pointer.y > kBottomBand && gamrun) {
     if (auto h = ground_point()) {
       x = h->x;
       z = h->z;
     }
   }
-  // D: drag.
+  // The pen follows the change of the ground point, one x step and one z step at most.
   if (input.pointer_held() && !stopmove && pointer.y > kBottomBand && gamrun) {
     if (auto h = ground_point()) {
       if (h->x > x) {
@@ -94,7 +93,7 @@ void PenController::on_frame() {
       }
     }
   }
-  // E: paint.
+  // Holding paints the matching cube under the pen, wherever the pointer is and whatever the game's state.
   if (input.pointer_held()) {
     engine::SceneObject& pen = object();
     auto hit = world().physics().raycast(pen.position(), -pen.up(), engine::kInfinity, layerMask);

@@ -7,11 +7,13 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
-#include "engine/physics.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
 
 namespace game {
+
+// Pixels at the bottom of the screen where touches never steer the pen (the palette bar fills them).
+inline constexpr float kBottomBand = 200;
 
 class Spawner;
 

@@ -73,11 +73,8 @@ void Spawner::addnumber() {
     if (!r || !label) continue;
     for (size_t k = 0; k < Listclr.size(); ++k) {
       if (!colors_equal(r->color, Listclr[k])) continue;
-      label->text = std::to_string(k + 1);
-      if (k + 1 >= 10) {
-        if (k - 9 < alpha.size()) label->text = alpha[k - 9];
-        else short_labels = true;
-      }
+      label->text = label_of(k, alpha);
+      short_labels = short_labels || k >= label_count(alpha);
       txt = label;
     }
   }
@@ -110,10 +107,7 @@ void Spawner::addBtnClr() {
     auto& b = world().instantiate(*tmpl, {.parent = parent, .position = {}, .rotation = {}});
     if (auto* img = b.get<engine::Image>()) img->color = Listclr[k];
     if (auto* face = b.child(0))
-      if (auto* t = face->get<engine::Text>()) {
-        t->text = std::to_string(k + 1);
-        if (k + 1 >= 10 && k - 9 < gm->alpha.size()) t->text = gm->alpha[k - 9];
-      }
+      if (auto* t = face->get<engine::Text>()) t->text = label_of(k, gm->alpha);
   }
 }
 

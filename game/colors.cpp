@@ -28,9 +28,11 @@ std::vector<engine::Color> palette_of(const engine::Texture& picture, size_t lim
   return palette;
 }
 
+size_t label_count(const std::vector<std::string>& alpha) { return 9 + alpha.size(); }
+
 std::string label_of(size_t k, const std::vector<std::string>& alpha) {
-  if (k < 9) return std::to_string(k + 1);
-  return k - 9 < alpha.size() ? alpha[k - 9] : std::string();
+  if (k >= 9 && k < label_count(alpha)) return alpha[k - 9];
+  return std::to_string(k + 1);
 }
 
 }  // namespace game

@@ -19,7 +19,10 @@ int palette_index(const std::vector<engine::Color>& palette, engine::Color c);
 // Distinct opaque colours (alpha above 0) in order of first appearance, rows from the bottom.
 // Stops once the palette holds more than `limit` entries (0 = no limit).
 std::vector<engine::Color> palette_of(const engine::Texture& picture, size_t limit = 0);
-// "1".."9" for indices 0..8, then entry k - 9 of `alpha`; empty when `alpha` is too short.
+// Labels the game has before they run out: "1".."9" and every entry of `alpha`.
+size_t label_count(const std::vector<std::string>& alpha);
+// The label of palette index k: "1".."9" for 0..8, then entry k - 9 of `alpha`. Past the end of
+// `alpha` (k >= label_count) it is the decimal k + 1, so labels stay distinct.
 std::string label_of(size_t k, const std::vector<std::string>& alpha);
 
 }  // namespace game

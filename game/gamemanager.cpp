@@ -2,6 +2,8 @@
 
 #include "engine/counters.h"
 #include "engine/object.h"
+#include "engine/services.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "game/btnlvl.h"
 

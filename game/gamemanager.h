@@ -10,7 +10,11 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/resources.h"
-#include "engine/ui.h"
+
+namespace engine {
+class Image;  // engine/ui.h
+class Text;  // engine/ui.h
+}  // namespace engine
 
 namespace game {
 

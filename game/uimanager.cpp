@@ -1,6 +1,7 @@
 #include "game/uimanager.h"
 
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "game/gamemanager.h"
 #include "game/screen_ads.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/PenController.h"

@@ -1,6 +1,7 @@
 #include "helps/level_panel_state.h"
 
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "game/PenController.h"
 #include "game/gamemanager.h"

@@ -4,6 +4,7 @@
 
 #include "engine/object.h"
 #include "engine/render.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/PenController.h"

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/world.h"
 
 namespace helps {

@@ -6,6 +6,7 @@
 
 #include "ads/ADManager.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "i18n/LanguageConfig.h"

@@ -42,7 +42,6 @@ struct GameSceneParts {
 
 // Constants of the game scene that more than one builder depends on.
 inline constexpr int kCubeLayer = 8;
-inline constexpr float kPaletteBarPixels = 200;  // touches here pick colours and never steer the pen
 // Room kept for the host's ads, in canvas units (the game's density-independent unit): a phone
 // banner is 50 dp along the bottom edge, and myadmanager asks for the native icon card in the
 // top-right corner, where the bars leave this much free.

@@ -9,10 +9,12 @@
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "engine/world.h"
 #include "game/Spawner.h"
+#include "game/colors.h"
 #include "game/gamemanager.h"
 #include "game/uimanager.h"
 #include "helps/text_fit.h"
@@ -89,7 +91,7 @@ void build_game_scene(engine::World& world, const SceneOptions& options) {
 
   // The level catalogue.
   std::string folder = options.levels_dir.empty() ? (root / "levels").string() : options.levels_dir;
-  LevelLimits limits{.max_colors = 9 + alpha.size(), .max_hints = hints.size(), .max_side = 256};
+  LevelLimits limits{.max_colors = game::label_count(alpha), .max_hints = hints.size(), .max_side = 256};
   auto catalogue = load_level_catalogue(w.resources(), w.log(), folder, limits);
   std::vector<std::string> files;
   std::vector<helps::LevelPicture> pictures;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"

@@ -1,6 +1,7 @@
 #include "scenes/language_objects.h"
 
 #include "ads/ADManager.h"
+#include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "helps/hide_after.h"

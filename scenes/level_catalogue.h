@@ -11,7 +11,7 @@
 namespace scenes {
 
 struct LevelLimits {
-  size_t max_colors = 0;  // labels available (9 + alpha); 0 = no limit
+  size_t max_colors = 0;  // labels available (game::label_count); 0 = no limit
   size_t max_hints = 0;   // hint colours available; 0 = no limit
   int max_side = 0;       // largest width or height; 0 = 256
   size_t max_bytes = 0;   // largest file, checked before it is read; 0 = 4 MiB

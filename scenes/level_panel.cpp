@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "engine/world.h"

@@ -1,4 +1,5 @@
 // The splash shown while the logo cover is up: our name over a small painted-cube mark.
+#include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "scenes/game_parts.h"

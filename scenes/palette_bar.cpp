@@ -3,8 +3,10 @@
 // strip is a fixed 200 window pixels; the swatches take what the banner leaves of it.
 #include <algorithm>
 
+#include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
+#include "game/PenController.h"
 #include "helps/adaptive_layout.h"
 #include "scenes/game_parts.h"
 #include "scenes/scene_style.h"
@@ -49,9 +51,9 @@ void arrange(engine::SceneObject& bar, engine::Vec2 units) {
 }  // namespace
 
 void build_palette_bar(engine::World& w, GameSceneParts& parts) {
-  auto& bar = ui::box(w, *parts.canvas, "PaletteBar", {0, 0}, {1, 0}, {0, kPaletteBarPixels});
+  auto& bar = ui::box(w, *parts.canvas, "PaletteBar", {0, 0}, {1, 0}, {0, game::kBottomBand});
   bar.get<engine::RectElement>()->pivot = {0.5f, 0};
-  bar.add<helps::PixelHeight>([](helps::PixelHeight& p) { p.pixels = kPaletteBarPixels; });
+  bar.add<helps::PixelHeight>([](helps::PixelHeight& p) { p.pixels = game::kBottomBand; });
   // Before the row's own components, so a new size reaches the swatches in the same frame.
   bar.add<helps::AdaptiveLayout>([](helps::AdaptiveLayout& l) { l.arrange = arrange; });
   ui::image(bar, {0.98f, 0.97f, 0.95f, 0.97f});

@@ -7,6 +7,8 @@
 #include "ads/ADManager.h"
 #include "ads/InertEnable.h"
 #include "engine/counters.h"
+#include "engine/object.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "game/uimanager.h"

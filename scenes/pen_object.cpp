@@ -3,6 +3,7 @@
 // zoom) is the helps::ViewZoom's.
 #include <cmath>
 
+#include "engine/object.h"
 #include "engine/render.h"
 #include "game/PenController.h"
 #include "helps/marker_colour.h"

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ads/ADManager.h"
+#include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "helps/shown_with.h"

@@ -3,6 +3,7 @@
 // corner kept for the native ad card. A tall window gets two rows: buttons, then colour and progress.
 #include <algorithm>
 
+#include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "helps/adaptive_layout.h"

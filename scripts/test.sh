@@ -8,7 +8,10 @@ started=$SECONDS
 
 # Sanitizer findings fail the test. Tests that host a JVM set their own ASAN_OPTIONS (the JVM
 # uses SIGSEGV itself). Set before the build, which lists each test executable's tests.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# The leak check does not follow __tls_get_addr: with Debian 12's glibc its record of the GL
+# driver's dynamic TLS can hold a bogus range, and scanning it crashes the check after a test
+# passed (depending only on where things landed in memory).
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$CUBEPAINT_ROOT/tests/lsan.supp:print_suppressions=0"
 # No display or sound card needed; tests that want other drivers set their own.

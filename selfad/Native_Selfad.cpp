@@ -5,6 +5,8 @@
 
 #include "ads/ADManager.h"
 #include "engine/object.h"
+#include "engine/services.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "selfad/descriptor.h"
 

@@ -12,7 +12,11 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
-#include "engine/ui.h"
+
+namespace engine {
+class Image;  // engine/ui.h
+class Text;  // engine/ui.h
+}  // namespace engine
 
 namespace selfad {
 

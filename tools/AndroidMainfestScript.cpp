@@ -5,7 +5,10 @@
 #include <regex>
 
 #include "tools/AndroidMainfestConfig.h"
-#include "tools/line_rewrite.h"
+#include "tools/manifest_text.h"
+#include "tools/settings_text.h"
+#include "tools/text_lines.h"
+#include "tools/value_text.h"
 
 namespace tools {
 
@@ -16,10 +19,11 @@ namespace {
 const std::string kValuePrefix = "android:value=\"";
 const std::string kQuote = "\"";
 const std::string kAppKeyAnchor = "UMENG_APPKEY";
+const std::string kSeparator = ": ";
 
 std::string file_name(const std::string& path) { return fs::path(path).filename().string(); }
 
-// "    Android:" reads as "Android" in a value line.
+// "    Android:" reads as "Android" in a message.
 std::string key_name(const std::string& anchor) {
   size_t a = anchor.find_first_not_of(' ');
   std::string k = a == std::string::npos ? anchor : anchor.substr(a);
@@ -27,7 +31,26 @@ std::string key_name(const std::string& anchor) {
   return k;
 }
 
+// The attribute edit that ReplaceValue's anchor and prefix describe.
+AttributeEdit attribute_edit(const std::string& bjStr, const std::string& bfStr, const std::string& value) {
+  const size_t eq = bfStr.find('=');
+  if (eq == std::string::npos) return {"", bjStr, value};
+  std::string attribute = bfStr.substr(0, eq);
+  while (!attribute.empty() && attribute.back() == ' ') attribute.pop_back();
+  return {bjStr, attribute, value};
+}
+
 }  // namespace
+
+// One value to set: where it goes, the text it is to read as, and how it stands in the file.
+struct AndroidMainfestScript::Change {
+  std::string anchor;     // manifest: the android:name, or the attribute itself; settings: the key anchor
+  std::string attribute;  // manifest: the attribute set; settings: empty
+  std::string value;      // as given
+  std::string written;    // settings: the scalar as it is to stand in the file
+  std::string label() const { return attribute.empty() ? key_name(anchor) : anchor; }
+  bool secret() const { return anchor == kAppKeyAnchor; }
+};
 
 std::unique_ptr<AndroidMainfestScript> AndroidMainfestScript::_instance;
 
@@ -45,7 +68,8 @@ AndroidMainfestScript::AndroidMainfestScript(const std::string& project)
       chinese_packageName(AndroidMainfestConfig::chinese_packageName),
       chinese_umentKey(AndroidMainfestConfig::chinese_umentKey),
       log([](const std::string& line) { std::cout << line << '\n'; }),
-      warn([](const std::string& line) { std::cerr << "warning: " << line << '\n'; }) {
+      warn([](const std::string& line) { std::cerr << "warning: " << line << '\n'; }),
+      error([](const std::string& line) { std::cerr << "error: " << line << '\n'; }) {
   fs::path root = project;
   if (root.empty()) {
     std::error_code ec;
@@ -57,27 +81,121 @@ AndroidMainfestScript::AndroidMainfestScript(const std::string& project)
 }
 
 void AndroidMainfestScript::init_pkg_value(const std::string& packageName, const std::string& umentKey) {
-  ReplaceValue(fpath, "Package_Name", kValuePrefix, kQuote, packageName);
-  ReplaceValue(fpath, kAppKeyAnchor, kValuePrefix, kQuote, umentKey);
-  ReplaceValue(fpath, "android:screenOrientation", kQuote, kQuote, islandscape ? "sensorLandscape" : "portrait");
+  const std::string orientation = islandscape ? "sensorLandscape" : "portrait";
+  edit_manifest(fpath, {{"Package_Name", "android:value", packageName, ""},
+                        {kAppKeyAnchor, "android:value", umentKey, ""},
+                        {"android:screenOrientation", "android:screenOrientation", orientation, ""}});
 }
 
 void AndroidMainfestScript::init_pkg_value1(const std::string& gamename, const std::string& company,
                                             const std::string& pacakagename) {
-  ReplaceValue1(fpath1, "companyName", ": ", company);
-  ReplaceValue1(fpath1, "productName", ": ", gamename);
-  ReplaceValue1(fpath1, "    Android:", ": ", pacakagename);
-  ReplaceValue1(fpath1, "bundleVersion", ": ", "1.0");
-  ReplaceValue1(fpath1, "AndroidBundleVersionCode", ": ", "1");
+  // The versions stand as the engine itself writes them; the names are quoted where needed.
+  edit_settings(fpath1, kSeparator,
+                {{"companyName", "", company, settings_scalar(company)},
+                 {"productName", "", gamename, settings_scalar(gamename)},
+                 {"    Android:", "", pacakagename, settings_scalar(pacakagename)},
+                 {"bundleVersion", "", "1.0", "1.0"},
+                 {"AndroidBundleVersionCode", "", "1", "1"}});
+}
+
+void AndroidMainfestScript::ReplaceValue(const std::string& fpath, const std::string& bjStr,
+                                         const std::string& bfStr, const std::string& /*afStr*/,
+                                         const std::string& rpconent) {
+  AttributeEdit e = attribute_edit(bjStr, bfStr, rpconent);
+  edit_manifest(fpath, {{e.name.empty() ? e.attribute : e.name, e.attribute, rpconent, ""}});
+}
+
+void AndroidMainfestScript::ReplaceValue1(const std::string& fpath, const std::string& bjStr,
+                                          const std::string& fgf, const std::string& rpconent) {
+  edit_settings(fpath, fgf, {{bjStr, "", rpconent, settings_scalar(rpconent)}});
+}
+
+std::string AndroidMainfestScript::replace(const std::string& totalStr, const std::string& bjStr,
+                                           const std::string& bfStr, const std::string& /*afStr*/,
+                                           const std::string& rpconent) {
+  if (!unwritable(rpconent).empty()) return totalStr;
+  std::vector<AttributeReport> reports;
+  return rewrite_attributes(totalStr, {attribute_edit(bjStr, bfStr, rpconent)}, reports);
+}
+
+void AndroidMainfestScript::edit_manifest(const std::string& path, const std::vector<Change>& changes) {
+  for (const Change& c : changes) {
+    log(file_name(path) + ": " + c.label() + " = " + (c.secret() ? "***" : c.value));
+    if (c.secret() && !c.value.empty()) {
+      secrets_.push_back(c.value);
+      if (xml_escaped(c.value) != c.value) secrets_.push_back(xml_escaped(c.value));
+    }
+  }
+  std::string bytes;
+  if (!fit(path, changes) || !load(path, bytes)) return;
+  std::vector<AttributeEdit> edits;
+  for (const Change& c : changes)
+    edits.push_back({c.attribute == c.anchor ? "" : c.anchor, c.attribute, c.value});
+  std::vector<AttributeReport> reports;
+  const std::string out = rewrite_attributes(bytes, edits, reports);
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const std::string what = edits[i].name.empty() ? "the element with " + edits[i].attribute
+                                                   : "the element named '" + edits[i].name + "'";
+    for (int line : reports[i].left_alone)
+      warn(file_name(path) + " line " + std::to_string(line) + ": " + what + " is not closed or has no " +
+           edits[i].attribute + "; left unchanged");
+    if (reports[i].written == 0) not_placed(path, changes[i].label());
+  }
+  store(path, out);
+}
+
+void AndroidMainfestScript::edit_settings(const std::string& path, const std::string& separator,
+                                          const std::vector<Change>& changes) {
+  for (const Change& c : changes) log(file_name(path) + ": " + c.label() + " = " + c.value);
+  std::string bytes;
+  if (!fit(path, changes)) return;
+  std::regex split;
+  try {
+    split = std::regex(separator, std::regex::ECMAScript | std::regex::icase);
+  } catch (const std::regex_error& e) {
+    ++failures_;
+    error("separator '" + separator + "' is not a regular expression (" + e.what() + "); " + file_name(path) +
+          " left as it was");
+    return;
+  }
+  if (!load(path, bytes)) return;
+  std::vector<KeyEdit> edits;
+  for (const Change& c : changes) edits.push_back({c.anchor, c.written});
+  std::vector<KeyReport> reports;
+  const std::string out = rewrite_keys(bytes, split, edits, reports);
+  for (size_t i = 0; i < changes.size(); ++i) {
+    for (const auto& [line, why] : reports[i].left_alone)
+      warn(file_name(path) + " line " + std::to_string(line) + ": " + changes[i].label() + " not set: " + why);
+    if (reports[i].written == 0) not_placed(path, changes[i].label());
+  }
+  store(path, out);
+}
+
+bool AndroidMainfestScript::fit(const std::string& path, const std::vector<Change>& changes) {
+  for (const Change& c : changes) {
+    std::string why = unwritable(c.value);
+    if (why.empty()) continue;
+    ++failures_;
+    error(file_name(path) + ": the value for " + c.label() + (c.secret() ? "" : " " + shown_value(c.value)) +
+          " cannot be written: " + why + "; the file is left as it was");
+    return false;
+  }
+  return true;
 }
 
 bool AndroidMainfestScript::load(const std::string& path, std::string& bytes) {
-  if (!files.exists(path)) return false;
-  std::string error;
-  auto read = files.read(path, error);
+  ProjectFiles::Check check = files.check(path);
+  if (!check.problem.empty()) {
+    ++failures_;
+    error(file_name(path) + " " + check.problem + "; left as it is");
+    return false;
+  }
+  if (!check.present) return false;
+  std::string why;
+  auto read = files.read(path, why);
   if (!read) {
     ++failures_;
-    warn(path + ": " + error);
+    error(file_name(path) + ": " + why);
     return false;
   }
   bytes = std::move(*read);
@@ -85,81 +203,45 @@ bool AndroidMainfestScript::load(const std::string& path, std::string& bytes) {
 }
 
 void AndroidMainfestScript::store(const std::string& path, const std::string& bytes) {
-  std::string error;
-  if (!files.write(path, bytes, error)) {
+  std::string why;
+  if (!files.write(path, bytes, why)) {
     ++failures_;
-    warn(path + ": not written, left as it was: " + error);
+    error(file_name(path) + ": not written, left as it was: " + why);
   }
 }
 
-void AndroidMainfestScript::ReplaceValue(const std::string& fpath, const std::string& bjStr,
-                                         const std::string& bfStr, const std::string& afStr,
-                                         const std::string& rpconent) {
-  const bool secret = bjStr == kAppKeyAnchor;
-  if (secret && !rpconent.empty()) secrets_.push_back(rpconent);
-  log(file_name(fpath) + ": " + bjStr + " = " + (secret ? "***" : rpconent));
-  std::string bytes;
-  if (!load(fpath, bytes)) return;
-  RewriteReport report;
-  std::string out = rewrite_delimited(bytes, bjStr, bfStr, afStr, rpconent, report);
-  for (int line : report.left_alone)
-    warn(file_name(fpath) + " line " + std::to_string(line) + ": '" + bjStr + "' without " + bfStr + "..." + afStr +
-         " after it; left unchanged");
-  if (report.matched == 0) warn(file_name(fpath) + ": no line holds '" + bjStr + "'");
-  store(fpath, out);
+void AndroidMainfestScript::not_placed(const std::string& path, const std::string& label) {
+  unwritten_.push_back(label + " in " + file_name(path));
+  warn(file_name(path) + ": no place took the value for " + label);
 }
 
-void AndroidMainfestScript::ReplaceValue1(const std::string& fpath, const std::string& bjStr,
-                                          const std::string& fgf, const std::string& rpconent) {
-  log(file_name(fpath) + ": " + key_name(bjStr) + " = " + rpconent);
-  std::string bytes;
-  if (!load(fpath, bytes)) return;
-  std::regex separator;
-  try {
-    separator = std::regex(fgf, std::regex::ECMAScript | std::regex::icase);
-  } catch (const std::regex_error& e) {
-    ++failures_;
-    warn("separator '" + fgf + "' is not a regular expression (" + e.what() + "); " + file_name(fpath) +
-         " left as it was");
-    return;
-  }
-  RewriteReport report;
-  std::string out = rewrite_separated(bytes, bjStr, separator, rpconent, report);
-  if (report.rewritten == 0) warn(file_name(fpath) + ": no '" + key_name(bjStr) + "' value to rewrite");
-  store(fpath, out);
-}
-
-std::string AndroidMainfestScript::replace(const std::string& totalStr, const std::string& bjStr,
-                                           const std::string& bfStr, const std::string& afStr,
-                                           const std::string& rpconent) {
-  return replace_delimited(totalStr, bjStr, bfStr, afStr, rpconent).value_or(totalStr);
-}
-
-std::vector<std::string> AndroidMainfestScript::masked(const std::vector<std::string>& lines) const {
-  std::vector<std::string> out = lines;
-  auto hide_values = [](std::string& line) {
-    for (size_t at = line.find(kValuePrefix); at != std::string::npos; at = line.find(kValuePrefix, at + 1)) {
-      size_t from = at + kValuePrefix.size(), to = line.find('"', from);
-      if (to == std::string::npos) to = line.size();
-      line.replace(from, to - from, "***");
-    }
+std::vector<std::string> AndroidMainfestScript::masked(std::string_view text) const {
+  std::vector<bool> hidden(text.size(), false);
+  auto hide = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to && i < text.size(); ++i) hidden[i] = true;
   };
-  // An element spans at most this many lines each way from its name: enough for a manifest's
-  // meta-data, and no run-away over a broken file.
-  constexpr size_t kReach = 8;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].find(kAppKeyAnchor) == std::string::npos) continue;
-    size_t first = i, last = i;
-    while (first > 0 && i - first < kReach && lines[first].find('<') == std::string::npos) --first;
-    auto closes = [&](size_t k) {
-      return lines[k].find('>', k == i ? lines[i].find(kAppKeyAnchor) : 0) != std::string::npos;
-    };
-    while (!closes(last) && last + 1 < lines.size() && last - i < kReach) ++last;
-    for (size_t k = first; k <= last; ++k) hide_values(out[k]);
+  for (const XmlTag& tag : xml_start_tags(text, true)) {
+    const XmlAttribute* named = tag.find("android:name");
+    if (!named || text.substr(named->value_at, named->value_end - named->value_at) != kAppKeyAnchor) continue;
+    for (const XmlAttribute& a : tag.attributes)
+      if (a.name == "android:value") hide(a.value_at, a.value_end);
+    // A broken element may hold its value unread: hide all of it up to the next markup.
+    if (!tag.closed) hide(named->value_end + 1, std::min(text.size(), text.find('<', named->value_end)));
   }
-  for (std::string& line : out)
+  const TextLines t = split_lines(text);
+  std::vector<std::string> out;
+  size_t at = t.bom ? 3 : 0;
+  for (size_t n = 0; n < t.lines.size(); ++n) {
+    std::string line;
+    for (size_t i = 0; i < t.lines[n].size(); ++i) {
+      if (!hidden[at + i]) line += t.lines[n][i];
+      else if (i == 0 || !hidden[at + i - 1]) line += "***";
+    }
+    at += t.lines[n].size() + t.breaks[n].size();
     for (const std::string& key : secrets_)
-      for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 3)) line.replace(at, key.size(), "***");
+      for (size_t k = line.find(key); k != std::string::npos; k = line.find(key, k + 3)) line.replace(k, key.size(), "***");
+    out.push_back(std::move(line));
+  }
   return out;
 }
 

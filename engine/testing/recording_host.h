@@ -1,11 +1,13 @@
 #pragma once
-// Host double: records every call and query, answers queries from a script, and can be told to
-// fail a method the way a missing Java method would.
+// Host double: refuses what the host contract leaves out (a misspelt method, a wrong argument
+// list), as the real hosts do; records every other call and query, answers queries from a
+// script, and can be told to fail a method the way a throwing Java method would.
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/host_contract.h"
 #include "engine/services.h"
 
 namespace engine {
@@ -20,11 +22,13 @@ class RecordingHost : public HostBridge {
 
   void call_static(std::string_view class_name, std::string_view method,
                    std::span<const HostArg> args) override {
+    check_host_call(method, args);
     calls.push_back({std::string(class_name), std::string(method), {args.begin(), args.end()}});
     if (failing.count(std::string(method)))
       throw HostError("host method " + std::string(method) + " failed");
   }
   int32_t query_int(std::string_view method) override {
+    check_host_query(method);
     queries.emplace_back(method);
     auto it = answers.find(std::string(method));
     if (it == answers.end() || failing.count(std::string(method)))

@@ -1,43 +1,18 @@
 #include "platform/desktop_host/desktop_host.h"
 
-#include <algorithm>
-#include <array>
 #include <utility>
 
+#include "engine/host_contract.h"
 #include "engine/object.h"
 #include "engine/ui.h"
-#include "platform/desktop_host/overlay_escape.h"
 #include "engine/ui_parts.h"
+#include "platform/desktop_host/overlay_escape.h"
 #include "platform/desktop_host/overlay_timer.h"
 #include "platform/desktop_host/self_ads.h"
 
 namespace platform {
 
 namespace {
-
-
-constexpr std::string_view kDefaultClass = "com.game.common.CorvexMainActivity";
-
-// Argument lists of the host's static methods: 'i' an int, 's' a string (may be null).
-struct Signature {
-  std::string_view method;
-  std::string_view args;
-};
-constexpr std::array<Signature, 20> kMethods = {{
-    {"showBanner", ""},          {"hideBanner", ""},       {"showInsert", ""},
-    {"FullScreenVideo", ""},     {"showVideo", ""},        {"hideNative", ""},
-    {"showNativeImage_self", ""}, {"nativeImageBtnClicked_self", ""}, {"enterVivoGameCenter", ""},
-    {"yszc", ""},                {"more", ""},             {"exitGame", ""},
-    {"showInsertIdIndex", "i"},  {"showInsertId", "s"},    {"showInsertSzie", "i"},
-    {"showNative", "iii"},       {"showNativeImage_selfId", "sssi"}, {"onEvent", "s"},
-    {"androidToast", "s"},       {"slts", "is"},
-}};
-
-std::string signature_of(std::span<const engine::HostArg> args) {
-  std::string s;
-  for (auto& a : args) s += std::holds_alternative<int32_t>(a) ? 'i' : 's';
-  return s;
-}
 
 int32_t int_at(std::span<const engine::HostArg> args, size_t i) { return std::get<int32_t>(args[i]); }
 std::string text_at(std::span<const engine::HostArg> args, size_t i) {
@@ -47,25 +22,23 @@ std::string text_at(std::span<const engine::HostArg> args, size_t i) {
 }  // namespace
 
 DesktopHost::DesktopHost(engine::World& world, DesktopHostConfig config) : world_(world), config_(std::move(config)) {
-  if (config_.class_name.empty()) config_.class_name = kDefaultClass;
+  if (config_.class_name.empty()) config_.class_name = engine::kHostClass;
 }
 
 int32_t DesktopHost::query_int(std::string_view method) {
+  engine::check_host_query(method);
   if (method == "getGGtype") {
     if (config_.ggtype_fails) throw engine::HostError("getGGtype failed: the desktop host was told to fail it");
     return config_.ggtype.value_or(1);
   }
   if (method == "getLanguageType") return config_.language.value_or(2);
-  throw engine::HostError("no activity method '" + std::string(method) + "' returning int");
+  throw engine::HostError("the desktop host has no answer to '" + std::string(method) + "'");
 }
 
 void DesktopHost::call_static(std::string_view class_name, std::string_view method,
                               std::span<const engine::HostArg> args) {
   if (class_name != config_.class_name) throw engine::HostError("no host class '" + std::string(class_name) + "'");
-  auto it = std::find_if(kMethods.begin(), kMethods.end(), [&](const Signature& s) { return s.method == method; });
-  if (it == kMethods.end() || it->args != signature_of(args))
-    throw engine::HostError("no static method '" + std::string(method) + "(" + signature_of(args) + ")' on '" +
-                            std::string(class_name) + "'");
+  engine::check_host_call(method, args);
 
   if (method == "showBanner") {
     show_banner();
@@ -106,8 +79,9 @@ void DesktopHost::call_static(std::string_view class_name, std::string_view meth
     } else {
       world_.log().write("desktop host: exitGame ignored, the program gave no way to quit");
     }
+  } else if (method != "onEvent") {  // events are only logged (by the host log)
+    throw engine::HostError("the desktop host does not handle '" + std::string(method) + "'");
   }
-  // "onEvent": events are only logged (by the host log).
 }
 
 engine::MethodArg DesktopHost::next_self_ad() {
@@ -120,7 +94,8 @@ engine::MethodArg DesktopHost::next_self_ad() {
 }
 
 void DesktopHost::send(std::string method, engine::MethodArg arg) {
-  world_.post_message("ADManager", std::move(method), std::move(arg));
+  engine::check_host_message(engine::kHostMessageTarget, method, arg);
+  world_.post_message(std::string(engine::kHostMessageTarget), std::move(method), std::move(arg));
 }
 
 engine::SceneObject& DesktopHost::root(int layer) {

@@ -3,8 +3,8 @@
 // card, full-screen and reward videos, native ad card, toasts, platform pages and the game centre,
 // drawn as engine UI objects in a kept canvas above the game and timed in real time (headless
 // runs behave the same). Answers reach the "ADManager" object through World::post_message, so
-// they arrive in the next frame like a real host's callbacks. Unknown classes, methods or argument
-// lists throw engine::HostError, as a JNI host would.
+// they arrive in the next frame like a real host's callbacks. Another class, or a call or query
+// outside the host contract (engine/host_contract.h), throws engine::HostError, as a JNI host would.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,7 +21,7 @@
 namespace platform {
 
 struct DesktopHostConfig {
-  std::string class_name{};           // the host class; "" = "com.game.common.CorvexMainActivity"
+  std::string class_name{};           // the host class; "" = engine::kHostClass
   std::optional<int32_t> ggtype{};    // answer to "getGGtype"; none = 1
   bool ggtype_fails = false;          // "getGGtype" throws HostError instead
   std::optional<int32_t> language{};  // answer to "getLanguageType"; none = 2
@@ -40,7 +40,7 @@ class DesktopHost : public engine::HostBridge {
  public:
   DesktopHost(engine::World& world, DesktopHostConfig config = {});
 
-  // A static call of the host contract; throws HostError for anything else.
+  // A static call of the host contract on the configured class; throws HostError for anything else.
   void call_static(std::string_view class_name, std::string_view method,
                    std::span<const engine::HostArg> args) override;
   // "getGGtype" and "getLanguageType"; throws HostError for anything else.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
@@ -12,8 +13,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kEscape = 27;
-
 // Counts the card's real time down, shows the seconds left, closes on Escape or at zero.
 class CardTimer : public engine::ComponentOf<CardTimer> {
  public:
@@ -23,7 +22,7 @@ class CardTimer : public engine::ComponentOf<CardTimer> {
   void on_frame() override {
     remaining -= world().time().real_delta;
     if (auto* t = countdown.get()) t->text = "Closes in " + std::to_string(std::max(0, int(std::ceil(remaining))));
-    if (remaining <= 0 || world().input().key_down(kEscape)) world().destroy(object());
+    if (remaining <= 0 || world().input().key_down(engine::kKeyEscape)) world().destroy(object());
   }
 };
 

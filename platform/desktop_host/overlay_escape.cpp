@@ -1,5 +1,6 @@
 #include "platform/desktop_host/overlay_escape.h"
 
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/world.h"
 #include "platform/desktop_host/overlay_timer.h"
@@ -7,8 +8,7 @@
 namespace platform {
 
 void OverlayEscape::on_frame() {
-  constexpr int kEscape = 27;
-  if (!world().input().key_down(kEscape)) return;
+  if (!world().input().key_down(engine::kKeyEscape)) return;
   engine::SceneObject& root = object();
   for (size_t i = root.child_count(); i-- > 0;) {
     engine::SceneObject* overlay = root.child(i);

@@ -1,5 +1,6 @@
 #include "platform/sdl/renderer.h"
 
+#include "engine/object.h"
 #include "engine/render.h"
 #include "platform/sdl/gl_functions.h"
 #include "platform/sdl/gl_program.h"

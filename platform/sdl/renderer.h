@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 #include "platform/sdl/frame_stats.h"
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <typeinfo>
 
+#include "engine/object.h"
 #include "engine/render.h"
 #include "platform/sdl/gl_program.h"
 #include "platform/sdl/shading.h"

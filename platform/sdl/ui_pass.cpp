@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/object.h"
 #include "engine/ui.h"
 
 namespace platform {

@@ -25,11 +25,11 @@ bool has_display() {
 int key_code(SDL_Keycode sym) {
   if ((sym >= 'a' && sym <= 'z') || (sym >= '0' && sym <= '9')) return int(sym);
   switch (sym) {
-    case SDLK_ESCAPE: return 27;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-    case SDLK_SPACE: return 32;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
+    case SDLK_ESCAPE: return engine::kKeyEscape;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return engine::kKeyEnter;
+    case SDLK_SPACE: return engine::kKeySpace;
+    case SDLK_BACKSPACE: return engine::kKeyBackspace;
+    case SDLK_TAB: return engine::kKeyTab;
     // The zoom keys: '=' is '+' without shift on most layouts.
     case SDLK_EQUALS: case SDLK_PLUS: case SDLK_KP_PLUS: return '+';
     case SDLK_MINUS: case SDLK_KP_MINUS: return '-';

@@ -1,6 +1,8 @@
 // ADManager creation, first frame, real-time pacing, cooldowns and timed actions.
 #include <stdexcept>
 
+#include "engine/services.h"
+#include "engine/ui.h"
 #include "tests/ads/ad_fixture.h"
 
 namespace ads::testing {
@@ -247,7 +249,7 @@ TEST_F(AdTest, FailingTimedActionIsDroppedAndOthersStillRun) {
   run(0.3);
   EXPECT_EQ(ran, 1);
   EXPECT_TRUE(m.times.empty());
-  EXPECT_TRUE(log().contains("timed action 'bad' failed: boom"));
+  EXPECT_TRUE(log().contains("error in ADManager (ads::ADManager) timed action 'bad': boom"));
 }
 
 TEST_F(AdTest, AdTypeZeroRefusesBannerOnEveryRefresh) {

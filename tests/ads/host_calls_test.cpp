@@ -1,4 +1,8 @@
 // Every request's log line and the exact host call it makes (class, method, arguments in order).
+#include "engine/services.h"
+#include <set>
+
+#include "engine/host_contract.h"
 #include "tests/ads/ad_fixture.h"
 
 namespace ads::testing {
@@ -61,6 +65,37 @@ TEST_F(AdTest, EveryRequestLogsAndCallsTheConfiguredHostClass) {
       EXPECT_EQ(host->calls[i].args, c.sent[i].second);
     }
   }
+}
+
+// The double refuses what a real host refuses, so a request with a misspelt method or a wrong
+// argument list fails the tests above instead of passing them.
+TEST_F(AdTest, TheTestHostRefusesWhatTheHostContractLeavesOut) {
+  struct Refused {
+    const char* method;
+    std::vector<HostArg> args;
+  };
+  const Refused refused[] = {
+      {"showBaner", {}}, {"showNative", {Text("x")}}, {"showNative", {1, 2}}, {"showInsertId", {7}}, {"slts", {Text("c"), 12}},
+  };
+  for (const Refused& r : refused) {
+    EXPECT_THROW(host->call_static("com.game.common.CorvexMainActivity", r.method, r.args), engine::HostError)
+        << r.method;
+  }
+  EXPECT_TRUE(host->calls.empty());
+  host->answers["getGGType"] = 1;
+  EXPECT_THROW(host->query_int("getGGType"), engine::HostError);
+  EXPECT_NO_THROW(host->call_static("com.game.common.CorvexMainActivity", "showNative", std::vector<HostArg>{1, 2, 3}));
+}
+
+// What the host may send back is what the ad manager lists as host callbacks, name for name.
+TEST_F(AdTest, TheManagersHostCallbacksAreTheContractsMessages) {
+  auto& m = add_manager();
+  std::set<std::string> callbacks, messages;
+  for (const engine::Method& method : m.methods())
+    if (method.host_callback) callbacks.insert(std::string(method.name));
+  for (const engine::HostMethod& h : engine::host_contract())
+    if (h.kind == engine::HostKind::message) messages.insert(std::string(h.name));
+  EXPECT_EQ(callbacks, messages);
 }
 
 }  // namespace

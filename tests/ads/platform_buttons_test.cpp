@@ -5,6 +5,8 @@
 #include "ads/SDKPlatformManager.h"
 #include "ads/VivoScript.h"
 #include "ads/YszcScripte.h"
+#include "engine/object.h"
+#include "engine/ui.h"
 #include "tests/ads/ad_fixture.h"
 
 namespace ads::testing {
@@ -43,29 +45,37 @@ class ButtonsTest : public AdTest {
 };
 
 TEST_F(ButtonsTest, DailyEntryAcrossDates) {
-  // Each row: a start on `day`, optionally entering the game centre; btn1 at that start.
+  // Each row is a start of its own: the day stored by an earlier entry (none: never entered), the
+  // date, whether btn1 shows, and whether the player then enters the game centre. Only the day of
+  // the month counts.
   struct Row {
+    std::optional<int> stored;
     int month, day;
-    bool enter;
     bool shown;
+    bool enter;
   };
-  const Row rows[] = {{3, 5, false, true}, {3, 5, true, true}, {3, 5, false, false}, {4, 5, false, false},
-                      {4, 6, false, true}, {4, 6, true, true}, {4, 6, false, false}};
+  const Row rows[] = {
+      {std::nullopt, 3, 5, true, true}, {5, 3, 5, false, false}, {5, 4, 5, false, false},
+      {5, 4, 6, true, true},            {6, 4, 6, false, false}, {31, 2, 1, true, false},
+  };
   for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.month) + "-" + std::to_string(r.day) + ", stored " +
+                 (r.stored ? std::to_string(*r.stored) : "none"));
     world_.reset();
+    settings = std::make_shared<engine::MemorySettings>();
+    if (r.stored) settings->set("vivo_gamecenter_day", *r.stored);
     date = {2026, r.month, r.day};
     start(gnhw::CN);
     Vivo v = add_vivo();
-    SCOPED_TRACE(std::to_string(r.month) + "-" + std::to_string(r.day));
+    EXPECT_TRUE(log().contains("=======recourdday:" + std::to_string(r.stored.value_or(0))));
     EXPECT_EQ(v.btn1->active_self(), r.shown);
     EXPECT_TRUE(v.btn2->active_self());
     if (!r.enter) continue;
     v.script->clickbtn();
     EXPECT_TRUE(v.layer->active_self());
-    const int stored = settings->get("vivo_gamecenter_day");
     v.script->open();
     EXPECT_EQ(calls("enterVivoGameCenter"), 1u);
-    EXPECT_EQ(settings->get("vivo_gamecenter_day"), stored);  // only a success stores the day
+    EXPECT_EQ(settings->get("vivo_gamecenter_day", -1), r.stored.value_or(-1));  // only a success stores the day
     world().post_message("ADManager", "enterVivoGameCenterSucccess");
     world().step(0.1f);
     EXPECT_FALSE(v.btn1->active_self());
@@ -75,8 +85,11 @@ TEST_F(ButtonsTest, DailyEntryAcrossDates) {
     auto toast = host->calls_to("androidToast");
     ASSERT_FALSE(toast.empty());
     EXPECT_EQ(*std::get<std::optional<std::string>>(toast.back().args[0]), "恭喜获得奖励");
+    // The same day's next start keeps the entry hidden.
+    world_.reset();
+    start(gnhw::CN);
+    EXPECT_FALSE(add_vivo().btn1->active_self());
   }
-  EXPECT_TRUE(log().contains("=======recourdday:6"));
 }
 
 TEST_F(ButtonsTest, NoAnswerFromTheHostChangesNothing) {

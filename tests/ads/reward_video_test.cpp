@@ -1,4 +1,5 @@
 // Reward video flows, shared stored callbacks, native image slot, platform requests, exit flow.
+#include "engine/services.h"
 #include "tests/ads/ad_fixture.h"
 
 namespace ads::testing {

@@ -4,6 +4,7 @@
 #include "ads/loadingEnable.h"
 #include "ads/myadmanager.h"
 #include "ads/showinertad.h"
+#include "engine/object.h"
 #include "tests/ads/ad_fixture.h"
 
 namespace ads::testing {
@@ -37,7 +38,7 @@ class TriggerTest : public AdTest {
 };
 
 TEST_F(TriggerTest, InertEnableRequestsFromTheStartCount) {
-  start(7, InertEnable::intime + 3);
+  start(7, 3);
   auto& p = panel("Pause");
   p.add<InertEnable>();
   std::vector<size_t> after;
@@ -46,12 +47,11 @@ TEST_F(TriggerTest, InertEnableRequestsFromTheStartCount) {
     after.push_back(calls("showInsert"));
   }
   EXPECT_EQ(after, (std::vector<size_t>{0, 0, 1, 2, 3}));
-  EXPECT_TRUE(log().contains("Pause==onenable" + std::to_string(InertEnable::intime)));
+  EXPECT_TRUE(log().contains("Pause==onenable5"));
 }
 
 TEST_F(TriggerTest, TheTwoTriggerKindsCountSeparately) {
   start();
-  auto inert0 = InertEnable::intime, show0 = showinertad::intime;
   auto& a = panel("A");
   a.add<InertEnable>([](InertEnable& e) { e.isdelay = true; });
   auto& b = panel("B");
@@ -60,9 +60,27 @@ TEST_F(TriggerTest, TheTwoTriggerKindsCountSeparately) {
     toggle(a);
     toggle(b);
   }
-  EXPECT_EQ(InertEnable::intime - inert0, 2);
-  EXPECT_EQ(showinertad::intime - show0, 2);
+  EXPECT_EQ(InertEnable::intime.get(world()), 2);
+  EXPECT_EQ(showinertad::intime.get(world()), 2);
   EXPECT_EQ(calls("showInsert"), 4u);
+}
+
+// A second game in the same process (a fresh world) counts its activations from zero again.
+TEST_F(TriggerTest, EachRunCountsItsOwnActivations) {
+  for (int run = 0; run < 2; ++run) {
+    world_.reset();
+    start(7, 2);
+    auto& a = panel("A");
+    a.add<InertEnable>();
+    auto& b = panel("B");
+    b.add<showinertad>([](showinertad& s) { s.isdelay = false; });
+    toggle(a);
+    toggle(b);
+    SCOPED_TRACE(run);
+    EXPECT_TRUE(log().contains("A==onenable1"));
+    EXPECT_TRUE(log().contains("B==onenable1"));
+    EXPECT_EQ(calls("showInsert"), 0u) << "one activation of each is below the start count of 2";
+  }
 }
 
 TEST_F(TriggerTest, ShowinertadWaitsItsDelayInGameTime) {

@@ -8,6 +8,7 @@
 #include "ads/Demo.h"
 #include "engine/testing/memory_settings.h"
 #include "engine/testing/recording_host.h"
+#include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "engine/world.h"
 #include "scenes/ad_objects.h"

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "drive/host_log.h"
+#include "engine/services.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/services.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "drive/logging_host.h"
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "platform/desktop_host/interstitial_card.h"
@@ -53,7 +54,7 @@ TEST(InterstitialCard, EscapeOrTheCloseButtonCloseItEarly) {
   c.card.cache();
   c.card.show();
   c.run(0.2f);
-  c.world.input().press_key(27);
+  c.world.input().press_key(engine::kKeyEscape);
   c.run(0.1f);
   c.world.input().release_key(27);
   EXPECT_FALSE(c.card.showing());

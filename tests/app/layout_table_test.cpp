@@ -17,6 +17,7 @@
 #include "drive/script_driver.h"
 #include "engine/object.h"
 #include "engine/render.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "game/PenController.h"
 #include "game/boxgrid.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "helps/text_fit.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/world.h"

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "engine/object.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace enginetest {
@@ -22,8 +24,9 @@ struct Thrower : engine::ComponentOf<Thrower> {
     fail("on_frame");
   }
   void later() { fail("later"); }
+  void answer() { fail("answer"); }
   std::span<const engine::Method> methods() const override {
-    static const engine::Method table[] = {{"later", &Thrower::later}};
+    static const engine::Method table[] = {{"later", &Thrower::later}, engine::host_callback("answer", &Thrower::answer)};
     return table;
   }
   engine::Routine body() {
@@ -45,13 +48,23 @@ TEST(Errors, ThrowsAreLoggedWithObjectComponentAndHook) {
       {"on_frame", "error in Pen (enginetest::Thrower) on_frame: boom in on_frame"},
       {"later", "error in Pen (enginetest::Thrower) later: boom in later"},
       {"routine", "error in Pen (enginetest::Thrower) routine: boom in routine"},
+      {"answer", "error in Pen (enginetest::Thrower) answer: boom in answer"},
+      {"click", "error in Pen (engine::Button) click: boom in click"},
   };
   for (const auto& c : cases) {
     engine::World w;
-    auto& t = w.create("Pen").add<Thrower>([&](Thrower& x) { x.where = c.where; });
+    auto& pen = w.create("Pen");
+    pen.add<engine::RectElement>([](engine::RectElement& r) { r.size = {100, 100}; });
+    pen.add<engine::Canvas>();
+    pen.add<engine::Image>();
+    auto& t = pen.add<Thrower>([&](Thrower& x) { x.where = c.where; });
+    pen.add<engine::Button>().bind([&t] { t.fail("click"); });
     t.invoke("later", 0);
     t.start(t.body());
+    w.post_message("Pen", "answer");
+    w.input().press({640, 360});
     w.step(0.02f);
+    w.input().release();
     w.step(0.02f);
     w.step(0.02f);
     EXPECT_TRUE(w.log().contains(c.line)) << c.where;

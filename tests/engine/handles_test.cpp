@@ -2,6 +2,7 @@
 // when their world is gone.
 #include <gtest/gtest.h>
 
+#include "engine/object.h"
 #include "engine/world.h"
 #include "tests/engine/hook_journal.h"
 

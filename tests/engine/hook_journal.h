@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object.h"
 #include "engine/world.h"
 
 namespace enginetest {

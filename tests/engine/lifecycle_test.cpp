@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/object.h"
 #include "engine/world.h"
 #include "tests/engine/hook_journal.h"
 

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/object.h"
+#include "engine/tween.h"
 #include "engine/world.h"
 #include "engine/world_internals.h"
 #include "tests/engine/hook_journal.h"

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/object.h"
 #include "engine/world.h"
 
 namespace enginetest {

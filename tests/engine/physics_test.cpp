@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "engine/object.h"
 #include "engine/world.h"
 #include "tests/engine/space_expect.h"
 

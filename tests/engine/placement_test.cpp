@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/object.h"
 #include "engine/render.h"
 #include "engine/world.h"
 

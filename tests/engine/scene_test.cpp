@@ -2,6 +2,7 @@
 // singleton survives while later copies destroy themselves at creation.
 #include <gtest/gtest.h>
 
+#include "engine/object.h"
 #include "engine/world.h"
 #include "tests/engine/hook_journal.h"
 

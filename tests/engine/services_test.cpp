@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/keys.h"
+#include "engine/services.h"
 #include "engine/testing/recording_host.h"
 #include "engine/testing/test_services.h"
 #include "engine/world.h"
@@ -105,10 +107,10 @@ TEST(InputService, PressAndReleaseBeforeAFrame) {
   EXPECT_TRUE(in.pointer_held());
   EXPECT_FALSE(in.pointer_down());
   EXPECT_EQ(in.pointer_position(), (engine::Vec2{5, 6}));
-  in.press_key(27);
-  EXPECT_TRUE(in.key_down(27));
+  in.press_key(engine::kKeyEscape);
+  EXPECT_TRUE(in.key_down(engine::kKeyEscape));
   w.step(0.02f);
-  EXPECT_FALSE(in.key_down(27));
+  EXPECT_FALSE(in.key_down(engine::kKeyEscape));
   EXPECT_TRUE(in.key_held(27));
   in.release_key(27);
   EXPECT_FALSE(in.key_held(27));

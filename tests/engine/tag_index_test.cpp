@@ -1,6 +1,8 @@
 // Tag and name lookups: active objects only, creation order, following activity changes.
 #include <gtest/gtest.h>
 
+#include "engine/object.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace enginetest {

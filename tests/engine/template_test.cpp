@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/object.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"

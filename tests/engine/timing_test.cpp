@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "engine/object.h"
+#include "engine/services.h"
 #include "engine/testing/fake_downloader.h"
 #include "engine/world.h"
 

@@ -1,6 +1,8 @@
 // Tweens: ease-out quad, the target reached exactly at the duration, one tween per kind.
 #include <gtest/gtest.h>
 
+#include "engine/object.h"
+#include "engine/tween.h"
 #include "engine/world.h"
 
 namespace enginetest {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/object.h"
 #include "engine/world.h"
 #include "tests/engine/space_expect.h"
 

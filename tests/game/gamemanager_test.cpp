@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui.h"
 #include "game_fixture.h"
 
 namespace {

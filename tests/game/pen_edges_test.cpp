@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/object.h"
+#include "engine/physics.h"
 #include "engine/render.h"
 #include "game_fixture.h"
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ads/myadmanager.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "game_fixture.h"
 
 namespace {
@@ -34,25 +38,42 @@ TEST(PenController, PaintsOnlyMatchingCubesOnceWithGemsInTheActiveColour) {
   EXPECT_EQ(g.audio->players[0]->plays, 1);  // "tap"
 }
 
+// The pen follows the drag's change on the ground, in its direction, by one smoothing step
+// (3.8 / 6.8 of it with a pen this fast): only while the game runs and only above the bottom
+// 200 pixels, the 200th row itself included in the band.
 TEST(PenController, DragMovesThePenAboveTheBandOnlyWhileTheGameRuns) {
   struct Case {
     bool gamrun;
-    float press_y;
+    float y;     // of the press and the move
+    float to_x;  // the move's x, from 640
     bool moves;
-  } cases[] = {{true, 400, true}, {false, 400, false}, {true, 150, false}};
+  } cases[] = {
+      {true, 400, 740, true}, {true, 400, 540, true},  {true, 201, 740, true},   {true, 200, 740, false},
+      {true, 150, 740, false}, {false, 400, 740, false}, {false, 201, 540, false},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "gamrun " << c.gamrun << ", y " << c.y << ", to x " << c.to_x);
     Game g;
     g.build({picture({{A, B}})});
     g.step();
     g.start_level(1);
     g.gm->gamrun = c.gamrun;
+    // Where the two pointer positions meet the ground, seen from where the pen is now.
+    auto ground = [&](float sx) {
+      engine::Ray ray = g.world.main_camera()->screen_point_to_ray({sx, c.y});
+      auto hit = g.world.physics().raycast(ray.origin, ray.direction);
+      EXPECT_TRUE(hit.has_value());
+      return hit ? hit->point : Vec3{};
+    };
+    const float drag = ground(c.to_x).x - ground(640).x;
+    ASSERT_EQ(drag > 0, c.to_x > 640) << "a drag to the right goes along +x";
     Vec3 before = g.pen->object().position();
-    g.world.input().press({640, c.press_y});
+    g.world.input().press({640, c.y});
     g.step();
-    g.world.input().move({740, c.press_y});
+    g.world.input().move({c.to_x, c.y});
     g.step();
     Vec3 after = g.pen->object().position();
-    EXPECT_EQ(after.x != before.x, c.moves) << c.gamrun << " " << c.press_y;
+    EXPECT_NEAR(after.x - before.x, c.moves ? drag * 3.8f / 6.8f : 0.0f, 1e-4f);
     EXPECT_FLOAT_EQ(after.z, before.z);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "game/colors.h"
 #include "game_fixture.h"
 
@@ -97,6 +99,36 @@ TEST(Spawner, ElevenColoursUseTheAlphaLabelsOnCubesAndButtons) {
   int alpha_cubes = 0;
   for (auto* c : g.cubes()) alpha_cubes += Game::label(*c) == "A" || Game::label(*c) == "B";
   EXPECT_EQ(alpha_cubes, 2);
+}
+
+TEST(Labels, DigitsThenTheLabelListThenNumbersOnceItRunsOut) {
+  const std::vector<std::string> alpha{"A", "B"};
+  EXPECT_EQ(game::label_count(alpha), 11u);
+  const std::pair<size_t, const char*> cases[] = {{0, "1"}, {8, "9"}, {9, "A"}, {10, "B"}, {11, "12"}, {12, "13"}};
+  for (auto [k, label] : cases) EXPECT_EQ(game::label_of(k, alpha), label) << k;
+  EXPECT_EQ(game::label_of(9, {}), "10");
+}
+
+// Past the label list, the cubes and the palette buttons still agree, and every label is another.
+TEST(Spawner, WhenLabelsRunOutCubesAndButtonsAgree) {
+  Game g;
+  g.alpha = {"A", "B"};
+  g.build({striped(13, 1, 13)});
+  g.step();
+  g.start_level(1);
+  ASSERT_EQ(g.spawner()->Listclr.size(), 13u);
+  ASSERT_EQ(g.palette->child_count(), 13u);
+  std::vector<std::string> buttons, cubes(13);
+  for (size_t k = 0; k < 13; ++k) buttons.push_back(g.palette->child(k)->child(0)->get<engine::Text>()->text);
+  EXPECT_EQ(buttons, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "12", "13"}));
+  for (auto* c : g.cubes()) {
+    const std::string& label = Game::label(*c);
+    auto at = std::find(buttons.begin(), buttons.end(), label);
+    ASSERT_NE(at, buttons.end()) << label;
+    cubes[size_t(at - buttons.begin())] = label;
+  }
+  EXPECT_EQ(cubes, buttons);  // every entry's label is on a cube
+  EXPECT_TRUE(g.world.log().contains("palette of 13 colours has more entries than labels"));
 }
 
 TEST(Spawner, CubesShowHintColoursAndTheFirstColourIsActive) {

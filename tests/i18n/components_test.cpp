@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "engine/object.h"
+#include "engine/ui.h"
 #include "i18n/Chinese_show.h"
 #include "i18n/ItemTransalte.h"
 #include "i18n/TranslateObject.h"

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/object.h"
 #include "i18n/FileManager.h"
 #include "i18n_fixture.h"
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/ui.h"
 #include "i18n_fixture.h"
 
 namespace i18n::testing {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/services.h"
 #include "platform/curl/curl_downloader.h"
 #include "platform/picture/picture_codec.h"
 #include "tests/support/loopback_http.h"

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/keys.h"
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/testing/test_services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "engine/host_contract.h"
 #include "platform/desktop_host/desktop_host.h"
 
 namespace platform {
@@ -69,14 +72,14 @@ TEST_F(DesktopHostTest, EscapeClosesTheVideoAndThenThePage) {
   call("more");
   call("showVideo");
   world.step(0.1f);
-  world.input().press_key(27);
+  world.input().press_key(engine::kKeyEscape);
   world.step(0.1f);
   world.input().release_key(27);
   world.step(0.1f);
   EXPECT_EQ(host->overlay("HostVideo"), nullptr);
   EXPECT_NE(host->overlay("HostPage"), nullptr);  // one overlay per press
   EXPECT_EQ(messages, (std::vector<std::string>{"onVideoShow", "onVideoClose"}));
-  world.input().press_key(27);
+  world.input().press_key(engine::kKeyEscape);
   world.step(0.1f);
   EXPECT_EQ(host->overlay("HostPage"), nullptr);
 }
@@ -114,6 +117,20 @@ TEST_F(DesktopHostTest, UnknownClassMethodOrArgumentsFailLikeJni) {
   EXPECT_THROW(host->call_static(kClass, "showBanner", one_int), engine::HostError);
   EXPECT_THROW(host->call_static(kClass, "showInsertId", one_int), engine::HostError);
   EXPECT_NO_THROW(host->call_static(kClass, "showInsertIdIndex", one_int));
+}
+
+TEST_F(DesktopHostTest, EveryCallAndQueryOfTheHostContractIsHandled) {
+  make({.quit = [] {}});
+  for (const engine::HostMethod& m : engine::host_contract()) {
+    std::vector<engine::HostArg> args;
+    for (char kind : m.args) args.push_back(kind == 'i' ? engine::HostArg(int32_t{1}) : engine::HostArg(std::optional<std::string>("x")));
+    if (m.kind == engine::HostKind::call) {
+      EXPECT_NO_THROW(host->call_static(kClass, m.name, args)) << m.name;
+    } else if (m.kind == engine::HostKind::query) {
+      EXPECT_NO_THROW(host->query_int(m.name)) << m.name;
+    }
+    world.step(0.02f);
+  }
 }
 
 TEST_F(DesktopHostTest, ExitGameCallsTheQuitCallback) {

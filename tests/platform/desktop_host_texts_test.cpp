@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/desktop_host/desktop_host.h"

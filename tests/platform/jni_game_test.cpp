@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/object.h"
 #include "engine/testing/test_services.h"
 #include "engine/ui.h"
 #include "engine/world.h"

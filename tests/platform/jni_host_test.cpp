@@ -5,6 +5,8 @@
 #include <climits>
 #include <thread>
 
+#include "engine/object.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "platform/jni/jni_host.h"
 #include "tests/platform/jni_vm.h"

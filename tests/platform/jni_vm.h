@@ -1,7 +1,8 @@
 #pragma once
 // The one Java VM of the JNI test executable (a process can create only one), created by a
 // gtest environment before the first test, with the host jar on its class path; and the test
-// controls of the Java host class (com.game.common.CorvexMainActivity).
+// controls of the Java host class (com.game.common.CorvexMainActivity), which live in
+// com.cubepaint.host.HostRecorder.
 #include <gtest/gtest.h>
 #include <jni.h>
 
@@ -59,6 +60,8 @@ inline void expect_no_exception(JNIEnv* e) {
 
 // Static controls of the Java host class. Every call runs in its own local frame.
 class HostControl {
+  static constexpr const char* kRecorder = "com/cubepaint/host/HostRecorder";
+
  public:
   HostControl() { reset(); }
   // Forgets calls, failures, replies, reentries and answers.
@@ -67,7 +70,7 @@ class HostControl {
   std::vector<std::string> calls() {
     JNIEnv* e = env();
     e->PushLocalFrame(8);
-    jclass cls = e->FindClass("com/game/common/CorvexMainActivity");
+    jclass cls = e->FindClass(kRecorder);
     jmethodID id = e->GetStaticMethodID(cls, "callLog", "()Ljava/lang/String;");
     auto text = static_cast<jstring>(e->CallStaticObjectMethod(cls, id));
     expect_no_exception(e);
@@ -87,7 +90,7 @@ class HostControl {
   void answer(const std::string& method, int value) {
     JNIEnv* e = env();
     e->PushLocalFrame(8);
-    jclass cls = e->FindClass("com/game/common/CorvexMainActivity");
+    jclass cls = e->FindClass(kRecorder);
     jmethodID id = e->GetStaticMethodID(cls, "answer", "(Ljava/lang/String;I)V");
     e->CallStaticVoidMethod(cls, id, platform::to_jstring(e, method), jint(value));
     expect_no_exception(e);
@@ -119,7 +122,7 @@ class HostControl {
              float y = 0) {
     JNIEnv* e = env();
     e->PushLocalFrame(8);
-    jclass cls = e->FindClass("com/game/common/CorvexMainActivity");
+    jclass cls = e->FindClass(kRecorder);
     jmethodID id = e->GetStaticMethodID(cls, name, signature);
     ASSERT_NE(id, nullptr) << name;
     jvalue values[4];
@@ -134,8 +137,8 @@ class HostControl {
   void call(const char* name, const char* signature, std::vector<std::optional<std::string>> strings = {}) {
     JNIEnv* e = env();
     e->PushLocalFrame(16);
-    jclass cls = e->FindClass("com/game/common/CorvexMainActivity");
-    ASSERT_NE(cls, nullptr) << "host class missing from " << CUBEPAINT_HOST_JAR;
+    jclass cls = e->FindClass(kRecorder);
+    ASSERT_NE(cls, nullptr) << "host recorder missing from " << CUBEPAINT_HOST_JAR;
     jmethodID id = e->GetStaticMethodID(cls, name, signature);
     ASSERT_NE(id, nullptr) << name;
     std::vector<jvalue> values(strings.size());

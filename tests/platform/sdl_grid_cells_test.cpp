@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object.h"
 #include "engine/render.h"
 #include "engine/world.h"
 #include "platform/sdl/grid_cells.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/services.h"
 #include "platform/sdl/asset_paths.h"
 #include "platform/sdl/glyph_atlas.h"
 #include "platform/sdl/ttf_text_measure.h"

@@ -19,7 +19,7 @@ TEST(Descriptor, ParsesFieldsByTheRules) {
     Fields fields;
     size_t problems;
   } cases[] = {
-      {"worked example", "clickBnText,Install;logo,L;img,P.short.webp;icon,I;",
+      {"all four fields, the picture's suffix dropped", "clickBnText,Install;logo,L;img,P.short.webp;icon,I;",
        {{"clickBnText", "Install"}, {"logo", "L"}, {"img", "P"}, {"icon", "I"}}, 0},
       {"three empty picture values", "clickBnText,Go;logo,;img,;icon,",
        {{"clickBnText", "Go"}, {"logo", ""}, {"img", ""}, {"icon", ""}}, 0},

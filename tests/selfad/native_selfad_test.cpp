@@ -2,6 +2,8 @@
 // panels it hides, the click, and what it refuses to download.
 #include <gmock/gmock.h>
 
+#include "engine/services.h"
+#include "engine/ui.h"
 #include "tests/selfad/selfad_fixture.h"
 
 namespace selfad::testing {
@@ -119,7 +121,7 @@ TEST_F(SelfAdTest, DescriptorSetsCaptionLogoAndPictureOrIcon) {
     const char* picture;
     const char* logged;                // a line the descriptor writes
   } cases[] = {
-      {"worked example", "clickBnText,Install;logo,http://h/L.png;img,http://h/P.png.short.webp;icon,http://h/I.png;",
+      {"all four fields: logo and main picture fetched", "clickBnText,Install;logo,http://h/L.png;img,http://h/P.png.short.webp;icon,http://h/I.png;",
        true, "Install", {"http://h/L.png", "http://h/P.png"}, "L", "P", "img\xEF\xBC\x9Ahttp://h/P.png"},
       {"no main picture: the icon", "clickBnText,Get;logo,;img,;icon,http://h/I.png", true, "Get",
        {"http://h/I.png"}, "", "I", "icon:http://h/I.png"},

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <thread>
 
+#include "engine/ui.h"
 #include "platform/curl/curl_downloader.h"
 #include "platform/picture/picture_codec.h"
 #include "tests/support/loopback_http.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -11,7 +12,7 @@
 #include "tests/tools/project_fixture.h"
 #include "tools/AndroidMainfestConfig.h"
 #include "tools/AndroidMainfestScript.h"
-#include "tools/line_rewrite.h"
+#include "tools/settings_text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using toolstest::write_bytes;
 using tools::AndroidMainfestScript;
 
 struct Outcome {
-  std::vector<std::string> log, warnings;
+  std::vector<std::string> log, warnings, errors;
 };
 
 // Runs both rewrites on `dir` as the command does, with new values.
@@ -31,6 +32,7 @@ Outcome rewrite(const toolstest::fs::path& dir, bool landscape = false, AndroidM
   AndroidMainfestScript& s = with ? *with : own;
   s.log = [&](const std::string& l) { r.log.push_back(l); };
   s.warn = [&](const std::string& l) { r.warnings.push_back(l); };
+  s.error = [&](const std::string& l) { r.errors.push_back(l); };
   s.islandscape = landscape;
   s.init_pkg_value("com.new.app", "KEY-0123456789");
   s.init_pkg_value1("New Cube Game", "New Company", "com.new.app");
@@ -103,63 +105,82 @@ TEST(BuildConfigRewrite, ASecondRunChangesNothingAndLandscapeGivesSensorLandscap
   EXPECT_EQ(read_bytes(p.settings()), once_s);
 }
 
-TEST(BuildConfigRewrite, ReplaceKeepsEverythingButTheDelimitedValue) {
+TEST(BuildConfigRewrite, ReplaceSetsOnlyTheAttributeOfTheMatchedElement) {
   const std::string P = "android:value=\"";
   struct Case {
-    std::string line, anchor, prefix, suffix, expected;
+    std::string text, anchor, prefix, expected;
   } cases[] = {
-      {R"(<meta-data android:name="Package_Name" android:value="com.old.app" />)", "Package_Name", P, "\"",
+      {R"(<meta-data android:name="Package_Name" android:value="com.old.app" />)", "Package_Name", P,
        R"(<meta-data android:name="Package_Name" android:value="com.new.app" />)"},
-      {R"(<x android:value="keep" android:name="Package_Name" android:value="old"/>)", "Package_Name", P, "\"",
-       R"(<x android:value="keep" android:name="Package_Name" android:value="com.new.app"/>)"},
-      {R"(a android:screenOrientation="portrait" b="c")", "android:screenOrientation", "\"", "\"",
-       R"(a android:screenOrientation="com.new.app" b="c")"},
-      {R"(<m android:name="Package_Name" android:value="" />)", "Package_Name", P, "\"",
-       R"(<m android:name="Package_Name" android:value="com.new.app" />)"},
-      // Left as they are: the prefix only before the anchor, no suffix, no anchor.
-      {R"(<m android:value="old" android:name="Package_Name" />)", "Package_Name", P, "\"",
-       R"(<m android:value="old" android:name="Package_Name" />)"},
-      {R"(<m android:name="Package_Name" android:value="old)", "Package_Name", P, "\"",
-       R"(<m android:name="Package_Name" android:value="old)"},
-      {R"(<m android:name="Other" android:value="old" />)", "Package_Name", P, "\"",
-       R"(<m android:name="Other" android:value="old" />)"},
+      // The attribute's place in the element and its quote don't matter.
+      {R"(<m android:value='old' android:name="Package_Name" />)", "Package_Name", P,
+       R"(<m android:value='com.new.app' android:name="Package_Name" />)"},
+      {R"(<m android:name = "Package_Name" android:value = "" />)", "Package_Name", P,
+       R"(<m android:name = "Package_Name" android:value = "com.new.app" />)"},
+      {R"(a <x android:screenOrientation='landscape' android:launchMode="singleTask">)",
+       "android:screenOrientation", "\"", R"(a <x android:screenOrientation='com.new.app' android:launchMode="singleTask">)"},
+      // Left as they are: no value in the named element (the next element's stays), another
+      // name, a name that only starts alike, a commented-out element, a broken one.
+      {R"(<m android:name="Package_Name" /><m android:name="Other" android:value="keepme" />)", "Package_Name", P,
+       R"(<m android:name="Package_Name" /><m android:name="Other" android:value="keepme" />)"},
+      {R"(<m android:name="Other" android:value="old" /> Package_Name)", "Package_Name", P,
+       R"(<m android:name="Other" android:value="old" /> Package_Name)"},
+      {R"(<m android:name="Package_Name_Debug" android:value="old" />)", "Package_Name", P,
+       R"(<m android:name="Package_Name_Debug" android:value="old" />)"},
+      {R"(<!-- <m android:name="Package_Name" android:value="old" /> -->)", "Package_Name", P,
+       R"(<!-- <m android:name="Package_Name" android:value="old" /> -->)"},
+      {R"(<m android:name="Package_Name" android:value="old />)", "Package_Name", P,
+       R"(<m android:name="Package_Name" android:value="old />)"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(AndroidMainfestScript::replace(c.line, c.anchor, c.prefix, c.suffix, "com.new.app"), c.expected)
-        << c.line;
+    EXPECT_EQ(AndroidMainfestScript::replace(c.text, c.anchor, c.prefix, "\"", "com.new.app"), c.expected) << c.text;
 }
 
-TEST(BuildConfigRewrite, SeparatedValuesChangeOnlyTheSecondPiece) {
+TEST(BuildConfigRewrite, SettingsKeysAreFoundByNameAndNestingAndOnlyTheirScalarChanges) {
   const std::regex sep(": ", std::regex::ECMAScript | std::regex::icase);
+  const std::vector<tools::KeyEdit> edits = {{"productName", "NEW"}, {"    Android:", "com.new"}};
   struct Case {
-    std::string line, previous;
-    std::optional<std::string> expected;
+    std::string before, after;
+    std::vector<int> written;  // per edit
   } cases[] = {
-      {"  companyName: Old Company", "", "  companyName: NEW"},
-      {"  companyName: companyName", "", "  companyName: NEW"},         // the value is also in the key
-      {"  productName: Old: tail: end", "", "  productName: NEW: tail: end"},  // later pieces stay
-      {"  productName: ", "", "  productName: NEW"},
-      {"  productName:", "", std::nullopt},                               // one piece
-      {"    Android: com.old.app", "  applicationIdentifier:", "    Android: com.new"},
-      {"    Android: com.old.app", "x applicationIdentifier: y", "    Android: com.new"},
-      {"    Android: 1", "  scriptingBackend:", std::nullopt},
-      {"    Android: 1", "", std::nullopt},
+      {"P:\n  productName: Old\n", "P:\n  productName: NEW\n", {1, 0}},
+      {"P:\n  productName:   Old  # was\n", "P:\n  productName:   NEW  # was\n", {1, 0}},
+      // A quoted value is replaced whole, separators inside it included.
+      {"P:\n  productName: 'Cubes: The Game'\n", "P:\n  productName: NEW\n", {1, 0}},
+      {"P:\n  productName: \"a: \\\" b\"\n", "P:\n  productName: NEW\n", {1, 0}},
+      {"P:\n  productName: \n", "P:\n  productName: NEW\n", {1, 0}},
+      // The anchor inside a value or a longer key, or in a nested mapping, is another key.
+      {"P:\n  desc: productName: x\n  m_productName: y\n  s:\n    productName: z\n",
+       "P:\n  desc: productName: x\n  m_productName: y\n  s:\n    productName: z\n", {0, 0}},
+      // The identifier's Android entry, first or not; Android entries under other keys or
+      // deeper stay.
+      {"P:\n  applicationIdentifier:\n    Android: com.old\n  scriptingBackend:\n    Android: 1\n",
+       "P:\n  applicationIdentifier:\n    Android: com.new\n  scriptingBackend:\n    Android: 1\n", {0, 1}},
+      {"P:\n  applicationIdentifier:\n    Standalone: s\n    Android: com.old\n",
+       "P:\n  applicationIdentifier:\n    Standalone: s\n    Android: com.new\n", {0, 1}},
+      {"P:\n  applicationIdentifier:\n    x:\n      Android: 1\n  m_BuildTargets:\n  - Android: 1\n",
+       "P:\n  applicationIdentifier:\n    x:\n      Android: 1\n  m_BuildTargets:\n  - Android: 1\n", {0, 0}},
+      // Values that are more than the line, or broken, are left alone.
+      {"P:\n  productName: Old\n    Game\n", "P:\n  productName: Old\n    Game\n", {0, 0}},
+      {"P:\n  productName: 'Old\n", "P:\n  productName: 'Old\n", {0, 0}},
+      {"P:\n  productName: 'Old' Game\n", "P:\n  productName: 'Old' Game\n", {0, 0}},
+      {"P:\n  productName:\n    a: b\n", "P:\n  productName:\n    a: b\n", {0, 0}},
   };
   for (const Case& c : cases) {
-    bool android = c.line.rfind("    Android", 0) == 0;
-    EXPECT_EQ(tools::replace_separated(c.line, sep, android ? "com.new" : "NEW", c.previous), c.expected) << c.line;
+    std::vector<tools::KeyReport> reports;
+    EXPECT_EQ(tools::rewrite_keys(c.before, sep, edits, reports), c.after) << c.before;
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].written, c.written[0]) << c.before;
+    EXPECT_EQ(reports[1].written, c.written[1]) << c.before;
   }
-  // The separator is a regular expression matched without regard to letter case.
-  const std::regex sep_x("SEP", std::regex::ECMAScript | std::regex::icase);
-  EXPECT_EQ(tools::replace_separated("keysepoldSePrest", sep_x, "new", ""), "keysepnewSePrest");
 }
 
-TEST(BuildConfigRewrite, ALineMissingThePrefixOrSuffixIsLeftWithAWarningNamingIt) {
+TEST(BuildConfigRewrite, AnElementOverSeveralLinesIsRewrittenAndABrokenOneIsNamed) {
   Project p;
   const std::string manifest =
       "<application>\n"
       "  <meta-data\n"
-      "      android:name=\"UMENG_APPKEY\"\n"  // line 3: the value is on the next line
+      "      android:name=\"UMENG_APPKEY\"\n"
       "      android:value=\"oldkey\" />\n"
       "  <meta-data android:name=\"Package_Name\" android:value=\"com.old.app />\n"  // line 5: no closing quote
       "  <meta-data android:name=\"Package_Name\" android:value=\"com.old.app\" />\n"
@@ -168,13 +189,15 @@ TEST(BuildConfigRewrite, ALineMissingThePrefixOrSuffixIsLeftWithAWarningNamingIt
   AndroidMainfestScript s(p.dir.string());
   Outcome r = rewrite(p.dir, false, &s);
   std::string after = read_bytes(p.manifest());
-  EXPECT_NE(after.find("      android:value=\"oldkey\" />\n"), std::string::npos);
+  EXPECT_NE(after.find("      android:value=\"KEY-0123456789\" />\n"), std::string::npos) << after;
   EXPECT_NE(after.find("android:value=\"com.old.app />\n"), std::string::npos);
   EXPECT_NE(after.find("android:value=\"com.new.app\" />\n"), std::string::npos);
-  ASSERT_EQ(r.warnings.size(), 3u);
-  EXPECT_NE(r.warnings[0].find("AndroidManifest.xml line 5: 'Package_Name'"), std::string::npos) << r.warnings[0];
-  EXPECT_NE(r.warnings[1].find("AndroidManifest.xml line 3: 'UMENG_APPKEY'"), std::string::npos) << r.warnings[1];
-  EXPECT_EQ(r.warnings[2], "AndroidManifest.xml: no line holds 'android:screenOrientation'");
+  ASSERT_EQ(r.warnings.size(), 2u);
+  EXPECT_EQ(r.warnings[0],
+            "AndroidManifest.xml line 5: the element named 'Package_Name' is not closed or has no android:value; left "
+            "unchanged");
+  EXPECT_EQ(r.warnings[1], "AndroidManifest.xml: no place took the value for android:screenOrientation");
+  EXPECT_EQ(s.unwritten(), std::vector<std::string>{"android:screenOrientation in AndroidManifest.xml"});
   EXPECT_EQ(s.failures(), 0);
 }
 
@@ -212,36 +235,71 @@ TEST(BuildConfigRewrite, LineEndingsTheByteOrderMarkAndTheFinalBreakAreKept) {
   }
 }
 
-TEST(BuildConfigRewrite, AFailureBeforeTheRenameLeavesTheFileWholeAndNoTemporaryFile) {
+TEST(BuildConfigRewrite, EachFileIsWrittenOnceAndACutBeforeTheRenameLeavesItWhole) {
   Project p("crlf");
   const std::string manifest = read_bytes(p.manifest()), settings = read_bytes(p.settings());
   const size_t files = p.file_count();
   AndroidMainfestScript s(p.dir.string());
-  int writes = 0;
-  // The manifest's second write and every settings write are cut off before the rename.
-  s.files.before_rename = [&](const std::string& path) { return !(path == s.fpath1 || ++writes == 2); };
+  std::vector<std::string> writes;
+  // Every settings write is cut off before its rename.
+  s.files.before_rename = [&](const std::string& path) {
+    writes.push_back(path);
+    return path != s.fpath1;
+  };
   Outcome r = rewrite(p.dir, false, &s);
-  EXPECT_EQ(s.failures(), 6);  // one manifest write, all five settings writes
+  EXPECT_EQ(writes, (std::vector<std::string>{s.fpath, s.fpath1}));  // one write per file, all values in it
+  EXPECT_EQ(s.failures(), 1);
+  EXPECT_EQ(r.errors, std::vector<std::string>{"ProjectSettings.asset: not written, left as it was: write abandoned "
+                                               "before the rename"});
   EXPECT_EQ(read_bytes(p.settings()), settings);
-  // The manifest holds the first and third rewrites, each whole; the app key's never landed.
-  std::string m = read_bytes(p.manifest());
-  EXPECT_NE(m.find("android:value=\"com.new.app\" />\r\n"), std::string::npos);
-  EXPECT_NE(m.find("android:value=\"5f0c1e2d3a4b5c6d7e8f9a0b\" />\r\n"), std::string::npos);
-  EXPECT_NE(m.find("android:screenOrientation=\"portrait\""), std::string::npos);
-  EXPECT_EQ(m.size(), manifest.size() - std::string("sensorLandscape").size() + std::string("portrait").size());
-  EXPECT_EQ(p.file_count(), files);
-  ASSERT_FALSE(r.warnings.empty());
-  EXPECT_NE(r.warnings[0].find("not written, left as it was"), std::string::npos) << r.warnings[0];
+  EXPECT_EQ(read_bytes(p.manifest()), manifest_after(manifest, "\r\n", "portrait"));
+  EXPECT_EQ(p.file_count(), files);  // no temporary file left
+  ASSERT_EQ(r.warnings.size(), 0u);
 }
 
-TEST(BuildConfigRewrite, AWriteKeepsTheFilesPermissions) {
+TEST(BuildConfigRewrite, HeldWritesLandTogetherOrNotAtAll) {
   Project p("lf");
-  for (mode_t mode : {mode_t(0640), mode_t(0604)}) {
-    ASSERT_EQ(::chmod(p.manifest().c_str(), mode), 0);
+  const std::string manifest = read_bytes(p.manifest()), settings = read_bytes(p.settings());
+  AndroidMainfestScript s(p.dir.string());
+  s.files.hold_writes = true;
+  rewrite(p.dir, false, &s);
+  EXPECT_EQ(read_bytes(p.manifest()), manifest);  // nothing yet
+  ASSERT_EQ(s.files.held().size(), 2u);
+  // The settings' rename is cut off: the manifest, ready first, is not replaced either.
+  s.files.before_rename = [&](const std::string& path) { return path != s.fpath1; };
+  std::string error;
+  EXPECT_FALSE(s.files.commit(error));
+  EXPECT_NE(error.find("ProjectSettings.asset: write abandoned"), std::string::npos) << error;
+  EXPECT_EQ(read_bytes(p.manifest()), manifest);
+  EXPECT_EQ(read_bytes(p.settings()), settings);
+  EXPECT_EQ(p.file_count(), 2u);
+
+  AndroidMainfestScript again(p.dir.string());
+  again.files.hold_writes = true;
+  rewrite(p.dir, false, &again);
+  ASSERT_TRUE(again.files.commit(error)) << error;
+  EXPECT_EQ(read_bytes(p.manifest()), manifest_after(manifest, "\n", "portrait"));
+  EXPECT_EQ(read_bytes(p.settings()), settings_after(settings, "\n"));
+}
+
+TEST(BuildConfigRewrite, AWriteKeepsTheFilesModeOwnerAndGroup) {
+  Project p("lf");
+  const bool root = ::geteuid() == 0;
+  struct Case {
+    mode_t mode;
+    uid_t uid;
+    gid_t gid;
+  } cases[] = {{0640, ::geteuid(), ::getegid()}, {0604, ::geteuid(), ::getegid()}, {02664, ::geteuid(), ::getegid()},
+               {0666, root ? 4321u : ::geteuid(), root ? 8765u : ::getegid()}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chown(p.manifest().c_str(), c.uid, c.gid), 0);
+    ASSERT_EQ(::chmod(p.manifest().c_str(), c.mode), 0);
     rewrite(p.dir);
     struct stat st {};
     ASSERT_EQ(::stat(p.manifest().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(st.st_uid, c.uid);
+    EXPECT_EQ(st.st_gid, c.gid);
   }
 }
 

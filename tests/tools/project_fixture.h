@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/AndroidMainfestScript.h"
+#include "tools/buildconfig_command.h"
 
 namespace toolstest {
 
@@ -49,5 +52,26 @@ struct Project {
     return n;
   }
 };
+
+// What a run of the command in this process printed and returned.
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+inline Result run_command(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
+  std::ostringstream out, err;
+  Result r;
+  r.status = tools::run_buildconfig(
+      args,
+      [&](const char* name) -> const char* {
+        auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+      },
+      out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
 
 }  // namespace toolstest
