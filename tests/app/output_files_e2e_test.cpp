@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "full_disk.h"
 #include "program_run.h"
 
 namespace {
@@ -171,32 +172,32 @@ TEST(OutputFiles, ADumpNeverReplacesWhatIsNotARegularFile) {
   EXPECT_TRUE(fs::is_directory(folder));
 }
 
-// Each output on a full disk (/dev/full) or in a folder that does not exist: said once, and the
-// exit status is 1 (or 2 when the file can't even be opened, before anything runs).
+// Each output on a full disk (a /dev/full device) or in a folder that does not exist: said once,
+// and the exit status is 1 (or 2 when the file can't even be opened, before anything runs).
 TEST(OutputFiles, AnOutputThatCantBeWrittenIsSaidOnceAndTheExitStatusSaysSo) {
   Program p("unwritable");
   if (!p.built()) GTEST_SKIP() << "cubepaint not built";
-  const std::string missing = (p.dir / "no" / "such").string();
+  const std::string missing = (p.dir / "no" / "such").string(), full = apptest::full_disk(p.dir);
   const fs::path script = p.dir / "script.txt";
-  std::ofstream(script) << "0.5 dump /dev/full\n0.5 screenshot /dev/full\n";
+  std::ofstream(script) << "0.5 dump " << full << "\n0.5 screenshot " << full << "\n";
   struct Case {
     std::string args;
     int status;
     std::string says;
   };
   const Case cases[] = {
-      {"--simulate 0.5 --dump /dev/full", 1, "scene dump '/dev/full' not written: it is a device, not a file"},
+      {"--simulate 0.5 --dump " + full, 1, "scene dump '" + full + "' not written: it is a device, not a file"},
       {"--simulate 0.5 --dump " + missing, 1, "scene dump '" + missing + "' not written: it can't make a temporary file"},
-      {"--simulate 0.5 --screenshot /dev/full", 1, "screenshot '/dev/full' not written"},
+      {"--simulate 0.5 --screenshot " + full, 1, "screenshot '" + full + "' not written"},
       {"--simulate 0.5 --screenshot " + missing, 1, "screenshot '" + missing + "' not written"},
-      {"--simulate 0.5 --log /dev/full", 1, "the mirror file '/dev/full' can't be written (No space left on device)"},
+      {"--simulate 0.5 --log " + full, 1, "the mirror file '" + full + "' can't be written (No space left on device)"},
       {"--simulate 0.5 --log " + missing, 2, "--log '" + missing + "' can't be written (No such file or directory)"},
-      {"--simulate 0.5 --host-log /dev/full", 1, "host log '/dev/full' can't be written (No space left on device)"},
+      {"--simulate 0.5 --host-log " + full, 1, "host log '" + full + "' can't be written (No space left on device)"},
       {"--simulate 0.5 --host-log " + missing, 2, "--host-log '" + missing + "' can't be written (No such file or directory)"},
-      {"--frames 5 --frame-log /dev/full", 1, "frame log '/dev/full' can't be written (No space left on device)"},
+      {"--frames 5 --frame-log " + full, 1, "frame log '" + full + "' can't be written (No space left on device)"},
       {"--frames 5 --frame-log " + missing, 2, "--frame-log '" + missing + "' can't be written (No such file or directory)"},
-      {"--simulate 1 --script " + script.string(), 1, "scene dump '/dev/full' not written"},
-      {"--simulate 1 --script " + script.string(), 1, "screenshot '/dev/full' not written"},
+      {"--simulate 1 --script " + script.string(), 1, "scene dump '" + full + "' not written"},
+      {"--simulate 1 --script " + script.string(), 1, "screenshot '" + full + "' not written"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -1,6 +1,6 @@
 // The files a run writes as it goes (the log mirror, the host log, the frame log) on a full disk
-// (/dev/full takes the open and refuses every write): each says once that it lost lines, says
-// it failed, and the run goes on with the lines kept in memory.
+// (a /dev/full device takes the open and refuses every write): each says once that it lost
+// lines, says it failed, and the run goes on with the lines kept in memory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,10 +11,10 @@
 #include "drive/frame_log.h"
 #include "drive/host_log.h"
 #include "engine/log.h"
+#include "full_disk.h"
 
 namespace {
 
-constexpr const char* kFullDisk = "/dev/full";
 
 size_t lines_with(const engine::Log& log, const std::string& part) {
   size_t n = 0;
@@ -23,6 +23,11 @@ size_t lines_with(const engine::Log& log, const std::string& part) {
 }
 
 TEST(OutputLoss, EachLogFileOnAFullDiskSaysOnceThatItLostLines) {
+  const auto folder = std::filesystem::temp_directory_path() / ("cp_loss_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  static std::string kFullDisk;
+  kFullDisk = apptest::full_disk(folder);
   if (!std::filesystem::exists(kFullDisk)) GTEST_SKIP() << "no " << kFullDisk << " here";
   struct Case {
     std::string name;
@@ -30,7 +35,7 @@ TEST(OutputLoss, EachLogFileOnAFullDiskSaysOnceThatItLostLines) {
     std::function<std::function<bool()>(engine::Log&)> open;  // returns: write once more, then failed()
   };
   const Case cases[] = {
-      {"log mirror", "log: the mirror file '/dev/full' can't be written (No space left on device)",
+      {"log mirror", "log: the mirror file '" + kFullDisk + "' can't be written (No space left on device)",
        [](engine::Log& log) -> std::function<bool()> {
          EXPECT_TRUE(log.mirror_to_file(kFullDisk));
          return [&log] {
@@ -38,7 +43,7 @@ TEST(OutputLoss, EachLogFileOnAFullDiskSaysOnceThatItLostLines) {
            return log.mirror_failed();
          };
        }},
-      {"host log", "host log '/dev/full' can't be written (No space left on device)",
+      {"host log", "host log '" + kFullDisk + "' can't be written (No space left on device)",
        [](engine::Log& log) -> std::function<bool()> {
          auto host = std::make_shared<drive::HostLog>();
          EXPECT_TRUE(host->open(kFullDisk, log));
@@ -47,7 +52,7 @@ TEST(OutputLoss, EachLogFileOnAFullDiskSaysOnceThatItLostLines) {
            return host->failed();
          };
        }},
-      {"frame log", "frame log '/dev/full' can't be written (No space left on device)",
+      {"frame log", "frame log '" + kFullDisk + "' can't be written (No space left on device)",
        [](engine::Log& log) -> std::function<bool()> {
          auto frames = std::make_shared<drive::FrameLog>(log, kFullDisk);
          EXPECT_FALSE(frames->failed());  // the open works; the writes don't
@@ -66,6 +71,7 @@ TEST(OutputLoss, EachLogFileOnAFullDiskSaysOnceThatItLostLines) {
     EXPECT_TRUE(write());
     EXPECT_EQ(lines_with(log, c.report), 1u);
   }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
