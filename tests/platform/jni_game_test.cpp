@@ -337,6 +337,17 @@ TEST_F(JniGame, MessagesAndPointerInputPostedWhileFramesRunAllArrive) {
   for (auto& t : threads) t.join();
   threads.clear();
   EXPECT_EQ(take_exception(e), "");
+  // A frame may hand out only so many messages: the rest come in the next ones.
+  auto delivered = [&] {
+    std::string logged = testing_support::read_file(log);
+    size_t n = 0;
+    for (size_t at = logged.find("\tmessage 'probe"); at != std::string::npos; at = logged.find("\tmessage 'probe", at + 1)) ++n;
+    return n;
+  };
+  for (int frames = 0; delivered() < size_t(kSenders * kEach); ++frames) {
+    ASSERT_LT(frames, 2000) << delivered() << " of " << kSenders * kEach << " messages arrived";
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(frame(handle, 1.0f / 60));
+  }
   // The exit button's click from another thread, while frames run.
   busy = 1;
   threads.push_back(java_thread([&](JNIEnv* mine, jclass cls) {
