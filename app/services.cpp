@@ -59,6 +59,9 @@ RunLogs open_logs(const Options& options, engine::World& world) {
     logs.error = unwritable("--log", options.log_file);
   // One host log for the program: the host bridge and the SDK stand-ins write to it.
   logs.host_log = drive::make_host_log(std::string(), world);
+  // The files keep every line; memory keeps only the newest, so a long run's memory stays flat.
+  world.log().set_kept_lines(kProgramKeptLines);
+  logs.host_log->set_kept_entries(kProgramKeptLines);
   if (logs.error.empty() && !options.host_log.empty() && !logs.host_log->open(options.host_log, world.log()))
     logs.error = unwritable("--host-log", options.host_log);
   return logs;

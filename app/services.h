@@ -18,6 +18,10 @@ struct RunLogs {
   bool failed(const engine::World& world) const;
 };
 
+// Lines of the engine log and entries of the host log the program keeps in memory (the files,
+// when asked for, keep them all).
+inline constexpr size_t kProgramKeptLines = 1000;
+
 // Echoes the engine log to the terminal (warnings and worse; every line with --verbose),
 // mirrors it to --log and opens the host log. Call it first, so what the backends say while
 // they start is seen.

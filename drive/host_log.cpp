@@ -91,8 +91,8 @@ void HostLog::write(const std::string& body) {
                     engine::Severity::warning);
     }
   }
-  if (lines_.size() >= 100000) lines_.erase(lines_.begin(), lines_.begin() + 10000);
   lines_.push_back(std::move(line));
+  while (lines_.size() > kept_) lines_.pop_front();
 }
 
 void HostLog::sdk(std::string_view sdk, std::string_view method, std::span<const engine::HostArg> args) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <deque>
 #include <vector>
 
 #include "engine/services.h"
@@ -49,8 +50,10 @@ class HostLog {
   // {"kind":"message","object":O,"method":M,"arg":A|null}: a message from the host to an object.
   void message(std::string_view object, std::string_view method, const engine::MethodArg& arg);
 
-  // Entries so far, oldest first (the newest 100,000 are kept).
-  const std::vector<std::string>& lines() const { return lines_; }
+  // Entries so far, oldest first (the newest kept_entries() are kept).
+  const std::deque<std::string>& lines() const { return lines_; }
+  // How many of the newest entries memory keeps: 100,000 unless set.
+  void set_kept_entries(size_t n) { kept_ = n; }
 
  private:
   void write(const std::string& body);
@@ -59,7 +62,8 @@ class HostLog {
   std::string path_;
   engine::Log* log_ = nullptr;
   bool failed_ = false;
-  std::vector<std::string> lines_;
+  std::deque<std::string> lines_;
+  size_t kept_ = 100'000;
 };
 
 // The program's host log: mirrored to `path` when given (a warning in the log when it can't be),

@@ -8,10 +8,6 @@
 
 namespace engine {
 
-namespace {
-constexpr size_t kKeptLines = 200'000;
-}
-
 Log::Log() = default;
 
 Log::~Log() {
@@ -39,7 +35,7 @@ void Log::write(std::string line, Severity severity) {
     }
   }
   lines_.push_back(std::move(line));
-  if (lines_.size() > kKeptLines) lines_.pop_front();
+  while (lines_.size() > kept_) lines_.pop_front();
 }
 
 size_t Log::count(std::string_view line) const {

@@ -24,8 +24,12 @@ class Log {
   Log& operator=(const Log&) = delete;
 
   void write(std::string line, Severity severity = Severity::info);
-  // Lines kept in memory, oldest first (the newest 200,000).
+  // Lines kept in memory, oldest first (the newest kept_lines()).
   const std::deque<std::string>& lines() const { return lines_; }
+  // How many of the newest lines memory keeps: 200,000 unless set (a program that mirrors its
+  // log to a file keeps few, so a long run's memory stays flat).
+  void set_kept_lines(size_t n) { kept_ = n; }
+  size_t kept_lines() const { return kept_; }
   // Number of kept lines equal to `line`.
   size_t count(std::string_view line) const;
   // Some kept line contains `part`.
@@ -46,6 +50,7 @@ class Log {
 
  private:
   std::deque<std::string> lines_;
+  size_t kept_ = 200'000;
   bool echo_ = false;
   Severity echo_least_ = Severity::info;
   std::FILE* mirror_ = nullptr;
