@@ -131,14 +131,16 @@ void ADManager::onVideoComplete() {
     return;
   }
   log("==onVideoComplete==");
-  if (action) {
+  // The player is told of a reward only when one was given. An action whose object is gone
+  // has no receiver left: it is still the latest request's, so no older receiver stands in.
+  ADCallback* receiver = action ? nullptr : adcallback.get();
+  if (action && !action.target_gone()) {
     action();
-  } else if (ADCallback* receiver = adcallback.get()) {
+  } else if (receiver) {
     receiver->onVideoComplete(ADIndex);
   } else {
-    // The player is told of a reward only when one was given.
-    log(adcallback.object_id() ? "==onVideoComplete== no reward: its receiver was destroyed"
-                               : "==onVideoComplete== no reward: none was requested");
+    log(action || adcallback.object_id() ? "==onVideoComplete== no reward: its receiver was destroyed"
+                                         : "==onVideoComplete== no reward: none was requested");
     return;
   }
   androidToast(toast("成功获得奖励", "Reward for success"));

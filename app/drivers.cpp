@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "drive/autoplay_driver.h"
@@ -15,7 +14,8 @@ namespace {
 
 constexpr uintmax_t kMaxScriptBytes = 16 * 1024 * 1024;
 
-// The whole script file in `text`, or why it can't be had.
+// The whole script file in `text`, or why it can't be had. A stream that never ends (a device,
+// a pipe) is read only up to the size limit.
 std::string read_script(const std::string& path, std::string& text) {
   std::error_code ec;
   auto status = std::filesystem::status(path, ec);
@@ -25,11 +25,12 @@ std::string read_script(const std::string& path, std::string& text) {
     return "is larger than 16 MiB";
   std::ifstream in(path, std::ios::binary);
   if (!in) return "can't be read";
-  std::stringstream all;
-  all << in.rdbuf();
+  std::string all;
+  char chunk[64 * 1024];
+  while (all.size() <= kMaxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0) all.append(chunk, size_t(in.gcount()));
   if (in.bad()) return "can't be read";
-  text = all.str();
-  if (text.size() > kMaxScriptBytes) return "is larger than 16 MiB";
+  if (all.size() > kMaxScriptBytes) return "is larger than 16 MiB";
+  text = std::move(all);
   return {};
 }
 

@@ -44,7 +44,9 @@ int export_texts(const Options& options) {
   // The terminal hears of trouble only: the command's output is the file's path.
   world.log().set_echo_threshold(engine::Severity::warning);
   world.set_services(make_services(options, world, {}, {}, logs.host_log));
-  scenes::register_scenes(world, scene_options(options));
+  scenes::SceneOptions scene = scene_options(options);
+  scene.desktop = true;  // the desktop's own texts too
+  scenes::register_scenes(world, scene);
   world.load_scene(scenes::kGameScene);
   world.step(float(options.dt));  // the first frame: level buttons made, panels translated
 

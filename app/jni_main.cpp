@@ -23,6 +23,7 @@
 #include "app/options.h"
 #include "app/services.h"
 #include "drive/scene_dump.h"
+#include "engine/keys.h"
 #include "engine/services.h"
 #include "engine/world.h"
 #include "platform/jni/jni_host.h"
@@ -110,6 +111,9 @@ struct Game {
   // Pointer input from any Java thread, handed to the world on the thread running frames.
   std::mutex pointer_mutex;
   std::vector<PointerEvent> pointer_events;
+
+  // Presses of the phone's back key not handed to the game yet: one a frame, as Escape.
+  std::atomic<int> backs{0};
 
   std::string dump;  // --dump: the scene as JSON, written when the game goes
 
@@ -292,7 +296,11 @@ jboolean JNICALL frame(JNIEnv* env, jclass, jlong handle, jfloat dt) {
       ~EndFrame() { g.in_frame = false; }
     } end_frame{*game};
     game->apply_pointer_events();
+    // The back key goes the desktop's Escape way: one step back per press.
+    const bool back = game->backs.load() > 0 && game->backs.fetch_sub(1) > 0;
+    if (back) game->world.input().press_key(engine::kKeyEscape);
     game->world.step(dt);
+    if (back) game->world.input().release_key(engine::kKeyEscape);
     // A stop during the frame ends the game here, when `game` lets go of it.
     return game->exit_asked || game->stopped ? jboolean(JNI_FALSE) : jboolean(JNI_TRUE);
   });
@@ -311,12 +319,23 @@ void JNICALL pointer(JNIEnv* env, jclass, jlong handle, jint action, jfloat x, j
   });
 }
 
+void JNICALL back(JNIEnv* env, jclass, jlong handle) {
+  guarded(env, 0, [&] {
+    std::shared_ptr<Game> game = games().get(handle);
+    // A host that sends many between two frames gets a few steps, not a queue without end.
+    constexpr int kMostPending = 8;
+    if (game->backs.fetch_add(1) >= kMostPending) game->backs.fetch_sub(1);
+    return 0;
+  });
+}
+
 void JNICALL message(JNIEnv* env, jclass, jlong handle, jstring object, jstring method, jstring arg) {
   guarded(env, 0, [&] {
     std::shared_ptr<Game> game = games().get(handle);
     engine::MethodArg text;
     if (arg) text = from_jstring(env, arg);
-    game->world.post_message(from_jstring(env, object), from_jstring(env, method), std::move(text));
+    if (!game->world.post_message(from_jstring(env, object), from_jstring(env, method), std::move(text)))
+      throw BadState(kMessageQueueFull);
     return 0;
   });
 }
@@ -343,6 +362,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
       {const_cast<char*>("start"), const_cast<char*>("([Ljava/lang/String;)J"), fn(&platform::start)},
       {const_cast<char*>("frame"), const_cast<char*>("(JF)Z"), fn(&platform::frame)},
       {const_cast<char*>("pointer"), const_cast<char*>("(JIFF)V"), fn(&platform::pointer)},
+      {const_cast<char*>("back"), const_cast<char*>("(J)V"), fn(&platform::back)},
       {const_cast<char*>("message"),
        const_cast<char*>("(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"), fn(&platform::message)},
       {const_cast<char*>("stop"), const_cast<char*>("(J)V"), fn(&platform::stop)},

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 
 #include "engine/printable.h"
+#include "platform/sqlite/open_settings.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -51,7 +53,7 @@ std::string usage() {
       "\n"
       "window\n"
       "  --headless            no window (offscreen rendering when GL is available)\n"
-      "  --size WxH            window size in pixels (default 1280x720)\n"
+      "  --size WxH            window size in pixels (default: the last run's, else 1280x720)\n"
       "  --frames N            run N frames, then exit\n"
       "  --screenshot PATH     write a PNG of the last frame before exit\n"
       "  --font PATH           UI font (default: the system's WenQuanYi Micro Hei)\n"
@@ -59,7 +61,8 @@ std::string usage() {
       "  --max-fps N           frames a second at most, 0 for as many as it can draw\n"
       "                        (default: the display's rate)\n"
       "game\n"
-      "  --levels DIR          play the PNG pictures of DIR instead of the built-in levels\n"
+      "  --levels DIR          play the pictures (PNG, JPEG) of DIR instead of the built-in\n"
+      "                        levels and the pictures you added\n"
       "  --scene NAME          game (default), demo (ad test panel), showcase or joystick\n"
       "  --dev                 developer keys: A resets all progress, N skips to the next level\n"
       "scenario runner\n"
@@ -68,8 +71,9 @@ std::string usage() {
       "  --script FILE         timed commands: 'T down X Y', 'T move X Y', 'T up', 'T key NAME',\n"
       "                        'T hold KEY', 'T release KEY', 'T wheel NOTCHES', 'T pinch FACTOR',\n"
       "                        'T click PATH', 'T level N', 'T timescale S', 'T screenshot FILE',\n"
-      "                        'T dump FILE', 'T host METHOD [ARG]'; T is seconds from the start,\n"
-      "                        X Y are window pixels with y measured upward from the bottom edge\n"
+      "                        'T dump FILE', 'T drop FILE', 'T host METHOD [ARG]'; T is seconds\n"
+      "                        from the start, X Y are window pixels with\n"
+      "                        y measured upward from the bottom edge\n"
       "  --autoplay            play levels through the pointer until they are won\n"
       "  --level N             first level for --autoplay (default 1)\n"
       "  --log FILE            every log line as 'T<TAB>line'\n"
@@ -89,6 +93,9 @@ std::string usage() {
       "  --export-texts [FILE] write the interface's texts as language-table rows to FILE and exit\n"
       "                        (default: languageconfig.txt in the data folder)\n"
       "  --help                this text\n"
+      "environment\n"
+      "  CUBEPAINT_ASSETS      the folder of the game's files (levels, sounds, pictures); default:\n"
+      "                        the assets folder beside the program or above it, then ./assets\n"
       "\n"
       "Exit status: 0; 2 for a bad command line, a bad script, or a --log, --host-log or\n"
       "--frame-log file that can't be opened; 1 when a file the run was asked to write (a dump,\n"
@@ -115,7 +122,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          auto x = v.find('x');
          return x != std::string::npos && to_int(v.substr(0, x), o.width) &&
                 to_int(v.substr(x + 1), o.height) && o.width > 0 && o.height > 0 &&
-                o.width <= 16384 && o.height <= 16384;
+                o.width <= 16384 && o.height <= 16384 && (o.size_given = true);
        }},
       {"--frames", [&](const std::string& v) { long n; return to_long(v, n) && n >= 0 && (o.frames = n, true); }},
       {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
@@ -180,7 +187,12 @@ ParseResult parse_options(const std::vector<std::string>& args) {
 }
 
 scenes::SceneOptions scene_options(const Options& options) {
-  return {.region = options.region, .levels_dir = options.levels_dir, .dev = options.dev};
+  // The pictures a player adds live next to the settings, in the data folder.
+  std::optional<std::string> data = platform::settings_folder(options.data_dir);
+  return {.region = options.region,
+          .levels_dir = options.levels_dir,
+          .pictures_dir = data ? (std::filesystem::path(*data) / "pictures").string() : std::string(),
+          .dev = options.dev};
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@ struct Options {
   // window and presentation
   bool headless = false;
   int width = 1280, height = 720;
+  bool size_given = false;               // --size named: the remembered window size is not used
   std::optional<long> frames;            // run this many frames, then exit
   std::string screenshot;                // PNG of the last frame before exit
   std::string font;                      // UI font file instead of the system CJK font

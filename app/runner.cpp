@@ -10,9 +10,11 @@
 
 #include "app/drivers.h"
 #include "app/services.h"
+#include "app/window_memory.h"
 #include "drive/frame_log.h"
 #include "drive/scene_dump.h"
 #include "engine/printable.h"
+#include "engine/services.h"
 #include "engine/world.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/window.h"
@@ -61,7 +63,9 @@ int run(const Options& options) {
   window_config.width = options.width;
   window_config.height = options.height;
   window_config.headless = options.headless;
+  WindowMemory::restore(window_config, world.settings(), options.size_given);
   platform::SdlWindow window(world.log(), window_config);
+  WindowMemory window_memory(world.settings());
   std::unique_ptr<platform::GlRenderer> renderer;
   if (window.has_gl()) renderer = platform::GlRenderer::create(world.log(), &platform::SdlWindow::gl_proc);
   world.screen().width = window.width();
@@ -86,9 +90,11 @@ int run(const Options& options) {
   Clock::time_point last_frame_start = start;
   const bool unthrottled = window.headless() || options.max_fps.has_value();
 
-  scenes::register_scenes(world, scene_options(options));
-  int scene = scenes::scene_index(options.scene);
-  world.load_scene(scene < 0 ? scenes::kGameScene : scene);
+  scenes::SceneOptions scene = scene_options(options);
+  scene.desktop = true;
+  scenes::register_scenes(world, scene);
+  int index = scenes::scene_index(options.scene);
+  world.load_scene(index < 0 ? scenes::kGameScene : index);
 
   std::vector<std::string> shots;
   drive::FrameContext frame_context;
@@ -114,7 +120,11 @@ int run(const Options& options) {
     const double now = seconds_since(start);
     const Clock::time_point frame_start = Clock::now();
     frame_context.real_time = simulated ? double(frame) * options.dt : now;
+    window_memory.frame(window, frame_context.real_time);
     for (auto& d : drivers.drivers) d->before_frame(world, frame_context);
+    // Simulated time waits for the downloads under way, which take real time, so a scripted
+    // run's results come at the same simulated time on any machine.
+    if (simulated) world.downloader().finish_in_flight();
     const float dt = simulated ? float(options.dt) : float(std::clamp(now - last_time, 0.0, 0.25));
     last_time = now;
     world.step(dt);
@@ -150,6 +160,7 @@ int run(const Options& options) {
     }
   }
 
+  window_memory.flush(window);
   frame_log.finish(first_frame_ms);
   if (!options.screenshot.empty()) {
     if (renderer) {

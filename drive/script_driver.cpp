@@ -106,6 +106,10 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
         return fail(verb == "wheel" ? "wheel needs NOTCHES" : "pinch needs a FACTOR > 0");
     } else if (verb == "timescale") {
       if (rest.size() != 1 || !number(0, c.x) || c.x < 0) return fail("timescale needs S >= 0");
+    } else if (verb == "drop") {
+      // The rest of the line, so a path may hold spaces.
+      if (rest.empty()) return fail("drop needs a FILE");
+      c.text = trim(line.substr(line.find(rest[0], line.find(verb) + verb.size())));
     } else if (verb == "host") {
       if (rest.empty()) return fail("host needs METHOD [ARG]");
       c.text = rest[0];
@@ -176,6 +180,8 @@ void ScriptDriver::run(engine::World& world, FrameContext& frame, const ScriptCo
       log.write("script line " + std::to_string(c.line) + ": screenshot '" + c.text + "' not taken", engine::Severity::warning);
   } else if (c.verb == "dump") {
     if (!write_scene_dump(world, frame.real_time, c.text)) frame.output_failed = true;
+  } else if (c.verb == "drop") {
+    input.drop_file(c.text);
   } else if (c.verb == "host") {
     world.post_message("ADManager", c.text, c.arg);
   }

@@ -1,6 +1,7 @@
 #pragma once
-// The scenario script: timed input, clicks, level presses, time scale, screenshots and host
-// messages, one command per line ("T COMMAND ..."), run before the first frame at or after T.
+// The scenario script: timed input, clicks, level presses, dropped files, time scale, screenshots
+// and host messages, one command per line ("T COMMAND ..."), run before the first frame at or
+// after T.
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,11 +14,11 @@ struct ScriptCommand {
   double time = 0;
   int line = 0;
   std::string verb;        // down, move, up, key, hold, release, wheel, pinch, click, level, timescale,
-                           // screenshot, dump, host
+                           // screenshot, dump, drop, host
   float x = 0, y = 0;      // down, move; timescale, wheel notches, pinch factor in x
   int key = 0;             // key, hold, release
   int level = 0;           // level (1-based)
-  std::string text;        // click path, screenshot or dump file, host method
+  std::string text;        // click path, screenshot, dump or dropped file, host method
   std::optional<std::string> arg;  // host argument (the rest of the line)
 };
 

@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -31,12 +32,15 @@ void Input::add_pinch(float factor) {
   if (std::isfinite(factor) && factor > 0) pinch_ *= factor;
 }
 
+void Input::drop_file(std::string path) { dropped_.push_back(std::move(path)); }
+
 void Input::end_frame() {
   scroll_ = 0;
   pinch_ = 1;
   down_ = false;
   released_ = false;
   keys_down_.clear();
+  dropped_.clear();
 }
 
 }  // namespace engine

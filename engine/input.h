@@ -1,6 +1,8 @@
 #pragma once
 // The primary pointer and the keys, as the world's frames see them.
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -20,6 +22,8 @@ class Input {
   float scroll() const { return scroll_; }
   // Change of a two-finger spread during this frame, as a factor: above 1 the fingers moved apart.
   float pinch() const { return pinch_; }
+  // Paths of the files dropped on the window during this frame, in the order they came.
+  const std::vector<std::string>& dropped_files() const { return dropped_; }
 
   // Feeding (backends, scripts, tests). Key codes are in engine/keys.h.
   void press(Vec2 position);
@@ -29,8 +33,9 @@ class Input {
   void release_key(int code);
   void add_scroll(float notches);
   void add_pinch(float factor);  // factors of one frame multiply; non-positive ones are ignored
+  void drop_file(std::string path);
   // Called by the world at the end of every frame: clears the went-down/went-up flags, the
-  // wheel and the pinch.
+  // wheel, the pinch and the dropped files.
   void end_frame();
 
  private:
@@ -38,6 +43,7 @@ class Input {
   Vec2 position_;
   float scroll_ = 0, pinch_ = 1;
   std::unordered_set<int> keys_down_, keys_held_;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace engine

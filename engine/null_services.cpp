@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/printable.h"
+
 namespace engine {
 namespace {
 
@@ -54,7 +56,7 @@ class NullDownloader : public Downloader {
  public:
   explicit NullDownloader(Log& log) : notice_(log, "download") {}
   void fetch(const std::string& url, std::function<void(DownloadResult)> done) override {
-    notice_.once("'" + url + "' is not fetched");
+    notice_.once("'" + printable(url, kLoggedTextBytes) + "' is not fetched");
     // Failed on the next poll, as any download reports: never inside fetch().
     failed_.push_back({std::move(done), "no downloader: " + url});
   }

@@ -54,4 +54,19 @@ std::string valid_utf8(std::string_view s) {
   return out;
 }
 
+std::string printable(std::string_view s, size_t limit) {
+  if (s.size() <= limit) return printable(s);
+  // Before the character the limit falls in, when it falls in one.
+  size_t cut = limit;
+  for (size_t start = limit; start > 0 && start + 4 > limit;) {
+    --start;
+    if (utf8_sequence(s, start) > limit - start) {
+      cut = start;
+      break;
+    }
+    if ((static_cast<unsigned char>(s[start]) & 0xc0) != 0x80) break;
+  }
+  return printable(s.substr(0, cut)) + "... (" + std::to_string(s.size() - cut) + " more bytes)";
+}
+
 }  // namespace engine

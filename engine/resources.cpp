@@ -55,7 +55,8 @@ void Texture::set_pixel(int x, int y, Color c) {
 
 PictureResult Resources::read_picture(const std::string& path) {
   auto texture = load_texture(path);
-  return {texture, texture ? std::string() : std::string("unreadable file")};
+  if (texture) return {texture};
+  return {nullptr, "unreadable file", PictureFault::unreadable};
 }
 
 }  // namespace engine

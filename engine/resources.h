@@ -12,10 +12,14 @@ namespace engine {
 
 class Texture;
 
+// What kind of failure a picture that could not be had met, for callers that tell a player.
+enum class PictureFault { none, unreadable, not_a_picture, damaged, too_large };
+
 // A decoded picture, or why there is none.
 struct PictureResult {
   std::shared_ptr<Texture> texture{};  // set on success
   std::string error{};                 // why not, otherwise empty
+  PictureFault fault = PictureFault::none;  // the kind of `error`
   bool ok() const { return texture != nullptr; }
 };
 

@@ -6,9 +6,11 @@
 
 namespace engine {
 
-Pending<DownloadResult> Downloader::texture(const std::string& url) {
+Pending<DownloadResult> Downloader::texture(const std::string& url, const std::string& lane) {
   Pending<DownloadResult> result;
-  fetch(url, [result](DownloadResult r) { result.complete(std::move(r)); });
+  auto done = [result](DownloadResult r) { result.complete(std::move(r)); };
+  if (lane.empty()) fetch(url, std::move(done));
+  else fetch_in_lane(url, lane, std::move(done));
   return result;
 }
 

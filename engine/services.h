@@ -50,10 +50,22 @@ class Downloader {
   virtual ~Downloader() = default;
   // Starts a fetch; `done` runs later on the main thread, from poll().
   virtual void fetch(const std::string& url, std::function<void(DownloadResult)> done) = 0;
+  // A fetch for `lane`, the caller's name for the one picture it fills: a later fetch in the same
+  // lane supersedes it, so a backend may drop it (its result fails as superseded) rather than
+  // fetch what nobody will show. By default lanes change nothing.
+  virtual void fetch_in_lane(const std::string& url, const std::string& lane,
+                             std::function<void(DownloadResult)> done) {
+    (void)lane;
+    fetch(url, std::move(done));
+  }
   // Hands finished fetches to their callbacks; the world calls it at the start of every frame.
   virtual void poll() = 0;
+  // Blocks until every fetch started so far has its result ready for poll(), each within its own
+  // time cap, or waits for room only poll() makes. Simulated runs call it before every frame, so
+  // results land at the same simulated time on any machine.
+  virtual void finish_in_flight() {}
   // Awaitable form for routines: auto r = co_await downloader.texture(url);
-  Pending<DownloadResult> texture(const std::string& url);
+  Pending<DownloadResult> texture(const std::string& url, const std::string& lane = {});
 };
 
 // Persistent key-value settings: 32-bit ints under case-sensitive text keys. Every set and

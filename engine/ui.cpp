@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/error_boundary.h"
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/services.h"
 #include "engine/ui_joystick.h"
@@ -48,8 +49,21 @@ void Ui::lay_out_scroll_areas(World& world) {
   for (ScrollContent* s : lists) s->layout_children();
 }
 
+void Ui::go_back(World& world) const {
+  const std::vector<SceneObject*> order = draw_order(world);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    BackHandler* h = (*it)->get<BackHandler>();
+    if (!h || !h->enabled()) continue;
+    if (!h->on_back) return;
+    auto back = h->on_back;  // it may remove its own object
+    call_game_code(world.log(), {.object = *it, .component = h, .what = "back step"}, back);
+    return;
+  }
+}
+
 void Ui::process(World& world, const Input& input) {
   lay_out_scroll_areas(world);
+  if (input.key_down(kKeyEscape)) go_back(world);
   Vec2 at = input.pointer_position();
   // One hit test per frame serves hover, press and release: they all use this frame's position.
   SceneObject* under = hit(world, at);

@@ -151,6 +151,14 @@ class ScrollContent : public ComponentOf<ScrollContent> {
   void wheel_by(float notches);
 };
 
+// The back step (Escape, a phone's back key) of the screen or overlay it sits on: of the active
+// ones, the topmost in draw order runs `on_back`, one per press. Without an action it takes the
+// press and does nothing (a cover that must not let it through).
+class BackHandler : public ComponentOf<BackHandler> {
+ public:
+  std::function<void()> on_back;
+};
+
 // One UI object in draw order, with what drawing and the hit test need of it.
 struct UiEntry {
   SceneObject* object = nullptr;
@@ -169,7 +177,7 @@ struct UiEntry {
 // scroll areas have laid out their children: the topmost raycast target under the pointer takes
 // it; the nearest Button on it or its ancestors is pressed and clicked on release over it; a drag
 // of more than 10 pixels inside a ScrollContent scrolls it instead of clicking; the wheel scrolls
-// the ScrollContent under the pointer.
+// the ScrollContent under the pointer. Escape goes to the topmost BackHandler.
 class Ui {
  public:
   void process(World& world, const Input& input);
@@ -213,6 +221,7 @@ class Ui {
   bool current(World& world) const;
   void rebuild(World& world) const;
   static void lay_out_scroll_areas(World& world);
+  void go_back(World& world) const;
 
   Ref<Button> pressed_;
   Ref<ScrollContent> dragging_;

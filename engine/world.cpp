@@ -89,12 +89,19 @@ void World::step(float real_dt) {
   input_.end_frame();
 }
 
-void World::post_message(std::string object, std::string method, MethodArg arg) {
+bool World::post_message(std::string object, std::string method, MethodArg arg) {
   auto& in = *internals_;
   // The host's text enters the game here: whatever it holds, the game keeps only valid UTF-8.
   HostMessage m{valid_utf8(object), valid_utf8(method), arg ? MethodArg(valid_utf8(*arg)) : std::nullopt};
+  const size_t bytes = Internals::text_bytes(m);
   std::lock_guard lock(in.message_mutex);
+  if (in.messages.size() >= kMaxQueuedMessages || bytes > kMaxQueuedMessageBytes - in.message_bytes) {
+    ++in.refused_messages;
+    return false;
+  }
+  in.message_bytes += bytes;
   in.messages.push_back(std::move(m));
+  return true;
 }
 
 void World::set_message_observer(std::function<void(const HostMessage&)> observer) {

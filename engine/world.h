@@ -67,6 +67,12 @@ struct HostMessage {
   MethodArg arg{};
 };
 
+// Host messages waiting for a frame: at most this many, of this many bytes of text in all; a
+// frame hands out at most kMessagesPerFrame of them and leaves the rest to the next.
+inline constexpr size_t kMaxQueuedMessages = 4096;
+inline constexpr size_t kMaxQueuedMessageBytes = size_t(16) * 1024 * 1024;
+inline constexpr size_t kMessagesPerFrame = 256;
+
 class World {
  public:
   explicit World(Services services = {});
@@ -141,7 +147,9 @@ class World {
   Screen& screen() { return screen_; }
 
   // --- messages from the host; any thread
-  void post_message(std::string object, std::string method, MethodArg arg = std::nullopt);
+  // Queues a message for the start of a later frame. False when the queue is full: the message
+  // is refused (the next frame logs how many were) and none already queued is dropped.
+  bool post_message(std::string object, std::string method, MethodArg arg = std::nullopt);
   // Observer of every message as it is handed out (the host log uses it).
   void set_message_observer(std::function<void(const HostMessage&)> observer);
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -257,7 +258,10 @@ struct World::Internals {
 
   // --- host messages
   std::mutex message_mutex;
-  std::vector<HostMessage> messages;
+  std::deque<HostMessage> messages;
+  static size_t text_bytes(const HostMessage& m) { return m.object.size() + m.method.size() + (m.arg ? m.arg->size() : 0); }
+  size_t message_bytes = 0;     // text of the queued messages
+  size_t refused_messages = 0;  // since the last frame
   std::function<void(const HostMessage&)> message_observer;
 
   double physics_accumulator = 0;

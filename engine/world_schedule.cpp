@@ -1,7 +1,10 @@
 // The frame phases that call game code: host messages, starts, physics steps, frame hooks,
 // delayed calls and routines. World::step runs them in order.
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
+#include "engine/printable.h"
 #include "engine/world_internals.h"
 
 namespace engine {
@@ -15,13 +18,24 @@ constexpr int kMaxPhysicsSteps = 1000;
 
 void World::Internals::deliver_messages() {
   std::vector<HostMessage> batch;
+  size_t refused = 0;
   {
     std::lock_guard lock(message_mutex);
-    batch.swap(messages);
+    const auto end = messages.begin() + long(std::min(messages.size(), kMessagesPerFrame));
+    batch.assign(std::make_move_iterator(messages.begin()), std::make_move_iterator(end));
+    messages.erase(messages.begin(), end);
+    for (const HostMessage& m : batch) message_bytes -= text_bytes(m);
+    refused = std::exchange(refused_messages, 0);
   }
+  if (refused > 0)
+    world.log().write(std::to_string(refused) + " host messages refused: the queue was full (" +
+                          std::to_string(kMaxQueuedMessages) + " messages or " +
+                          std::to_string(kMaxQueuedMessageBytes / (1024 * 1024)) + " MiB)",
+                      Severity::warning);
   for (const HostMessage& msg : batch) {
     if (message_observer) guarded("message observer", [&] { message_observer(msg); });
-    std::string what = "message '" + msg.method + "' to '" + msg.object + "' dropped: ";
+    std::string what = "message '" + printable(msg.method, kLoggedTextBytes) + "' to '" +
+                       printable(msg.object, kLoggedTextBytes) + "' dropped: ";
     SceneObject* target = world.find(msg.object);
     if (!target) {
       world.log().write(what + "no active object of that name", Severity::warning);

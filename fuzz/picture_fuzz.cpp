@@ -1,10 +1,12 @@
-// A level picture file: decoded with the program's decoder and, when the game can use it as a
-// level, started in a small game scene (the game tests' one), whose grid builder builds its
-// cubes, labels, hint colours and palette. The assembled game scene is the script target's.
+// A level picture file: decoded with the program's decoder, made playable (scaled to the grid,
+// colours reduced) and, when the game can use it as a level, started in a small game scene (the
+// game tests' one), whose grid builder builds its cubes, labels, hint colours and palette. The
+// assembled game scene is the script target's.
 // fuzz-links: engine game audio app_lib platform_picture
 #include <cstddef>
 #include <cstdint>
 
+#include "game/picture_reduce.h"
 #include "game/colors.h"
 #include "platform/picture/picture_codec.h"
 #include "scenes/level_catalogue.h"
@@ -16,9 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const scenes::LevelLimits limits{
       .max_colors = game::label_count(gametest::Game().alpha), .max_hints = 20, .max_side = 256};
   engine::PictureResult picture = codec.decode({data, size}, "level");
-  if (!picture.ok() || !scenes::level_problem(*picture.texture, limits).empty()) return 0;
+  if (!picture.ok()) return 0;
+  auto level = game::reduce_picture(picture.texture, {.max_side = limits.max_side, .max_colors = limits.max_hints});
+  if (!scenes::level_problem(*level.picture, limits).empty()) return 0;
   gametest::Game game;
-  game.build({picture.texture});
+  game.build({level.picture});
   game.step();
   game.start_level(1);
   game.step();

@@ -27,9 +27,17 @@ bool inside_root(const std::string& location) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   selfad::Descriptor d = selfad::parse_descriptor(text);
+  // What goes to the log is printable and short, whatever the host sent.
+  auto loggable = [](const std::string& line) {
+    if (line.size() > 400) __builtin_trap();
+    for (char c : line)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) __builtin_trap();
+  };
+  for (const std::string& p : d.problems) loggable(p);
   for (const auto& [key, value] : d.fields) {
     if (key.empty() || value.find(';') != std::string::npos || value.find(',') != std::string::npos) __builtin_trap();
     selfad::PictureSource s = selfad::picture_source(value, std::string(kRoot));
+    loggable(s.refusal);
     if (!s.ok()) continue;
     // Accepted: the URL itself (http or https), or a file path inside the streaming assets.
     if (s.location != value || s.location.front() == '/') {

@@ -1,7 +1,7 @@
 // A settings database as the program may find it at start: the input is the file (and, after
 // the marker "=WALFILE", its write-ahead log). It is opened the way the program opens it, so
 // a damaged one is moved aside with its readable values kept, then read and written; what was
-// just written must read back.
+// just written must read back. It is read first as a file the program may not write.
 // fuzz-links: platform_sqlite engine
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "fuzz/fuzz_world.h"
 #include "platform/sqlite/open_settings.h"
+#include "platform/sqlite/sqlite_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
@@ -27,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (marker != std::string_view::npos)
     std::ofstream(dir / "settings.db-wal", std::ios::binary) << input.substr(marker + 8);
 
+  // As read where it may not be written (the file stays as it is), then as opened to play.
+  std::string unreadable;
+  (void)platform::SqliteSettings::read_only((dir / "settings.db").string(), unreadable);
   engine::Log log;
   auto store = platform::open_settings(dir.string(), log);
   for (const char* key : {"firsttime", "coin", "level", "Level", "gooditme", "vivo_gamecenter_day"}) {

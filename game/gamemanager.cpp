@@ -59,15 +59,29 @@ void gamemanager::inslvls() {
     world().log().write("level buttons not built: no level button template or container", engine::Severity::warning);
     return;
   }
-  for (size_t i = 0; i < oursprites.size(); ++i) {
-    auto& copy = world().instantiate(*tmpl, {.parent = parent, .position = {}, .rotation = {}});
-    if (auto* face = copy.child(0)) {
-      if (auto* img = face->get<engine::Image>()) img->sprite = oursprites[i];
-      if (auto* b = face->get<game::btnlvl>()) b->pixelimg = i < ourtxt.size() ? ourtxt[i] : nullptr;
-    }
-    if (auto* caption = copy.child(1))
-      if (auto* t = caption->get<engine::Text>()) t->text = "关卡 " + std::to_string(i + 1);
+  for (size_t i = 0; i < oursprites.size(); ++i) make_level_button(i);
+}
+
+void gamemanager::make_level_button(size_t i) {
+  engine::SceneObject* tmpl = btnlvl.get();
+  engine::SceneObject* parent = lvlcontent.get();
+  if (!tmpl || !parent) return;
+  auto& copy = world().instantiate(*tmpl, {.parent = parent, .position = {}, .rotation = {}});
+  if (auto* face = copy.child(0)) {
+    if (auto* img = face->get<engine::Image>()) img->sprite = oursprites[i];
+    if (auto* b = face->get<game::btnlvl>()) b->pixelimg = i < ourtxt.size() ? ourtxt[i] : nullptr;
   }
+  if (auto* caption = copy.child(1))
+    if (auto* t = caption->get<engine::Text>()) t->text = "关卡 " + std::to_string(i + 1);
+}
+
+size_t gamemanager::add_level(std::shared_ptr<engine::Sprite> thumbnail, std::shared_ptr<engine::Texture> picture) {
+  // Kept in step, so the new button's index finds its own picture.
+  ourtxt.resize(oursprites.size());
+  oursprites.push_back(std::move(thumbnail));
+  ourtxt.push_back(std::move(picture));
+  make_level_button(oursprites.size() - 1);
+  return oursprites.size();
 }
 
 void gamemanager::resetall() {

@@ -49,6 +49,8 @@ class gamemanager : public engine::ComponentOf<gamemanager> {
   void onstartfirsttime();
   // One level button per catalogue entry, captioned "关卡 " + number.
   void inslvls();
+  // A level at the end of the catalogue, with its button as inslvls makes them; its number.
+  size_t add_level(std::shared_ptr<engine::Sprite> thumbnail, std::shared_ptr<engine::Texture> picture);
   // Resets progress (not "playerCounter" or "menu") and reloads the scene.
   void resetall();
   // Activates the level content object of the stored level and logs the count and the level.
@@ -76,6 +78,7 @@ class gamemanager : public engine::ComponentOf<gamemanager> {
   std::span<const engine::Method> methods() const override;
 
  private:
+  void make_level_button(size_t i);  // the button of catalogue entry i, under lvlcontent
   int read(const char* key);
   void write(const char* key, int value);
 };

@@ -80,6 +80,26 @@ Sprites draw_sprites() {
                     outline};
     return c;
   });
+  // Eight teeth around a ring.
+  s.gear = paint("ui_gear", 96, 96, [](P p) {
+    P c{p.x - 48, p.y - 48};
+    float r = length(c), angle = std::atan2(c.y, c.x);
+    const float step = 6.2831853f / 8;
+    float a = angle - step * std::round(angle / step);  // angle to the nearest tooth's axis
+    P t{r * std::cos(a), r * std::sin(a)};
+    float tooth = rounded_box(t, {34, 0}, {10, 8}, 3);
+    float d = std::min(r - 28, tooth);
+    return white(coverage(std::max(d, 12 - r)));
+  });
+  // A ring open at the top, with a bar through the gap.
+  s.power = paint("ui_power", 96, 96, [](P p) {
+    P c{p.x - 48, p.y - 52};
+    float r = length(c);
+    float ring = std::fabs(r - 27) - 6;
+    float gap = rounded_box(p, {48, 18}, {14, 34}, 0);  // the part of the ring the bar stands in
+    float d = std::min(std::max(ring, -gap), capsule(p, {48, 12}, {48, 46}, 6));
+    return white(coverage(d));
+  });
   return s;
 }
 

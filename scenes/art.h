@@ -1,7 +1,7 @@
 #pragma once
 // Pictures of the interface drawn in code at start: a disc and a ring (round swatches, badges,
-// the selection mark), a check mark and a pointing hand (the first-time hint). White, tinted by
-// the Image that shows them.
+// the selection mark), a check mark, a pointing hand (the first-time hint), a gear (settings)
+// and a power sign (quit). White, tinted by the Image that shows them.
 #include <memory>
 
 #include "engine/resources.h"
@@ -14,6 +14,8 @@ struct Sprites {
   std::shared_ptr<engine::Sprite> ring;    // circle outline at the picture's edge
   std::shared_ptr<engine::Sprite> tick;  // check mark
   std::shared_ptr<engine::Sprite> hand;  // pointing hand, white with a dark outline (not for tinting)
+  std::shared_ptr<engine::Sprite> gear;   // settings
+  std::shared_ptr<engine::Sprite> power;  // quit
 };
 
 // Draws the set (a few milliseconds; call once per scene).

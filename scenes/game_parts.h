@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "helps/paint_helps.h"
 #include "scenes/art.h"
+#include "scenes/level_catalogue.h"
 #include "scenes/scene_options.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ struct GameSceneParts {
   engine::SceneObject* progress = nullptr;      // the top bar's progress: "Fill" and "Label" children
   engine::SceneObject* pause_panel = nullptr;   // "PausePanel"
   engine::SceneObject* game_center_dialog = nullptr;  // "GameCenterDialog"
+  engine::SceneObject* settings_dialog = nullptr;     // "SettingsDialog"
+  engine::SceneObject* quit_dialog = nullptr;         // "QuitDialog"
 };
 
 // Constants of the game scene that more than one builder depends on.
@@ -71,6 +74,9 @@ std::vector<engine::Color> hint_colours();
 void build_paint_helps(engine::World& w, GameSceneParts& parts, std::vector<helps::LevelPicture> levels);
 void build_drag_hint(engine::World& w, GameSceneParts& parts);
 
+// Pictures dropped on the window become levels kept in `folder` (picture_drop.cpp).
+void build_picture_drop(engine::World& w, GameSceneParts& parts, const std::string& folder, const LevelLimits& limits);
+
 // --- the pen with its marker and the main camera (pen_object.cpp)
 engine::SceneObject& build_pen(engine::World& w, engine::SceneObject& gem_template, GameSceneParts& parts);
 // Framing and zoom on the camera, between the bars; added after the screens, so that it runs after
@@ -86,6 +92,13 @@ void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<std:
 void build_pause_panel(engine::World& w, GameSceneParts& parts);   // pause_panel.cpp
 // More-games and privacy buttons, the daily game-centre entry and its dialog (platform_buttons.cpp).
 void build_platform_buttons(engine::World& w, GameSceneParts& parts);
+// The settings dialog (sound on or off, volume) and its buttons on the level panel and the pause
+// dialog (settings_dialog.cpp).
+void build_settings_dialog(engine::World& w, GameSceneParts& parts);
+// The "Quit?" question and, in desktop builds, the level panel's quit button (quit_dialog.cpp).
+void build_quit_dialog(engine::World& w, GameSceneParts& parts, bool desktop);
+// What Escape or a phone's back key does on each screen and dialog (back_steps.cpp).
+void build_back_steps(engine::World& w, GameSceneParts& parts);
 // The splash the ad manager shows in the domestic region, under its own canvas (logo_cover.cpp).
 void build_logo_cover(engine::World& w, engine::SceneObject& ad_canvas);
 

@@ -89,10 +89,14 @@ void build_game_scene(engine::World& world, const SceneOptions& options) {
   auto& color_button = make_palette_button_template(w, parts.art);
   auto& level_button = make_level_button_template(w, parts.art);
 
-  // The level catalogue.
+  // The level catalogue: the built-in levels, then the pictures the player added; or only the
+  // folder the command line names.
   std::string folder = options.levels_dir.empty() ? (root / "levels").string() : options.levels_dir;
   LevelLimits limits{.max_colors = game::label_count(alpha), .max_hints = hints.size(), .max_side = 256};
   auto catalogue = load_level_catalogue(w.resources(), w.log(), folder, limits);
+  if (options.levels_dir.empty())
+    for (auto& added : load_added_pictures(w.resources(), w.log(), options.pictures_dir, limits))
+      catalogue.push_back(std::move(added));
   std::vector<std::string> files;
   std::vector<helps::LevelPicture> pictures;
   for (auto& level : catalogue) {
@@ -144,7 +148,11 @@ void build_game_scene(engine::World& world, const SceneOptions& options) {
     g.devkeys = options.dev;
   });
 
+  if (!options.pictures_dir.empty()) build_picture_drop(w, parts, options.pictures_dir, limits);
   build_game_ad_objects(w, options, parts);
+  build_settings_dialog(w, parts);
+  build_quit_dialog(w, parts, options.desktop);
+  build_back_steps(w, parts);
   build_language_objects(w, parts);
   // Last, so it fits the texts after every layout and translation of the frame has run.
   parts.canvas->add<helps::TextFit>();

@@ -92,7 +92,7 @@ engine::SceneObject& build_player(engine::World& w, engine::Joystick& stick) {
 
 void build_joystick_scene(engine::World& world, const SceneOptions& options) {
   auto& w = world;
-  const bool chinese = options.region == "CN";
+  const bool chinese = options.domestic();
   build_arena(w);
 
   auto& canvas = ui::canvas(w, "Canvas", 0);

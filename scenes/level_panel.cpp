@@ -25,6 +25,7 @@ namespace scenes {
 namespace {
 
 constexpr float kPad = 16, kGap = 12;
+constexpr float kIcon = 48;  // the settings and quit buttons
 constexpr engine::Vec2 kResume{180, 57};  // "Continue": the picture button's own proportions
 constexpr engine::Vec2 kCard{200, 236};  // a level card as designed (the template's size)
 constexpr float kCardGap = 26;
@@ -86,6 +87,17 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
   auto put = [&](const char* name, const ui::Placement& p) {
     if (auto* o = panel.find(name)) ui::place(*o, p);
   };
+  // The settings and quit icons, side by side from the right end of a row at `y`, `right` from the
+  // edge; the room they take.
+  auto put_icons = [&](float right, float y) {
+    float x = right;
+    for (const char* name : {"QuitButton", "SettingsButton"}) {
+      if (!shown(name)) continue;
+      put(name, ui::at({1, 1}, {kIcon, kIcon}, {-(x + kIcon / 2), y}));
+      x += kIcon + kGap;
+    }
+    return x - right;
+  };
   float top;  // where the content starts, down from the top edge
   if (!narrow) {
     // Left: more games, privacy; the middle: the title; right: game centre, Continue, the corner
@@ -97,9 +109,11 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
     const float entry = resume_shown ? kCornerAdUnits + kResume.x + kGap + 85 : kCornerAdUnits + 85;
     put("GameCenter", ui::at({1, 1}, {170, 48}, {-entry, -row}));
     put("Title", ui::at({0.5f, 1}, {std::max(units.x - 2 * side - 2 * kGap, 160.0f), 64}, {0, -row}));
+    // The icons at the second row's right end, where the centred subtitle leaves room.
     const float second = -(kTopBarUnits + 4 + 17);
     put("AgeRating", ui::at({0, 1}, {150, 36}, {kPad + 75, second}));
     put("Subtitle", ui::at({0.5f, 1}, {units.x - 2 * (kPad + 150 + kGap), 34}, {0, second}));
+    put_icons(kPad, second - 2);
     top = kTopBarUnits + 44;
   } else {
     // Top row: more games, privacy, age rating, then the corner card; under them the title,
@@ -107,10 +121,14 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
     put("MoreGames", ui::at({0, 1}, {140, 46}, {kPad + 70, -40}));
     put("Privacy", ui::at({0, 1}, {140, 46}, {kPad + 140 + kGap + 70, -40}));
     put("AgeRating", ui::at({0, 1}, {140, 46}, {kPad + 2 * (140 + kGap) + 70, -40}));
+    // The icons in the top row, left of the corner card; with the row otherwise empty the title
+    // moves up between them and the edge's mirror.
+    const float icons = put_icons(kCornerAdUnits + kGap, -40);
     const bool row = shown("MoreGames") || shown("Privacy") || shown("AgeRating");
     const float title = row ? -(kTopBarUnits + 34) : -kTopBarUnits / 2;
     const float subtitle = std::min(title - 56, -(kTopBarUnits + 4 + 17));
-    put("Title", {{0, 1}, {1, 1}, {-2 * (kPad + kCornerAdUnits), 64}, {0, title}});
+    const float beside = row ? 0 : icons + kGap;
+    put("Title", {{0, 1}, {1, 1}, {-2 * (kPad + kCornerAdUnits + beside), 64}, {0, title}});
     put("Subtitle", {{0, 1}, {1, 1}, {-2 * kPad, 34}, {0, subtitle}});
     const bool entry = shown("GameCenter");
     const float pair = resume_shown && entry ? 100 : 0, buttons = subtitle - 56;
@@ -120,9 +138,10 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
   }
   // The self-ad card (selfad_cards.cpp) has a band of its own above the banner while it shows.
   float bottom = kBannerUnits + 8;
-  if (auto* ad = panel.find("SelfAd"); ad && ad->rect()) {
-    ui::place(*ad, ui::at({0.5f, 0}, ad->rect()->size, {0, kBannerUnits + kSponsorGap}, {0.5f, 0}));
-    if (room_for_self_ad(ad)) bottom = kBannerUnits + kSponsorGap + ad->rect()->size.y + kSponsorGap;
+  auto* ad = panel.find("SelfAd");
+  if (auto* card = ad ? ad->get<engine::RectElement>() : nullptr) {
+    ui::place(*ad, ui::at({0.5f, 0}, card->size, {0, kBannerUnits + kSponsorGap}, {0.5f, 0}));
+    if (room_for_self_ad(ad)) bottom = kBannerUnits + kSponsorGap + card->size.y + kSponsorGap;
   }
   put("Levels", {{0, 0}, {1, 1}, {-2 * kPad, -(top + bottom)}, {0, (bottom - top) / 2}});
   put("Empty", {{0, 0.5f}, {1, 0.5f}, {-80, 120}, {0, 0}});

@@ -28,7 +28,7 @@ constexpr float kCardW = 520, kCardH = 300;
 // The dialog and the self-ad card hanging under it (selfad_cards.cpp) stay centred together.
 void arrange(engine::SceneObject& card, engine::Vec2) {
   auto* ad = card.find("SelfAd");
-  const float below = room_for_self_ad(ad) ? ad->rect()->size.y + kSponsorGap : 0;
+  const float below = room_for_self_ad(ad) ? ad->get<engine::RectElement>()->size.y + kSponsorGap : 0;
   ui::place(card, ui::at({0.5f, 0.5f}, {kCardW, kCardH}, {0, below / 2}));
 }
 
@@ -41,7 +41,8 @@ void build_pause_panel(engine::World& w, GameSceneParts& parts) {
   ui::image(panel, style::kDim);
   auto& card = ui::box(w, panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {kCardW, kCardH});
   ui::image(card, style::kCard);
-  ui::text(ui::box(w, card, "Title", {0, 1}, {1, 1}, {-40, 64}, {0, -58}), "PAUSE", 48, style::kInk);
+  // The title leaves the top corners free (the settings button sits in one, settings_dialog.cpp).
+  ui::text(ui::box(w, card, "Title", {0, 1}, {1, 1}, {-2 * 76, 64}, {0, -58}), "PAUSE", 48, style::kInk);
   auto& coins = ui::text(ui::box(w, card, "Coins", {0, 1}, {1, 1}, {-40, 36}, {0, -112}), "", 26, style::kMuted);
   // At once: a delayed request would wait for game time, which the pause stops.
   panel.add<ads::InertEnable>([](ads::InertEnable& e) { e.isdelay = false; });

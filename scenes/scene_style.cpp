@@ -16,4 +16,18 @@ engine::SceneObject& labelled_button(engine::World& w, engine::SceneObject& pare
   return b;
 }
 
+engine::SceneObject& icon_button(engine::World& w, engine::SceneObject& parent, std::string name,
+                                 std::shared_ptr<engine::Sprite> icon, engine::Vec2 anchor, engine::Vec2 size,
+                                 engine::Vec2 offset, engine::Color c) {
+  namespace ui = engine::ui;
+  auto& b = ui::box(w, parent, std::move(name), anchor, anchor, size, offset);
+  ui::image(b, c);
+  // The icon keeps its own proportions inside a margin.
+  auto& picture = ui::image(ui::box(w, b, "Icon", {0, 0}, {1, 1}, {-14, -14}), kWhite, false);
+  picture.sprite = std::move(icon);
+  picture.preserve_aspect = true;
+  b.add<engine::Button>();
+  return b;
+}
+
 }  // namespace scenes::style

@@ -1,8 +1,10 @@
 #pragma once
-// The game's look, shared by the screen builders: its colours and its captioned button.
+// The game's look, shared by the screen builders: its colours and its captioned and icon buttons.
+#include <memory>
 #include <string>
 
 #include "engine/object.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 
 namespace scenes::style {
@@ -23,5 +25,10 @@ inline constexpr engine::Color kDim{0.05f, 0.06f, 0.1f, 0.7f};   // behind a dia
 engine::SceneObject& labelled_button(engine::World& w, engine::SceneObject& parent, std::string name,
                                      const std::string& caption, engine::Vec2 anchor, engine::Vec2 size,
                                      engine::Vec2 offset, engine::Color c, int font = 24);
+
+// A square-ish button showing `icon` (a white picture) over a coloured face; bind its Button.
+engine::SceneObject& icon_button(engine::World& w, engine::SceneObject& parent, std::string name,
+                                 std::shared_ptr<engine::Sprite> icon, engine::Vec2 anchor, engine::Vec2 size,
+                                 engine::Vec2 offset, engine::Color c);
 
 }  // namespace scenes::style

@@ -79,7 +79,9 @@ engine::SceneObject& build_card(engine::World& w, engine::SceneObject& parent, e
 }  // namespace
 
 bool room_for_self_ad(const engine::SceneObject* card) {
-  if (!card || !card->rect()) return false;
+  // By component: rect() is set only once the card has been shown, and a screen's layout runs
+  // when the screen opens, before the card under it is shown for the first time.
+  if (!card || !card->get<engine::RectElement>()) return false;
   const engine::SceneObject* picture = card->find("Picture");
   const ads::ADManager* ad = ads::ADManager::_instance.get();
   return (ad && ad->ggtype != 0) || (picture && picture->active_self());

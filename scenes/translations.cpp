@@ -27,6 +27,13 @@ constexpr Translation kTranslations[] = {
     {"GameCenterDialog/Card/Go/Label", "Go", "前往"},
     {"GameCenterDialog/Card/Later/Label", "Later", "稍后"},
     {"Loading/Label", "Loading...", "加载中…"},
+    {"SettingsDialog/Card/Title", "Settings", "设置"},
+    {"SettingsDialog/Card/SoundLabel", "Sound", "声音"},
+    {"SettingsDialog/Card/VolumeLabel", "Volume", "音量"},
+    {"SettingsDialog/Card/Done/Label", "Done", "完成"},
+    {"QuitDialog/Card/Title", "Quit?", "要退出游戏吗？"},
+    {"QuitDialog/Card/No/Label", "No", "取消"},
+    {"QuitDialog/Card/Yes/Label", "Yes", "退出"},
     {"LevelsPanel/SelfAd/Picture/Info/Tag/Label", "Ad", "广告"},
     {"PausePanel/Card/SelfAd/Picture/Info/Tag/Label", "Ad", "广告"},
 };

@@ -11,8 +11,11 @@ BUILD_PACKAGES=(
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgbm1
   fonts-wqy-microhei libicu-dev
 )
-TEST_PACKAGES=(libgtest-dev libgmock-dev googletest openjdk-17-jdk-headless python3)
+TEST_PACKAGES=(libgtest-dev libgmock-dev googletest openjdk-17-jdk-headless python3 appstream)
 BENCH_PACKAGES=(libbenchmark-dev python3)
+# The .deb of scripts/package.sh: dpkg-shlibdeps finds the libraries it needs, file tells CPack
+# which files are programs.
+PACKAGE_PACKAGES=(dpkg-dev file appstream)
 # clang with libFuzzer and the sanitizer runtimes, for scripts/fuzz.sh.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

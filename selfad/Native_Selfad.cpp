@@ -5,6 +5,7 @@
 
 #include "ads/ADManager.h"
 #include "engine/object.h"
+#include "engine/printable.h"
 #include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -22,6 +23,9 @@ std::string number(float v) {
   std::snprintf(buf, sizeof buf, "%.7g", double(v));
   return buf;
 }
+
+// Outside text (the host's URLs and names) as a log line shows it.
+std::string shown(std::string_view text) { return engine::printable(text, engine::kLoggedTextBytes); }
 
 // The first active, enabled canvas in `o`'s subtree, depth first, `o` included.
 engine::Canvas* first_active_canvas(engine::SceneObject& o) {
@@ -113,6 +117,7 @@ void Native_Selfad::flushAd() { iv(); }
 
 void Native_Selfad::on_descriptor(const engine::MethodArg& s) {
   if (!s || s->empty()) return;
+  ++descriptors_;  // the pictures of older ones still on their way are not shown any more
   engine::Image* picture = bg.get();
   if (picture) picture->object().set_active(true);
   Descriptor d = parse_descriptor(*s);
@@ -127,7 +132,7 @@ void Native_Selfad::on_descriptor(const engine::MethodArg& s) {
 
   if (engine::Text* caption = adtext.get()) caption->text = d.value("clickBnText");
   if (std::string url = d.value("logo"); !url.empty()) {
-    log(url);
+    log(shown(url));
     start_download(loadImg(logo, url));
   }
   std::string url = d.value("img");
@@ -137,7 +142,7 @@ void Native_Selfad::on_descriptor(const engine::MethodArg& s) {
     prefix = "icon:";
   }
   if (url.empty()) return;
-  log(prefix + url);
+  log(prefix + shown(url));
   start_download(loadImg(bg, url));
 }
 
@@ -170,27 +175,36 @@ void Native_Selfad::start_download(engine::Routine r) {
 }
 
 engine::Routine Native_Selfad::loadImg(engine::Ref<engine::Image> _Image, std::string url) {
-  return fetch_into(std::move(_Image), std::move(url), true);
+  return fetch_into(std::move(_Image), std::move(url), descriptors_);
 }
 
 engine::Routine Native_Selfad::loadBtnbg(engine::Ref<engine::Image> _Image, std::string btnname) {
   if (btnname.empty()) return {};  // the scene names no background
-  return fetch_into(std::move(_Image), world().resources().streaming_assets_path() + "/" + btnname + ".png", false);
+  return fetch_into(std::move(_Image), world().resources().streaming_assets_path() + "/" + btnname + ".png", std::nullopt);
 }
 
-engine::Routine Native_Selfad::fetch_into(engine::Ref<engine::Image> image, std::string url, bool log_sprite) {
+engine::Routine Native_Selfad::fetch_into(engine::Ref<engine::Image> image, std::string url,
+                                          std::optional<uint64_t> descriptor) {
   PictureSource source = picture_source(url, world().resources().streaming_assets_path());
   if (!source.ok()) {
-    log("self-ad picture '" + url + "' not loaded: " + source.refusal);
+    log("self-ad picture '" + shown(url) + "' not loaded: " + source.refusal);
     co_return;
   }
-  engine::DownloadResult result = co_await world().downloader().texture(source.location);
+  // One lane per image: a newer picture for it supersedes this one at the downloader too.
+  const engine::ObjectId target = image.object_id();
+  const std::string lane = "self-ad image " + std::to_string(target.index) + "." + std::to_string(target.generation);
+  engine::DownloadResult result = co_await world().downloader().texture(source.location, lane);
   // A failure was logged by the downloader with the URL and the reason; the old picture stays.
   if (!result.ok()) co_return;
+  if (descriptor && *descriptor != descriptors_) {
+    log("self-ad picture '" + shown(url) + "' dropped: a newer self-ad came meanwhile");
+    co_return;
+  }
+  const bool log_sprite = descriptor.has_value();
   const auto& t = *result.texture;
   auto sprite = std::make_shared<engine::Sprite>(
       engine::Sprite{t.name(), result.texture, {0, 0, float(t.width()), float(t.height())}});
-  if (log_sprite) log("sprite '" + sprite->name + "' " + std::to_string(t.width()) + "x" + std::to_string(t.height()));
+  if (log_sprite) log("sprite '" + shown(sprite->name) + "' " + std::to_string(t.width()) + "x" + std::to_string(t.height()));
   if (engine::Image* target = image.get()) target->sprite = std::move(sprite);
 }
 

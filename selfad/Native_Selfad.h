@@ -67,9 +67,13 @@ class Native_Selfad : public engine::ComponentOf<Native_Selfad> {
   bool imageGeshe(const std::string& gs);
 
  private:
-  engine::Routine fetch_into(engine::Ref<engine::Image> image, std::string url, bool log_sprite);
+  // `descriptor`: the number of the descriptor whose picture this is (none for the button
+  // background); a picture that arrives after a newer descriptor is dropped.
+  engine::Routine fetch_into(engine::Ref<engine::Image> image, std::string url, std::optional<uint64_t> descriptor);
   void start_download(engine::Routine r);
   void log(std::string line);
+
+  uint64_t descriptors_ = 0;  // non-empty descriptors received so far
 };
 
 }  // namespace selfad

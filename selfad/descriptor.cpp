@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/printable.h"
+
 namespace selfad {
 
 namespace {
@@ -14,9 +16,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kShortWebp = ".short.webp";
 constexpr size_t kProblemsListed = 4;  // a hostile text must not flood the log
 
-std::string excerpt(std::string_view s) {
-  return s.size() <= 60 ? std::string(s) : std::string(s.substr(0, 57)) + "...";
-}
+// A short piece of the host's text, as a log line may show it.
+std::string excerpt(std::string_view s) { return engine::printable(s, 60); }
 
 // Every ".short.webp" removed in one pass, left to right.
 std::string without_short_webp(std::string_view v) {

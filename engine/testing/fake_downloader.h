@@ -1,7 +1,9 @@
 #pragma once
 // Downloader double: answers from a table of URLs; unknown URLs fail. Results are handed out on
-// the next poll(), as a real backend does, never inside fetch().
+// the next poll(), as a real backend does, never inside fetch(); those of URLs in `held` wait
+// until release() lets them go, so a test picks the order in which downloads finish.
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,18 +19,27 @@ class FakeDownloader : public Downloader {
     DownloadResult r;
     if (auto it = textures.find(url); it != textures.end()) r.texture = it->second;
     else r.error = "no such file: " + url;
-    pending_.emplace_back(std::move(done), std::move(r));
+    pending_.push_back({url, std::move(done), std::move(r)});
   }
   void poll() override {
-    auto ready = std::move(pending_);
-    pending_.clear();
-    for (auto& [done, r] : ready) done(std::move(r));
+    std::vector<Entry> ready, waiting;
+    for (auto& e : pending_) (held.count(e.url) ? waiting : ready).push_back(std::move(e));
+    pending_ = std::move(waiting);
+    for (auto& e : ready) e.done(std::move(e.result));
   }
+  // The held fetches of `url` finish at the next poll().
+  void release(const std::string& url) { held.erase(url); }
   std::map<std::string, std::shared_ptr<Texture>> textures;
+  std::set<std::string> held;
   std::vector<std::string> requested;
 
  private:
-  std::vector<std::pair<std::function<void(DownloadResult)>, DownloadResult>> pending_;
+  struct Entry {
+    std::string url;
+    std::function<void(DownloadResult)> done;
+    DownloadResult result;
+  };
+  std::vector<Entry> pending_;
 };
 
 }  // namespace engine

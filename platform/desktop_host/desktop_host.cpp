@@ -6,7 +6,6 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
-#include "platform/desktop_host/overlay_escape.h"
 #include "platform/desktop_host/overlay_timer.h"
 #include "platform/desktop_host/self_ads.h"
 
@@ -109,7 +108,6 @@ engine::SceneObject& DesktopHost::root(int layer) {
   r.add<engine::Canvas>([&](engine::Canvas& c) {
     c.sort_order = (config_.sort_order ? config_.sort_order : 1000) + layer;
   });
-  if (layer == 1) r.add<OverlayEscape>();
   world_.keep_across_scenes(r);
   roots_[layer] = &r;
   return r;

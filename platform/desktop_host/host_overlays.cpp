@@ -63,11 +63,11 @@ void DesktopHost::show_card() {
   engine::ui::button(w, card, "Close", "X", {1, 1}, {52, 52}, {-36, -36}, {0.15f, 0.15f, 0.18f, 0.85f}, close);
   auto& countdown = engine::ui::box(w, page, "Countdown", {1, 0}, {1, 0}, {260, 40}, {-150, 40});
   auto& text = engine::ui::label(w, countdown, "", 22, {1, 1, 1, 0.85f});
+  page.add<engine::BackHandler>().on_back = close;  // Escape: as its close button
   page.add<OverlayTimer>([&](OverlayTimer& t) {
     t.remaining = config_.card_seconds > 0 ? config_.card_seconds : 3;
     t.countdown = &text;
     std::tie(t.countdown_prefix, t.countdown_suffix) = around_number(host_text::closes_in, config_.domestic);
-    t.on_escape = close;
   });
 }
 
@@ -103,12 +103,12 @@ void DesktopHost::show_video(bool reward) {
   };
   engine::ui::button(w, page, "Close", say(reward ? host_text::close_no_reward : host_text::skip), {1, 1},
                      {240, 56}, {-140, -50}, {0.3f, 0.3f, 0.34f, 0.9f}, close);
+  page.add<engine::BackHandler>().on_back = close;  // Escape: as its close button
   page.add<OverlayTimer>([&](OverlayTimer& t) {
     t.remaining = config_.video_seconds > 0 ? config_.video_seconds : 5;
     t.countdown = &text;
     std::tie(t.countdown_prefix, t.countdown_suffix) = around_number(host_text::video_ends_in, config_.domestic);
     if (reward) t.done = [this] { send("onVideoComplete"); };
-    t.on_escape = close;
   });
   if (reward) send("onVideoShow");
 }
@@ -164,18 +164,22 @@ void DesktopHost::show_page(const std::string& title, const std::string& body) {
     if (auto* p = self.get()) world_.destroy(*p);
   };
   engine::ui::button(w, card, "Close", say(host_text::close), {0.5f, 0}, {200, 60}, {0, 60}, kTeal, close);
+  page.add<engine::BackHandler>().on_back = close;  // Escape: as its close button
   page.add<OverlayTimer>([&](OverlayTimer& t) {
     t.remaining = config_.page_seconds > 0 ? config_.page_seconds : 8;
-    t.on_escape = close;
   });
 }
 
 void DesktopHost::show_toast(const std::string& text) {
   auto& w = world_;
   if (auto* old = overlay("HostToast")) w.destroy(*old);
-  auto& toast = engine::ui::box(w, root(), "HostToast", {0.5f, 0}, {0.5f, 0}, {640, 64}, {0, 170});
+  // As tall as its text's lines (a long one wraps).
+  constexpr float kWidth = 640, kFont = 26, kLine = 32;
+  const int lines = std::max(1, w.text_measure().measure("", int(kFont), text, kWidth).lines);
+  const float height = 64 + kLine * float(lines - 1);
+  auto& toast = engine::ui::box(w, root(), "HostToast", {0.5f, 0}, {0.5f, 0}, {kWidth, height}, {0, 170});
   engine::ui::image(toast, {0.1f, 0.1f, 0.12f, 0.85f}, false);
-  engine::ui::label(w, toast, text, 26, kWhite);
+  engine::ui::label(w, toast, text, int(kFont), kWhite);
   toast.add<OverlayTimer>([&](OverlayTimer& t) {
     t.remaining = config_.toast_seconds > 0 ? config_.toast_seconds : 2;
     t.fade = 0.5f;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
@@ -13,7 +12,7 @@ namespace platform {
 
 namespace {
 
-// Counts the card's real time down, shows the seconds left, closes on Escape or at zero.
+// Counts the card's real time down, shows the seconds left, closes at zero.
 class CardTimer : public engine::ComponentOf<CardTimer> {
  public:
   float remaining = 3;
@@ -22,7 +21,7 @@ class CardTimer : public engine::ComponentOf<CardTimer> {
   void on_frame() override {
     remaining -= world().time().real_delta;
     if (auto* t = countdown.get()) t->text = "Closes in " + std::to_string(std::max(0, int(std::ceil(remaining))));
-    if (remaining <= 0 || world().input().key_down(engine::kKeyEscape)) world().destroy(object());
+    if (remaining <= 0) world().destroy(object());
   }
 };
 
@@ -82,6 +81,7 @@ void InterstitialCard::show() {
   auto& countdown = ui::text(ui::box(w, root, "Countdown", {1, 0}, {1, 0}, {260, 40}, {-150, 40}), "", 22,
                          Color{1, 1, 1, 0.85f});
 
+  root.add<engine::BackHandler>().on_back = [this] { close(); };  // Escape: as its close button
   root.add<CardTimer>([&](CardTimer& t) {
     t.remaining = config_.seconds > 0 ? config_.seconds : 3;
     t.countdown = &countdown;

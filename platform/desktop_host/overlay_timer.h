@@ -19,7 +19,6 @@ class OverlayTimer : public engine::ComponentOf<OverlayTimer> {
   std::string countdown_prefix{};
   std::string countdown_suffix{};
   std::function<void()> done{};     // runs once when the time is up (not when closed otherwise)
-  std::function<void()> on_escape{};  // closes it on Escape, as its close button (see OverlayEscape)
 
   void on_frame() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/printable.h"
 #include "platform/jni/jni_strings.h"
 
 namespace platform {
@@ -50,7 +51,8 @@ std::string take_exception(JNIEnv* env) {
   jmethodID to_string = cls ? env->GetMethodID(cls, "toString", "()Ljava/lang/String;") : nullptr;
   if (to_string) {
     auto described = static_cast<jstring>(env->CallObjectMethod(thrown, to_string));
-    if (described && !env->ExceptionCheck()) text = from_jstring(env, described);
+    // The host's own text: it reaches the log.
+    if (described && !env->ExceptionCheck()) text = engine::printable(from_jstring(env, described), engine::kLoggedTextBytes);
   }
   env->ExceptionClear();
   return text;
@@ -79,6 +81,14 @@ void throw_illegal_state(JNIEnv* env, const std::string& message) {
   jclass cls = env->FindClass("java/lang/IllegalStateException");
   if (cls) env->ThrowNew(cls, message.c_str());
 }
+
+// The host that takes messages, by the token CubepaintPlayer.messageTarget holds. A host that
+// goes on a thread that can no longer reach the VM can't clear the field; it always leaves here,
+// so a token left in the field finds nobody.
+std::mutex listening_mutex;
+JniHost* listening = nullptr;
+jlong listening_token = 0;
+jlong last_token = 0;
 
 std::string slashed(std::string_view dotted) {
   std::string name(dotted);
@@ -110,9 +120,15 @@ JniHost::JniHost(JavaVM* vm, engine::World& world, JniHostConfig config)
   player_ = static_cast<jclass>(e->NewGlobalRef(local));
   check(e, "JNI: out of memory for a global reference", !player_);
 
+  {
+    std::lock_guard lock(listening_mutex);
+    token_ = ++last_token;
+    listening = this;
+    listening_token = token_;
+  }
   // Under the class lock, which postMessage (synchronized) holds while it runs.
   e->MonitorEnter(player_);
-  e->SetStaticLongField(player_, target_field_, reinterpret_cast<jlong>(this));
+  e->SetStaticLongField(player_, target_field_, token_);
   e->MonitorExit(player_);
 }
 
@@ -128,10 +144,17 @@ JniHost::~JniHost() {
 }
 
 void JniHost::stop_messages() {
+  {
+    // Waits for a message being posted to this host right now.
+    std::lock_guard lock(listening_mutex);
+    if (listening == this) {
+      listening = nullptr;
+      listening_token = 0;
+    }
+  }
   JNIEnv* e = env();
   e->MonitorEnter(player_);
-  if (e->GetStaticLongField(player_, target_field_) == reinterpret_cast<jlong>(this))
-    e->SetStaticLongField(player_, target_field_, 0);
+  if (e->GetStaticLongField(player_, target_field_) == token_) e->SetStaticLongField(player_, target_field_, 0);
   e->MonitorExit(player_);
 }
 
@@ -217,13 +240,16 @@ void JNICALL JniHost::post_message(JNIEnv* env, jclass player, jstring object, j
       env->ExceptionClear();
       return;
     }
-    // The VM holds the class lock here (synchronized), so the host can't go away meanwhile.
-    auto* host = reinterpret_cast<JniHost*>(env->GetStaticLongField(player, target));
-    if (!host) return;
+    const jlong token = env->GetStaticLongField(player, target);
     engine::MethodArg text;
     if (arg) text = from_jstring(env, arg);
+    // Held while posting, so the host can't go away meanwhile.
+    std::lock_guard lock(listening_mutex);
+    if (token == 0 || token != listening_token || !listening) return;
+    JniHost* host = listening;
     // A null object or method becomes "", which the world reports as an unknown target.
-    host->world_->post_message(from_jstring(env, object), from_jstring(env, method), std::move(text));
+    if (!host->world_->post_message(from_jstring(env, object), from_jstring(env, method), std::move(text)))
+      throw_illegal_state(env, kMessageQueueFull);
   } catch (const std::exception& e) {
     throw_illegal_state(env, std::string("cubepaint: message not posted: ") + e.what());
   } catch (...) {

@@ -14,6 +14,10 @@
 
 namespace platform {
 
+// The text of the Java exception that refuses a message when the game's queue is full.
+inline constexpr const char* kMessageQueueFull =
+    "cubepaint: message refused: the game's message queue is full; it takes messages again after its next frame";
+
 struct JniHostConfig {
   std::string player_class;  // dotted name; empty: "com.cubepaint.host.CubepaintPlayer"
 };
@@ -21,9 +25,11 @@ struct JniHostConfig {
 class JniHost : public engine::HostBridge {
  public:
   // Binds the player class's postMessage to `world`, which must outlive the binding (see
-  // stop_messages). Throws HostError when the player class or its members are missing.
+  // stop_messages). Throws HostError when the player class or its members are missing. A message
+  // the world's full queue refuses is an IllegalStateException in Java.
   JniHost(JavaVM* vm, engine::World& world, JniHostConfig config = {});
-  // Stops messages and releases the cached class references.
+  // Stops messages and releases the cached class references; messages stop even when this
+  // thread can no longer reach the VM.
   ~JniHost() override;
   JniHost(const JniHost&) = delete;
   JniHost& operator=(const JniHost&) = delete;
@@ -51,6 +57,7 @@ class JniHost : public engine::HostBridge {
   jclass player_ = nullptr;
   jfieldID activity_field_ = nullptr;
   jfieldID target_field_ = nullptr;
+  jlong token_ = 0;  // what CubepaintPlayer.messageTarget holds while this host listens
   std::mutex classes_mutex_;
   std::map<std::string, jclass, std::less<>> classes_;
 };

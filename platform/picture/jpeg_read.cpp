@@ -141,7 +141,7 @@ void decode_jpeg(std::span<const uint8_t> bytes, int max_side, Decoded& out) {
       out.rgba.clear();
     }
   } catch (const std::bad_alloc&) {
-    out.error = "out of memory";
+    out.error = kOutOfMemory;
     out.rgba.clear();
   }
 }

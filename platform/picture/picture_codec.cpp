@@ -36,8 +36,10 @@ struct FileCloser {
   }
 };
 
-// The whole file, at most `limit` bytes; false with `error` when it can't be read.
-bool read_file(const std::string& path, size_t limit, std::vector<uint8_t>& out, std::string& error) {
+// The whole file, at most `limit` bytes; false with `error` (and `fault`) when it can't be read.
+bool read_file(const std::string& path, size_t limit, std::vector<uint8_t>& out, std::string& error,
+               engine::PictureFault& fault) {
+  fault = engine::PictureFault::unreadable;
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::file_status status = fs::status(path, ec);
@@ -56,6 +58,7 @@ bool read_file(const std::string& path, size_t limit, std::vector<uint8_t>& out,
   }
   if (size > limit) {
     error = "file is " + bytes_text(size) + ", larger than " + bytes_text(limit);
+    fault = engine::PictureFault::too_large;
     return false;
   }
   FileCloser file{std::fopen(path.c_str(), "rb")};
@@ -70,6 +73,7 @@ bool read_file(const std::string& path, size_t limit, std::vector<uint8_t>& out,
     if (out.size() >= limit) {
       if (std::fgetc(file.f) == EOF) break;
       error = "file is larger than " + bytes_text(limit);
+      fault = engine::PictureFault::too_large;
       return false;
     }
     out.resize(std::min(limit, std::max<size_t>(out.size() * 2, 64 * 1024)));
@@ -80,6 +84,7 @@ bool read_file(const std::string& path, size_t limit, std::vector<uint8_t>& out,
     return false;
   }
   out.resize(got);
+  fault = engine::PictureFault::none;
   return true;
 }
 
@@ -91,23 +96,30 @@ PictureCodec::PictureCodec(PictureLimits limits) : limits_(limits) {
 }
 
 engine::PictureResult PictureCodec::decode(std::span<const uint8_t> bytes, const std::string& name) {
+  using engine::PictureFault;
   engine::PictureResult r;
   if (bytes.empty()) {
     r.error = "empty file";
+    r.fault = PictureFault::not_a_picture;
     return r;
   }
   Format f = sniff(bytes);
   if (f == Format::unknown) {
     r.error = "not a PNG or JPEG picture";
+    r.fault = PictureFault::not_a_picture;
     return r;
   }
   long w = 0, h = 0;
   bool sized = f == Format::png ? picture::png_header_size(bytes, w, h, r.error)
                                 : picture::jpeg_header_size(bytes, w, h, r.error);
-  if (!sized) return r;
+  if (!sized) {
+    r.fault = PictureFault::damaged;
+    return r;
+  }
   const int side = limits_.max_side;
   if (w <= 0 || h <= 0 || w > side || h > side) {
     r.error = "picture is " + size_text(w, h) + ", larger than " + size_text(side, side) + " or empty";
+    r.fault = w > side || h > side ? PictureFault::too_large : PictureFault::damaged;
     return r;
   }
   try {
@@ -116,11 +128,13 @@ engine::PictureResult PictureCodec::decode(std::span<const uint8_t> bytes, const
     else picture::decode_jpeg(bytes, side, d);
     if (!d.error.empty()) {
       r.error = d.error;
+      r.fault = d.error == picture::kOutOfMemory ? PictureFault::too_large : PictureFault::damaged;
       return r;
     }
     r.texture = std::make_shared<engine::Texture>(name, d.width, d.height, std::move(d.rgba));
   } catch (const std::bad_alloc&) {
-    r.error = "out of memory";
+    r.error = picture::kOutOfMemory;
+    r.fault = PictureFault::too_large;
   }
   return r;
 }
@@ -129,12 +143,14 @@ engine::PictureResult PictureCodec::decode_file(const std::string& path) {
   engine::PictureResult r;
   try {
     std::vector<uint8_t> bytes;
-    if (!read_file(path, limits_.max_file_bytes, bytes, r.error)) return r;
+    if (!read_file(path, limits_.max_file_bytes, bytes, r.error, r.fault)) return r;
     return decode(bytes, std::filesystem::path(path).stem().string());
   } catch (const std::bad_alloc&) {
-    r.error = "out of memory";
+    r.error = picture::kOutOfMemory;
+    r.fault = engine::PictureFault::too_large;
   } catch (const std::exception& e) {
     r.error = std::string("unreadable file (") + e.what() + ")";
+    r.fault = engine::PictureFault::unreadable;
   }
   return r;
 }

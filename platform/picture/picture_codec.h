@@ -27,6 +27,7 @@ class PictureCodec : public engine::PictureDecoder {
   engine::PictureResult decode(std::span<const uint8_t> bytes, const std::string& name) override;
   // A picture file: size checked first, then read and decoded; read errors are results too.
   engine::PictureResult decode_file(const std::string& path) override;
+  size_t max_decoded_bytes() const override { return size_t(limits_.max_side) * size_t(limits_.max_side) * 4; }
 
   const PictureLimits& limits() const { return limits_; }
 

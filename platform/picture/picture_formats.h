@@ -7,6 +7,9 @@
 
 namespace platform::picture {
 
+// The error of a decode that ran out of memory (a picture too large for this machine).
+inline constexpr const char* kOutOfMemory = "out of memory";
+
 struct Decoded {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // top row first

@@ -89,7 +89,7 @@ void decode_png(std::span<const uint8_t> bytes, int max_side, Decoded& out) {
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.reader, on_error, on_warning);
     if (s.png) s.info = png_create_info_struct(s.png);
     if (!s.png || !s.info) {
-      out.error = "out of memory";
+      out.error = kOutOfMemory;
       return;
     }
     if (!run(s, max_side, out)) {
@@ -97,7 +97,7 @@ void decode_png(std::span<const uint8_t> bytes, int max_side, Decoded& out) {
       out.rgba.clear();
     }
   } catch (const std::bad_alloc&) {
-    out.error = "out of memory";
+    out.error = kOutOfMemory;
     out.rgba.clear();
   }
 }

@@ -13,6 +13,9 @@ std::string find_assets_root() {
   }
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
+    // Installed: bin/cubepaint finds share/cubepaint beside its own folder.
+    fs::path installed = exe.parent_path().parent_path() / "share" / "cubepaint";
+    if (fs::is_directory(installed / "levels", ec)) return fs::weakly_canonical(installed, ec).string();
     // Next to the program, or in a folder above it (a build tree such as build/release/app).
     for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
       if (fs::is_directory(dir / "assets" / "levels", ec)) return fs::weakly_canonical(dir / "assets", ec).string();

@@ -96,10 +96,12 @@ GLuint TextureCache::get(const std::shared_ptr<engine::Texture>& t) {
   }
   e.version = t->version();
   e.texture = t;
+  uploaded_ = true;
   return e.id;
 }
 
 void TextureCache::sweep() {
+  uploaded_ = false;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.texture.expired()) {
       gl_.DeleteTextures(1, &it->second.id);

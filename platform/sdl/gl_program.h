@@ -26,6 +26,8 @@ class TextureCache {
   GLuint get(const std::shared_ptr<engine::Texture>& t);
   // Frees GL textures of engine textures that no longer exist.
   void sweep();
+  // Something was uploaded since the last sweep: a picture that replaced another, most often.
+  bool uploaded() const { return uploaded_; }
 
  private:
   struct Entry {
@@ -35,6 +37,7 @@ class TextureCache {
   };
   const GlFunctions& gl_;
   std::unordered_map<uint64_t, Entry> entries_;
+  bool uploaded_ = false;
 };
 
 // The glyph atlas on the GPU.

@@ -62,7 +62,9 @@ void GlRenderer::draw(engine::World& world) {
   Parts& p = *parts_;
   const GlFunctions& gl = p.gl;
   p.atlas->begin_frame();
-  if (++frames_ % 120 == 0) p.textures->sweep();
+  // A picture that replaced another lets the other's GPU copy go at once: a burst of large
+  // pictures must not pile up copies of the ones already gone.
+  if (++frames_ % 120 == 0 || p.textures->uploaded()) p.textures->sweep();
   width_ = world.screen().width;
   height_ = world.screen().height;
   gl.Viewport(0, 0, width_, height_);

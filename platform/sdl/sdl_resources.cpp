@@ -31,6 +31,7 @@ SdlResources::SdlResources(engine::Log& log, ResourcesConfig config)
     : log_(log), pictures_(config.pictures ? config.pictures : std::make_shared<PictureCodec>()) {
   root_ = config.assets_root.empty() ? find_assets_root() : config.assets_root;
   if (root_.empty()) log_.write("assets folder not found (set CUBEPAINT_ASSETS): resources will be missing", engine::Severity::warning);
+  else log_.write("assets from '" + root_ + "'");
   std::string font = config.font_path;
   std::error_code ec;
   if (!font.empty() && !fs::is_regular_file(font, ec)) {

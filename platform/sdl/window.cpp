@@ -41,6 +41,12 @@ int key_code(SDL_Keycode sym) {
   }
 }
 
+// The desktop's fullscreen keys: F11, and Alt+Enter (either Alt, either Enter).
+bool toggles_fullscreen(const SDL_Keysym& key) {
+  if (key.sym == SDLK_F11) return true;
+  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+}
+
 // Keeps the GL driver libraries loaded until the process ends. Unloaded at SDL's video quit,
 // their remaining allocations would show up in leak reports as frames of an unknown module,
 // which no suppression can name.
@@ -63,6 +69,8 @@ void pin_gl_drivers() {
 SdlWindow::SdlWindow(engine::Log& log, WindowConfig config) : log_(log) {
   width_ = config.width > 0 ? config.width : 1280;
   height_ = config.height > 0 ? config.height : 720;
+  windowed_w_ = width_;
+  windowed_h_ = height_;
   headless_ = config.headless;
   if (!headless_ && !has_display()) {
     log_.write("no display found: running headless");
@@ -103,6 +111,17 @@ SdlWindow::SdlWindow(engine::Log& log, WindowConfig config) : log_(log) {
   pin_gl_drivers();
   // Headless frames never reach a screen: don't wait for a vertical blank.
   SDL_GL_SetSwapInterval(headless_ ? 0 : 1);
+  if (config.fullscreen) set_fullscreen(true);
+}
+
+void SdlWindow::set_fullscreen(bool on) {
+  if (window_ == nullptr || on == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log_.write(std::string("fullscreen not ") + (on ? "entered: " : "left: ") + SDL_GetError(), engine::Severity::warning);
+    return;
+  }
+  fullscreen_ = on;
+  log_.write(on ? "fullscreen" : "windowed");
 }
 
 void SdlWindow::set_vsync(bool on) {
@@ -137,6 +156,10 @@ bool SdlWindow::pump(engine::World& world) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0) {
           width_ = e.window.data1;
           height_ = e.window.data2;
+          if (!fullscreen_) {
+            windowed_w_ = width_;
+            windowed_h_ = height_;
+          }
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
           open = false;
         }
@@ -193,12 +216,23 @@ bool SdlWindow::pump(engine::World& world) {
         if (fingers_.empty()) pinching_ = false;
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat) {
-          if (int k = key_code(e.key.keysym.sym); k >= 0) input.press_key(k);
+        if (e.key.repeat) break;
+        if (toggles_fullscreen(e.key.keysym)) {
+          set_fullscreen(!fullscreen_);
+          break;
         }
+        if (int k = key_code(e.key.keysym.sym); k >= 0) input.press_key(k);
         break;
       case SDL_KEYUP:
         if (int k = key_code(e.key.keysym.sym); k >= 0) input.release_key(k);
+        break;
+      // A dropped file is a level to add; dropped text is not wanted, but SDL hands it over too.
+      case SDL_DROPFILE:
+      case SDL_DROPTEXT:
+        if (e.drop.file != nullptr) {
+          if (e.type == SDL_DROPFILE) input.drop_file(e.drop.file);
+          SDL_free(e.drop.file);
+        }
         break;
       default:
         break;

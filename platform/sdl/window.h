@@ -11,9 +11,10 @@ struct SDL_Window;
 namespace platform {
 
 struct WindowConfig {
-  int width = 0, height = 0;  // 0: 1280 x 720
+  int width = 0, height = 0;  // 0: 1280 x 720; the size when not fullscreen
   bool headless = false;      // SDL's offscreen driver: real GL frames, nothing on screen
-  std::string title;          // empty: "cubepaint"
+  std::string title{};        // empty: "cubepaint"
+  bool fullscreen = false;    // desktop fullscreen (the display's own mode, no mode change)
 };
 
 class SdlWindow {
@@ -34,8 +35,15 @@ class SdlWindow {
   static void* gl_proc(const char* name);
 
   // Moves pending events into the world's input and screen size; false once the window was
-  // closed (or the program asked to quit).
+  // closed (or the program asked to quit). F11 and Alt+Enter toggle fullscreen here and go no
+  // further.
   bool pump(engine::World& world);
+  // Desktop fullscreen on or off; the windowed size is kept for when it ends.
+  void set_fullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  // The size the window has when not fullscreen (what a next run should open with).
+  int windowed_width() const { return windowed_w_; }
+  int windowed_height() const { return windowed_h_; }
   // Shows the frame drawn since the last call.
   void present();
   // Whether present() waits for the display's vertical blank (windowed runs start with it on).
@@ -48,6 +56,8 @@ class SdlWindow {
   bool video_ = false;
   bool headless_ = false;
   int width_ = 1280, height_ = 720;
+  int windowed_w_ = 1280, windowed_h_ = 720;
+  bool fullscreen_ = false;
   struct Finger {
     long id;
     engine::Vec2 at;  // pixels, y up

@@ -12,12 +12,16 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-std::shared_ptr<engine::SettingsStore> in_memory(engine::Log& log, const std::string& why,
-                                                 const std::vector<SqliteSettings::Row>& rows = {}) {
-  log.write("settings: " + why + "; progress is kept in memory for this run only", engine::Severity::warning);
+std::shared_ptr<engine::SettingsStore> memory_store(const std::vector<SqliteSettings::Row>& rows) {
   auto store = std::make_shared<engine::MemorySettings>();
   for (const auto& r : rows) store->set(r.key, r.value);
   return store;
+}
+
+std::shared_ptr<engine::SettingsStore> in_memory(engine::Log& log, const std::string& why,
+                                                 const std::vector<SqliteSettings::Row>& rows = {}) {
+  log.write("settings: " + why + "; progress is kept in memory for this run only", engine::Severity::warning);
+  return memory_store(rows);
 }
 
 std::string kept(size_t n) {
@@ -60,6 +64,14 @@ std::shared_ptr<engine::SettingsStore> open_settings(const std::string& data_dir
               engine::Severity::warning);
     opened.store->restore(salvaged);
     return std::move(opened.store);
+  }
+  // One this process may not write still holds the player's progress: show it.
+  std::string unreadable;
+  if (auto rows = SqliteSettings::read_only(path, unreadable)) {
+    log.write("settings: '" + path + "' can't be written (" + opened.error + "); showing the progress stored in it, " +
+                  "but nothing new will be kept after this run",
+              engine::Severity::warning);
+    return memory_store(*rows);
   }
   return in_memory(log, "could not open '" + path + "' (" + opened.error + ")");
 }

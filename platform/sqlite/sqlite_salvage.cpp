@@ -30,4 +30,36 @@ std::vector<SqliteSettings::Row> salvage_rows(sqlite3* db) {
   return rows;
 }
 
+std::optional<std::vector<SqliteSettings::Row>> SqliteSettings::read_only(const std::string& path, std::string& error) {
+  // A WAL database needs its shared-memory file, which a read-only folder can't hold: then the
+  // file is read as it stands (immutable), which is what it is for this process.
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(unsigned char)c >> 4];
+      uri += kHex[c & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2((uri + query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      rc = sqlite3_exec(db, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+      std::vector<Row> rows = salvage_rows(db);
+      sqlite3_close_v2(db);
+      return rows;
+    }
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+  }
+  return std::nullopt;
+}
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,10 @@ class SqliteSettings : public engine::SettingsStore {
   // Opens or creates the database at `path` and checks it (integrity_check, schema). `log`
   // takes the errors of later calls and must outlive the store.
   static Opened open(const std::string& path, engine::Log& log);
+  // The values stored in the database at `path`, read without writing anything there (for a
+  // file or folder this process may not write); nothing, with SQLite's reason in `error`, when
+  // it can't be read.
+  static std::optional<std::vector<Row>> read_only(const std::string& path, std::string& error);
 
   ~SqliteSettings() override;
   SqliteSettings(const SqliteSettings&) = delete;

@@ -163,21 +163,32 @@ TEST_F(RewardTest, ReceiverDestroyedBeforeTheOutcomeIsSkipped) {
 
 // No success toast for a reward that was never given, and a line that says so.
 TEST_F(RewardTest, CompletionThatGrantsNothingShowsNoSuccessToast) {
+  enum Request { none, callback_form, action_form, action_after_callback };
   struct Case {
     const char* title;
-    bool request, destroy;
+    Request request;
+    bool destroy;
     const char* line;
   } cases[] = {
-      {"receiver destroyed before the video completed", true, true,
+      {"receiver destroyed before the video completed", callback_form, true,
        "==onVideoComplete== no reward: its receiver was destroyed"},
-      {"completion without a request", false, false, "==onVideoComplete== no reward: none was requested"},
+      {"the reward action's object destroyed before the video completed", action_form, true,
+       "==onVideoComplete== no reward: its receiver was destroyed"},
+      // The action is the latest request's: an older receiver is not rewarded in its place.
+      {"the action's object gone, an older receiver still there", action_after_callback, true,
+       "==onVideoComplete== no reward: its receiver was destroyed"},
+      {"completion without a request", none, false, "==onVideoComplete== no reward: none was requested"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     world_.reset();
     events.clear();
     start(1);
-    if (c.request) m->showVideo(engine::Ref<ADCallback>(receiver), 4);
+    auto& giver = world().create("Giver").add<Receiver>([&](Receiver& r) { r.out = &events; });
+    if (c.request == callback_form) m->showVideo(engine::Ref<ADCallback>(receiver), 4);
+    if (c.request == action_after_callback) m->showVideo(engine::Ref<ADCallback>(&giver), 5);
+    if (c.request == action_form || c.request == action_after_callback)
+      m->showVideo(bind_action(*receiver, "reward", [this] { events.push_back("reward"); }), Action{});
     if (c.destroy) {
       world().destroy(receiver->object());
       world().step(0.1f);

@@ -112,5 +112,22 @@ TEST(AdScene, DemoPanelHasAWorkingButtonForEveryOperation) {
   EXPECT_EQ(w.find("Canvas/Count/goodnum")->get<engine::Text>()->text, "1");
 }
 
+TEST(AdScene, ARewardVideoCompletedAfterTheDemoPanelLeftGrantsNothingAndShowsNoSuccessToast) {
+  AdScene s("EN");
+  auto& w = *s.world;
+  register_scenes(w, s.options);
+  w.load_scene(kDemoScene);
+  w.step(0.1f);
+  w.find("Canvas/menu/showVideo")->get<engine::Button>()->click();
+  w.find("Canvas/PlayGame")->get<engine::Button>()->click();
+  w.step(0.1f);
+  ASSERT_EQ(w.find_first<ads::Demo>(), nullptr) << "the game scene replaced the demo panel";
+  w.post_message("ADManager", "onVideoComplete");
+  w.step(0.1f);
+  EXPECT_EQ(w.settings().get("gooditme", 0), 0);
+  EXPECT_EQ(s.host->count("androidToast"), 0u);
+  EXPECT_TRUE(w.log().contains("==onVideoComplete== no reward: its receiver was destroyed"));
+}
+
 }  // namespace
 }  // namespace scenes

@@ -122,9 +122,13 @@ TEST(JoystickScene, ReachingTheGemCountsItAndMovesItElsewhere) {
   }
 }
 
-TEST(JoystickScene, TheChineseBuildReadsInChinese) {
-  Arena a(1280, 720, "CN");
-  EXPECT_EQ(a.readout().rfind("位置", 0), 0u) << a.readout();
+TEST(JoystickScene, TheDomesticBuildsReadInChinese) {
+  for (auto [region, first_word] : {std::pair{"CN", "位置"}, {"APP", "位置"}, {"EN", "position"}}) {
+    Arena a(1280, 720, region);
+    EXPECT_EQ(a.readout().rfind(first_word, 0), 0u) << region << ": " << a.readout();
+    const std::string hint = a.world.find("Canvas/Hint")->get<engine::Text>()->text;
+    EXPECT_EQ(hint.rfind("拖动", 0) == 0, std::string(region) != "EN") << region << ": " << hint;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "drive/scene_dump.h"
 #include "drive/script_driver.h"
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/services.h"
@@ -142,6 +143,18 @@ TEST_P(LayoutTable, EveryScreenHoldsTogether) {
   g.settle(0.1);
   expect_laid_out(g.dump(), "game-centre dialog");
   g.click("Canvas/GameCenterDialog/Card/Later");
+  g.click("Canvas/LevelsPanel/SettingsButton");
+  g.settle(0.1);
+  expect_laid_out(g.dump(), "settings dialog");
+  g.click("Canvas/SettingsDialog/Card/Done");
+  // Escape on the level panel asks whether to quit.
+  w.input().press_key(engine::kKeyEscape);
+  g.settle(0.1);
+  w.input().release_key(engine::kKeyEscape);
+  auto quit = g.dump();
+  expect_laid_out(quit, "quit question");
+  EXPECT_TRUE(has_item(quit, "Canvas/QuitDialog/Card/Yes"));
+  g.click("Canvas/QuitDialog/Card/No");
 
   // The largest picture, with the most colours.
   size_t count = game::gamemanager::instance->lvlcontent->child_count();
@@ -160,6 +173,10 @@ TEST_P(LayoutTable, EveryScreenHoldsTogether) {
   auto pause = g.dump();
   expect_laid_out(pause, "pause panel");
   EXPECT_TRUE(has_item(pause, "Canvas/PausePanel/Card/SelfAd/Picture/Info/Install"));
+  g.click("Canvas/PausePanel/Card/SettingsButton");
+  g.settle(0.1);
+  expect_laid_out(g.dump(), "settings over the pause dialog");
+  g.click("Canvas/SettingsDialog/Card/Done");
   g.click("Canvas/PausePanel/Card/Resume");
 
   g.click("Canvas/HUD/BackButton");

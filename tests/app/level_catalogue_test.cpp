@@ -32,12 +32,14 @@ struct FailingResources : engine::MemoryResources {
   }
 };
 
-TEST(LevelCatalogue, BadPicturesAreLeftOutWithOneLineEach) {
+// Pictures with too many colours or larger than the grid are made playable; the others are left
+// out, each with one line saying why.
+TEST(LevelCatalogue, BadPicturesAreLeftOutWithOneLineEachAndLargeOnesReduced) {
   apptest::GameScene s("catalogue");
   s.add_level("a_good.png", colours(4, 4, 3));
   s.add_level("b_empty.png", engine::Texture::solid("e", 5, 5, Color{1, 0, 0, 0}));
   s.add_level("c_colours.png", colours(8, 8, 41));
-  s.add_level("d_large.png", colours(257, 2, 2));
+  s.add_level("d_large.png", colours(512, 2, 2));
   s.add_level("e_broken.png", nullptr);
   s.add_level("f_good.png", colours(3, 1, 1));
   const auto dir = std::filesystem::path(s.options.levels_dir);
@@ -54,33 +56,41 @@ TEST(LevelCatalogue, BadPicturesAreLeftOutWithOneLineEach) {
   std::filesystem::create_symlink("/proc/self/mem", dir / "k_unreadable.png");
   s.add_level("l_no_memory.png", colours(4, 4, 3));
   s.add_level("m_good.png", colours(2, 2, 2));
+  // A JPEG is a picture too, by its first bytes.
+  std::ofstream(dir / "n_photo.jpeg", std::ios::binary) << "\xff\xd8\xff\xe0";
+  s.resources->textures[(dir / "n_photo.jpeg").string()] = colours(6, 4, 5);
+  std::filesystem::create_directory(dir / "o_folder.png");
   FailingResources resources;
   resources.textures = s.resources->textures;
   resources.fails_on = "l_no_memory.png";
   engine::Log log;
   scenes::LevelLimits limits{.max_colors = 40, .max_hints = 40, .max_side = 256};
   auto levels = scenes::load_level_catalogue(resources, log, s.options.levels_dir, limits);
-  ASSERT_EQ(levels.size(), 3u);
-  EXPECT_EQ(levels[0].file, "a_good.png");
-  EXPECT_EQ(levels[1].file, "f_good.png");
-  EXPECT_EQ(levels[2].file, "m_good.png");
+  std::vector<std::string> files;
+  for (auto& l : levels) files.push_back(l.file);
+  EXPECT_EQ(files, (std::vector<std::string>{"a_good.png", "c_colours.png", "d_large.png", "f_good.png",
+                                             "m_good.png", "n_photo.jpeg"}));
+  ASSERT_EQ(levels.size(), 6u);
   ASSERT_NE(levels[0].thumbnail, nullptr);
   EXPECT_GT(levels[0].thumbnail->texture->width(), 4);
+  EXPECT_EQ(game::palette_of(*levels[1].picture).size(), 40u) << "41 colours reduced to the 40 labels";
+  EXPECT_EQ(levels[2].picture->width(), 256) << "scaled to the grid";
+  EXPECT_EQ(levels[2].picture->height(), 1);
   const std::pair<const char*, const char*> want[] = {
-      {"b_empty.png", "no opaque pixel"},
-      {"c_colours.png", "more colours than labels"},
-      {"d_large.png", "larger than 256 x 256"},
-      {"e_broken.png", "unreadable file"},
-      {"g_text.png", "not a PNG file"},
-      {"h_dot.png", "only one opaque pixel (a level needs two cubes to be won)"},
-      {"i_lonely.png", "only one opaque pixel"},
-      {"j_huge.png", "file is 5120 MiB, larger than 4 MiB"},
-      {"k_unreadable.png", "unreadable file (Input/output error)"},
-      {"l_no_memory.png", "out of memory"},
+      {"b_empty.png", "skipped: no opaque pixel"},
+      {"c_colours.png", "made playable: colours reduced to 40"},
+      {"d_large.png", "made playable: 512 x 2 scaled to 256 x 1"},
+      {"e_broken.png", "skipped: unreadable file"},
+      {"g_text.png", "skipped: not a PNG or JPEG picture"},
+      {"h_dot.png", "skipped: only one opaque pixel (a level needs two cubes to be won)"},
+      {"i_lonely.png", "skipped: only one opaque pixel"},
+      {"j_huge.png", "skipped: file is 5120 MiB, larger than 32 MiB"},
+      {"k_unreadable.png", "skipped: unreadable file (Input/output error)"},
+      {"l_no_memory.png", "skipped: out of memory"},
   };
   EXPECT_EQ(log.lines().size(), std::size(want));
   for (auto [file, why] : want)
-    EXPECT_TRUE(log.contains(std::string("level picture '") + file + "' skipped: " + why)) << file;
+    EXPECT_TRUE(log.contains(std::string("level picture '") + file + "' " + why)) << file;
   scenes::LevelLimits few_hints{.max_colors = 40, .max_hints = 2, .max_side = 0};
   EXPECT_EQ(scenes::level_problem(*colours(3, 3, 3), few_hints), "more colours than hint colours (over 2)");
 }

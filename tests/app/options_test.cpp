@@ -2,6 +2,9 @@
 // the value safely; --help answered whatever else is there.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "app/options.h"
 
 namespace {
@@ -56,6 +59,17 @@ TEST(Options, HelpWinsOverAnyError) {
     EXPECT_EQ(r.error, "") << args[0];
     EXPECT_TRUE(r.options.help) << args[0];
   }
+}
+
+// Every environment variable the program reads for itself is named where a user looks.
+TEST(Options, TheEnvironmentVariablesAreDocumentedInTheHelpAndTheReadme) {
+  std::ifstream in(std::string(CUBEPAINT_SOURCE_DIR) + "/README.md");
+  const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(readme.empty());
+  for (const char* name : {"CUBEPAINT_ASSETS", "XDG_DATA_HOME"}) {
+    EXPECT_NE(readme.find(name), std::string::npos) << name;
+  }
+  EXPECT_NE(app::usage().find("CUBEPAINT_ASSETS"), std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "app/drivers.h"
 #include "drive/script_driver.h"
@@ -85,6 +89,40 @@ TEST(Script, AScriptThatIsNotAReadableFileStopsTheRunWithItsReason) {
     EXPECT_EQ(set.error, "script '" + path + "' " + why);
     EXPECT_TRUE(set.drivers.empty());
   }
+  std::filesystem::remove_all(dir);
+}
+
+// A stream that never ends is read up to the size limit, then refused: the writer of this pipe
+// finds it closed long before it could write everything it has.
+TEST(Script, AnEndlessStreamIsReadOnlyUpToTheSizeLimitThenRefused) {
+  const auto dir = std::filesystem::temp_directory_path() / ("cp_script_pipe_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "script").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  constexpr size_t kOffered = size_t(256) * 1024 * 1024;
+  std::atomic<size_t> written{0};
+  std::signal(SIGPIPE, SIG_IGN);  // the writer learns of the closed pipe from write()
+  std::thread writer([&] {
+    int fd = ::open(fifo.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    const std::string line(64 * 1024, '#');
+    while (written < kOffered) {
+      ssize_t n = ::write(fd, line.data(), line.size());
+      if (n <= 0) break;  // the reader has gone
+      written += size_t(n);
+    }
+    ::close(fd);
+  });
+  engine::World world;
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    app::Options options;
+    options.script = path;
+    auto set = app::make_drivers(options, world);
+    EXPECT_EQ(set.error, "script '" + path + "' is larger than 16 MiB");
+    EXPECT_TRUE(set.drivers.empty());
+  }
+  writer.join();
+  EXPECT_LT(written.load(), size_t(32) * 1024 * 1024);
   std::filesystem::remove_all(dir);
 }
 

@@ -110,6 +110,33 @@ TEST_F(SelfAdCards, WithAdsOffOrNoFillThePictureAreaStaysHidden) {
   }
 }
 
+// The host places its ad over the rectangle it is told: that must be where the picture is once
+// the dialog has settled, from the first opening on.
+TEST_F(SelfAdCards, ThePauseCardTellsTheHostWhereItsPictureIsAtEveryOpening) {
+  for (auto [width, height] : {std::pair{1080, 1920}, {720, 1280}, {1280, 720}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    auto& w = build(width, height);
+    w.step(1.0f / 60);
+    engine::SceneObject* panel = w.find("Canvas")->find("PausePanel");
+    for (int opening = 1; opening <= 2; ++opening) {
+      SCOPED_TRACE("opening " + std::to_string(opening));
+      panel->set_active(true);
+      auto* pause = card("Canvas/PausePanel/Card/SelfAd");
+      ASSERT_NE(pause, nullptr);
+      pause->adstr.reset();
+      ASSERT_TRUE(run_until([&] { return pause->adstr.has_value(); }));
+      for (int i = 0; i < 5; ++i) w.step(1.0f / 60);  // settled: nothing moves any more
+      const engine::Rect at = pause->bg->object().get<engine::RectElement>()->screen_rect();
+      const std::string expected_start = std::to_string(int(at.x)) + ";" + std::to_string(int(height - (at.y + at.height))) + ";";
+      ASSERT_EQ(at.x, std::floor(at.x));
+      ASSERT_EQ(at.y, std::floor(at.y));
+      EXPECT_EQ(pause->adstr->rfind(expected_start, 0), 0u) << *pause->adstr << " for a picture at " << expected_start;
+      panel->set_active(false);
+      w.step(1.0f / 60);
+    }
+  }
+}
+
 TEST_F(SelfAdCards, CardsCoverNothingOfTheGameAtAnyWindowSize) {
   auto overlaps = [](engine::Rect a, engine::Rect b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;

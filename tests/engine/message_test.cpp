@@ -120,5 +120,47 @@ TEST(Messages, UnreachableMessagesAreLoggedAndDropped) {
   EXPECT_TRUE(r.got.empty());
 }
 
+// A flood of messages: the queue refuses what does not fit and keeps all it took (a completion
+// may carry a reward); each frame hands out a bounded share, in order, and the rest wait.
+TEST(Messages, AFullQueueRefusesNewMessagesAndFramesHandOutABoundedShareOfTheRest) {
+  World w;
+  auto& r = w.create("ADManager").add<Receiver>();
+  size_t taken = 0;
+  for (size_t i = 0; i < engine::kMaxQueuedMessages + 10; ++i)
+    taken += w.post_message("ADManager", "onVideoSuccess", std::to_string(i)) ? 1 : 0;
+  EXPECT_EQ(taken, engine::kMaxQueuedMessages);
+  w.step(0.02f);
+  ASSERT_EQ(r.got.size(), engine::kMessagesPerFrame);
+  EXPECT_EQ(r.got.front(), "success 0");
+  EXPECT_EQ(w.log().count("10 host messages refused: the queue was full (4096 messages or 16 MiB)"), 1u);
+  EXPECT_TRUE(w.post_message("ADManager", "onExit")) << "room again once a frame took some";
+  for (int i = 0; i < 20; ++i) w.step(0.02f);
+  ASSERT_EQ(r.got.size(), engine::kMaxQueuedMessages + 1);
+  for (size_t i = 0; i < engine::kMaxQueuedMessages; ++i) ASSERT_EQ(r.got[i], "success " + std::to_string(i));
+  EXPECT_EQ(r.got.back(), "exit");
+  EXPECT_EQ(w.log().count("10 host messages refused: the queue was full (4096 messages or 16 MiB)"), 1u);
+
+  // The text of the queued messages is bounded too.
+  const std::string big(engine::kMaxQueuedMessageBytes / 2, 'x');
+  EXPECT_TRUE(w.post_message("ADManager", "onVideoSuccess", big));
+  EXPECT_FALSE(w.post_message("ADManager", "onVideoSuccess", big));
+  w.step(0.02f);
+  EXPECT_EQ(r.got.back().size(), big.size() + 8);
+  EXPECT_TRUE(w.post_message("ADManager", "onVideoSuccess", big));
+}
+
+// The host's names reach the log as printable text of a bounded length, never raw.
+TEST(Messages, AHostileTargetIsLoggedPrintableAndCut) {
+  World w;
+  w.post_message("\x1b]0;pwned\x07" + std::string(70000, 'x'), std::string("on\0Exit\x1b[2J", 11));
+  w.step(0.02f);
+  ASSERT_FALSE(w.log().lines().empty());
+  const std::string& line = w.log().lines().back();
+  EXPECT_EQ(line.rfind("message 'on\\x00Exit\\x1b[2J' to '\\x1b]0;pwned\\x07xxx", 0), 0u) << line.substr(0, 80);
+  EXPECT_NE(line.find(" more bytes)' dropped: no active object of that name"), std::string::npos);
+  EXPECT_LT(line.size(), 400u);
+  for (char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/object.h"
 #include "engine/testing/test_services.h"
 #include "engine/ui.h"
@@ -75,6 +77,7 @@ class JniGame : public ::testing::Test {
     stop_id = e->GetStaticMethodID(game, "stop", "(J)V");
     pointer_id = e->GetStaticMethodID(game, "pointer", "(JIFF)V");
     message_id = e->GetStaticMethodID(game, "message", "(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+    back_id = e->GetStaticMethodID(game, "back", "(J)V");
     ASSERT_EQ(take_exception(e), "");
   }
   void TearDown() override {
@@ -119,6 +122,10 @@ class JniGame : public ::testing::Test {
     pointer(handle, 0, at);
     pointer(handle, 2, at);
   }
+  void back(jlong handle) {
+    e->CallStaticVoidMethod(game, back_id, handle);
+    e->ExceptionCheck();
+  }
   void message(jlong handle, const std::string& object, const std::string& method) {
     e->CallStaticVoidMethod(game, message_id, handle, platform::to_jstring(e, object), platform::to_jstring(e, method),
                             nullptr);
@@ -133,7 +140,8 @@ class JniGame : public ::testing::Test {
 
   JNIEnv* e = nullptr;
   jclass game = nullptr;
-  jmethodID start_id = nullptr, frame_id = nullptr, stop_id = nullptr, pointer_id = nullptr, message_id = nullptr;
+  jmethodID start_id = nullptr, frame_id = nullptr, stop_id = nullptr, pointer_id = nullptr, message_id = nullptr,
+            back_id = nullptr;
   std::vector<jlong> started;
   HostControl control;
   testing_support::TempFolder data;
@@ -198,6 +206,8 @@ TEST_F(JniGame, EveryEntryPointTurnsAStaleOrUnknownGameIntoAJavaException) {
     EXPECT_THAT(take_exception(e), HasSubstr(expected)) << "pointer " << h;
     message(h, "ADManager", "onVideoComplete");
     EXPECT_THAT(take_exception(e), HasSubstr(expected)) << "message " << h;
+    back(h);
+    EXPECT_THAT(take_exception(e), HasSubstr(expected)) << "back " << h;
     stop(h);
     EXPECT_THAT(take_exception(e), HasSubstr(expected)) << "stop " << h;
   }
@@ -365,6 +375,59 @@ TEST_F(JniGame, MessagesAndPointerInputPostedWhileFramesRunAllArrive) {
       ASSERT_EQ(logged.find(line), logged.rfind(line)) << line;
       ASSERT_NE(logged.find(line), std::string::npos) << line;
     }
+}
+
+// The phone's back key takes the desktop's Escape steps: on the level panel it asks "Quit?"; a
+// second press answers no. Presses are steps one a frame, from the next frame on.
+TEST_F(JniGame, TheBackKeyGoesBackOneStepAsEscapeDoes) {
+  control.set_activity(true);
+  for (int presses : {1, 2}) {
+    SCOPED_TRACE(presses);
+    std::string dump = data / ("scene" + std::to_string(presses) + ".json");
+    jlong handle = start({"--headless", "--size", "1280x720", "--data-dir", data.path(), "--dump", dump});
+    ASSERT_NE(handle, 0);
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(frame(handle, 0.1f));  // the loading cover has gone
+    for (int i = 0; i < presses; ++i) back(handle);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(frame(handle, 1.0f / 60)) << "no quitting without a yes";
+    ASSERT_EQ(take_exception(e), "");
+    stop(handle);
+    started.clear();
+    auto scene = nlohmann::json::parse(testing_support::read_file(dump), nullptr, false);
+    auto active = [&](const std::string& path) {
+      for (const auto& o : scene["objects"])
+        if (o["path"] == path) return o.value("active", false);
+      return false;
+    };
+    EXPECT_EQ(active("Canvas/QuitDialog"), presses == 1);
+    EXPECT_TRUE(active("Canvas/LevelsPanel"));
+  }
+  EXPECT_THAT(control.calls(), Not(Contains("exitGame()")));
+}
+
+// CubepaintGame.message refuses too when the game's queue is full, and the game goes on.
+TEST_F(JniGame, AFloodOfMessagesIsRefusedOnceTheQueueIsFullAndTheQueuedOnesAllArrive) {
+  const std::string log_file = data.path() + "/game.log";
+  jlong h = start_demo({"--log", log_file});
+  ASSERT_NE(h, 0);
+  ASSERT_TRUE(frame(h, 1.0f / 60));
+  e->PushLocalFrame(16);
+  jstring object = platform::to_jstring(e, "ADManager"), method = platform::to_jstring(e, "onVideoClose");
+  std::vector<std::string> refusals;
+  for (size_t i = 0; i < engine::kMaxQueuedMessages + 3; ++i) {
+    e->CallStaticVoidMethod(game, message_id, h, object, method, nullptr);
+    if (e->ExceptionCheck()) refusals.push_back(take_exception(e));
+  }
+  e->PopLocalFrame(nullptr);
+  ASSERT_EQ(refusals.size(), 3u);
+  EXPECT_THAT(refusals[0], HasSubstr("java.lang.IllegalStateException: cubepaint: message refused"));
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(frame(h, 1.0f / 60));
+  stop(h);
+  started.clear();
+  std::string text = testing_support::read_file(log_file);
+  size_t closes = 0;
+  for (size_t at = text.find("==onVideoClose=="); at != std::string::npos; at = text.find("==onVideoClose==", at + 1)) ++closes;
+  EXPECT_EQ(closes, engine::kMaxQueuedMessages);
+  EXPECT_THAT(text, HasSubstr("3 host messages refused: the queue was full"));
 }
 
 TEST_F(JniGame, TheEngineLogAndTheHostLogAreWrittenAsOnTheDesktop) {

@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <memory>
 #include <thread>
 
 #include "engine/object.h"
@@ -89,6 +91,24 @@ TEST_F(JniHostTest, AThrowingHostMethodIsAHostErrorWithTheJavaMessageAndTheVmGoe
   EXPECT_FALSE(env()->ExceptionCheck());
   host.call_static(kHost, "showBanner", {});
   EXPECT_THAT(control.calls(), ElementsAre("showInsert()", "showBanner()"));
+}
+
+// A Java exception's text is the host's: it reaches the log through the error, so it comes
+// printable and cut.
+TEST_F(JniHostTest, AJavaExceptionsTextIsPrintableAndCut) {
+  const std::string name = "\x1b]0;pwned\x07\x1b[2J" + std::string(200, 'a');
+  try {
+    host.call_static("java.lang.System", "loadLibrary", std::vector<HostArg>{std::optional<std::string>(name)});
+    ADD_FAILURE() << "no HostError";
+  } catch (const HostError& e) {
+    const std::string what = e.what();
+    EXPECT_THAT(what, HasSubstr("java.lang.UnsatisfiedLinkError"));
+    EXPECT_THAT(what, HasSubstr("\\x1b]0;pwned\\x07\\x1b[2Jaaa"));
+    EXPECT_THAT(what, HasSubstr("more bytes)"));
+    EXPECT_LT(what.size(), 600u);
+    for (char c : what) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
+  }
+  EXPECT_FALSE(env()->ExceptionCheck());
 }
 
 TEST_F(JniHostTest, MissingClassesMethodsAndBadNamesAreHostErrors) {
@@ -192,6 +212,86 @@ TEST_F(JniHostTest, MessagesGoToTheLatestHostAndStopWhenItIsGone) {
   other.step(0.02f);
   EXPECT_TRUE(old_receiver.got.empty());
   EXPECT_THAT(new_receiver.got, ElementsAre(engine::MethodArg("1")));
+}
+
+// A Java host that floods the game: the full queue refuses with an exception, what it queued
+// arrives over the next frames, in order and complete.
+TEST_F(JniHostTest, AFloodOfMessagesFromJavaIsRefusedOnceTheQueueIsFullAndNoneQueuedIsLost) {
+  auto& receiver = world.create("ADManager").add<Receiver>();
+  JNIEnv* e = env();
+  e->PushLocalFrame(16);
+  jclass player = e->FindClass("com/cubepaint/host/CubepaintPlayer");
+  jmethodID post = e->GetStaticMethodID(player, "postMessage", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+  jstring object = platform::to_jstring(e, "ADManager"), method = platform::to_jstring(e, "onVideoComplete");
+  size_t refused = 0;
+  std::string why;
+  for (size_t i = 0; i < engine::kMaxQueuedMessages + 5; ++i) {
+    e->CallStaticVoidMethod(player, post, object, method, nullptr);
+    if (jthrowable thrown = e->ExceptionOccurred()) {
+      e->ExceptionClear();
+      ++refused;
+      jmethodID to_string = e->GetMethodID(e->GetObjectClass(thrown), "toString", "()Ljava/lang/String;");
+      why = platform::from_jstring(e, static_cast<jstring>(e->CallObjectMethod(thrown, to_string)));
+      e->DeleteLocalRef(thrown);
+    }
+  }
+  e->PopLocalFrame(nullptr);
+  EXPECT_EQ(refused, 5u);
+  EXPECT_EQ(why, std::string("java.lang.IllegalStateException: ") + platform::kMessageQueueFull);
+  world.step(0.02f);
+  EXPECT_EQ(receiver.got.size(), engine::kMessagesPerFrame);
+  for (int i = 0; i < 20; ++i) world.step(0.02f);
+  EXPECT_EQ(receiver.got.size(), engine::kMaxQueuedMessages);
+}
+
+// The test's VM as seen from a thread that can no longer reach it (as while the VM shuts down):
+// no environment, and attaching fails. Otherwise it is the real VM.
+class UnreachableVm {
+ public:
+  UnreachableVm() {
+    table_ = *vm->functions;
+    table_.GetEnv = &get_env;
+    table_.AttachCurrentThreadAsDaemon = &attach;
+    view_.functions = &table_;
+  }
+  JavaVM* get() { return &view_; }
+  static inline std::atomic<bool> unreachable{false};
+
+ private:
+  static jint JNICALL get_env(JavaVM*, void** e, jint version) {
+    if (unreachable) {
+      *e = nullptr;
+      return JNI_EDETACHED;
+    }
+    return vm->GetEnv(e, version);
+  }
+  static jint JNICALL attach(JavaVM*, void** e, void* args) {
+    return unreachable ? JNI_ERR : vm->AttachCurrentThreadAsDaemon(e, args);
+  }
+  JNIInvokeInterface_ table_;
+  JavaVM view_;
+};
+
+TEST(JniHostTeardown, AHostDestroyedWhereTheVmCantBeReachedGetsNoMoreMessages) {
+  HostControl control;
+  UnreachableVm unreachable_vm;
+  engine::World world;
+  auto& receiver = world.create("ADManager").add<Receiver>();
+  auto host = std::make_unique<platform::JniHost>(unreachable_vm.get(), world);
+  UnreachableVm::unreachable = true;
+  host.reset();  // can't clear CubepaintPlayer.messageTarget from here
+  UnreachableVm::unreachable = false;
+  // A message from Java now finds no host instead of the freed one.
+  JNIEnv* e = env();
+  e->PushLocalFrame(8);
+  jclass player = e->FindClass("com/cubepaint/host/CubepaintPlayer");
+  jmethodID post = e->GetStaticMethodID(player, "postMessage", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+  e->CallStaticVoidMethod(player, post, platform::to_jstring(e, "ADManager"), platform::to_jstring(e, "onVideoComplete"),
+                          nullptr);
+  expect_no_exception(e);
+  e->PopLocalFrame(nullptr);
+  world.step(0.02f);
+  EXPECT_TRUE(receiver.got.empty());
 }
 
 TEST(JniHostSetup, AMissingPlayerClassIsAHostError) {

@@ -1,4 +1,5 @@
-// SDL events into engine input: pointer (y flipped to up-from-the-bottom), touch, keys, resize, quit.
+// SDL events into engine input: pointer (y flipped to up-from-the-bottom), touch, keys, dropped
+// files, resize, quit; and the window's own keys, F11 and Alt+Enter, which toggle fullscreen.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -129,6 +130,57 @@ TEST_F(SdlWindowInput, KeysArriveAsLowerCaseAsciiEscapeAs27AndArrowsAsEngineCode
     ASSERT_TRUE(window_->pump(world_));
     EXPECT_FALSE(world_.input().key_held(c.code)) << c.code;
   }
+}
+
+TEST_F(SdlWindowInput, F11AndAltEnterToggleFullscreenAndGoNoFurther) {
+  struct Case {
+    SDL_Keycode sym;
+    Uint16 mod;
+  } cases[] = {{SDLK_F11, KMOD_NONE}, {SDLK_RETURN, KMOD_LALT}, {SDLK_KP_ENTER, KMOD_RALT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.sym));
+    const bool before = window_->fullscreen();
+    SDL_Event down = key(SDL_KEYDOWN, c.sym);
+    down.key.keysym.mod = c.mod;
+    push(down);
+    ASSERT_TRUE(window_->pump(world_));
+    EXPECT_NE(window_->fullscreen(), before);
+    EXPECT_FALSE(world_.input().key_down(13)) << "the toggle is the window's, not the game's";
+    // SDL's own window says so too (the one with the GL context, where there is GL).
+    if (SDL_Window* sdl = SDL_GL_GetCurrentWindow()) {
+      EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP,
+                window_->fullscreen() ? Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+    }
+    world_.input().end_frame();
+    // Held down, the key repeats: no toggle back and forth.
+    down.key.repeat = 1;
+    push(down);
+    ASSERT_TRUE(window_->pump(world_));
+    EXPECT_NE(window_->fullscreen(), before);
+  }
+  // Enter alone is the game's.
+  push(key(SDL_KEYDOWN, SDLK_RETURN));
+  const bool now = window_->fullscreen();
+  ASSERT_TRUE(window_->pump(world_));
+  EXPECT_EQ(window_->fullscreen(), now);
+  EXPECT_TRUE(world_.input().key_down(13));
+}
+
+TEST_F(SdlWindowInput, ADroppedFileArrivesForOneFrameAndDroppedTextNot) {
+  auto drop = [](Uint32 type, const char* what) {
+    SDL_Event e{};
+    e.type = type;
+    e.drop.file = SDL_strdup(what);  // SDL hands over a copy the receiver frees
+    return e;
+  };
+  push(drop(SDL_DROPFILE, "/home/me/Pictures/cat photo.jpg"));
+  push(drop(SDL_DROPTEXT, "some text"));
+  push(drop(SDL_DROPFILE, "/tmp/b.png"));
+  ASSERT_TRUE(window_->pump(world_));
+  EXPECT_EQ(world_.input().dropped_files(),
+            (std::vector<std::string>{"/home/me/Pictures/cat photo.jpg", "/tmp/b.png"}));
+  world_.input().end_frame();
+  EXPECT_TRUE(world_.input().dropped_files().empty());
 }
 
 TEST_F(SdlWindowInput, ResizeUpdatesTheScreenAndCloseEndsTheRun) {

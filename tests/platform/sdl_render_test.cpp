@@ -224,6 +224,31 @@ engine::SceneObject& ui_box(engine::World& w, engine::SceneObject& parent, engin
   return o;
 }
 
+// A picture that replaces another (a self-ad's next picture) lets the other's GPU copy go in
+// that frame, so a burst of large pictures holds one copy, not one per picture shown lately.
+TEST_F(SdlOffscreenRender, APictureReplacedByAnotherLeavesNoCopyOnTheGpu) {
+  camera(kBackground);
+  auto& canvas = full_canvas(*world_);
+  auto& image = ui_box(*world_, canvas, {0, 0, 0}, {64, 64}).add<engine::Image>();
+  auto is_texture = reinterpret_cast<unsigned char (*)(unsigned)>(platform::SdlWindow::gl_proc("glIsTexture"));
+  ASSERT_NE(is_texture, nullptr);
+  auto live = [&] {
+    std::vector<unsigned> names;
+    for (unsigned n = 1; n < 4096; ++n)
+      if (is_texture(n)) names.push_back(n);
+    return names;
+  };
+  auto show = [&](const char* name, Color c) {
+    image.sprite = std::make_shared<engine::Sprite>(engine::Sprite{name, engine::Texture::solid(name, 256, 256, c), {}});
+    frame();
+  };
+  show("first", {1, 0, 0, 1});
+  frame();
+  const std::vector<unsigned> before = live();
+  for (int i = 0; i < 5; ++i) show(i % 2 ? "odd" : "even", {0, 1, float(i) / 5, 1});
+  EXPECT_EQ(live().size(), before.size()) << "one picture on screen, one copy on the GPU";
+}
+
 TEST_F(SdlOffscreenRender, PlainRectanglesAndTextsShareOneDraw) {
   auto& canvas = full_canvas(*world_);
   for (int i = 0; i < 10; ++i) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -234,6 +235,72 @@ TEST(OpenSettings, UnusableLocationsFallBackToMemoryWithALogLine) {
     EXPECT_TRUE(log.contains("progress is kept in memory for this run only")) << c.what;
     store->set("level", 2);
     EXPECT_EQ(store->get("level"), 2) << c.what;
+  }
+}
+
+// Runs `body` as a user without root's right to write through file modes: in a child process
+// as "nobody" when the test runs as root (CI does), which owns `folder` for it. The test fails
+// when the body does.
+void as_unprivileged(const std::string& folder, const std::function<void()>& body) {
+  if (geteuid() != 0) return body();
+  constexpr uid_t kNobody = 65534;
+  for (auto& e : fs::recursive_directory_iterator(folder)) ASSERT_EQ(lchown(e.path().c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+  std::fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+    body();
+    std::fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged part failed (status " << status << ")";
+}
+
+// A database this process may not write still shows the stored progress; what changes in the
+// run stays in memory, and the file is left as it was.
+TEST(OpenSettings, AReadOnlyDatabaseShowsItsProgressAndKeepsNothingNew) {
+  struct Case {
+    const char* what;
+    mode_t file_mode, folder_mode;
+  } cases[] = {
+      {"read-only file", 0444, 0755},
+      {"read-only folder", 0644, 0555},
+      {"both read-only", 0444, 0555},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string data = dir / "data";
+    fs::create_directories(data);
+    as_unprivileged(dir.path(), [&] {
+      {
+        engine::Log log;
+        auto store = open_settings(data, log);
+        store->set("level", 7);
+        store->set("coin", 120);
+      }
+      const std::string db = data + "/settings.db";
+      ASSERT_TRUE(fs::exists(db));
+      const std::string before = testing_support::read_file(db);
+      ASSERT_EQ(chmod(db.c_str(), c.file_mode), 0);
+      ASSERT_EQ(chmod(data.c_str(), c.folder_mode), 0);
+      engine::Log log;
+      auto store = open_settings(data, log);
+      EXPECT_EQ(store->get("level"), 7);
+      EXPECT_EQ(store->get("coin"), 120);
+      EXPECT_TRUE(log.contains("settings: '" + db + "' can't be written (")) << log.lines().back();
+      EXPECT_TRUE(log.contains("showing the progress stored in it, but nothing new will be kept after this run"));
+      EXPECT_FALSE(log.contains("kept in memory"));
+      store->set("coin", 130);  // for this run
+      EXPECT_EQ(store->get("coin"), 130);
+      store.reset();
+      EXPECT_EQ(testing_support::read_file(db), before);
+      chmod(data.c_str(), 0755);
+    });
   }
 }
 

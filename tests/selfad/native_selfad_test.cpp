@@ -155,6 +155,31 @@ TEST_F(SelfAdTest, DescriptorSetsCaptionLogoAndPictureOrIcon) {
   }
 }
 
+// Descriptors that follow each other quickly: the pictures of the latest show, whatever order
+// the downloads finish in; those of an older one that arrive later are dropped.
+TEST_F(SelfAdTest, APictureOfAnOlderDescriptorArrivingLateIsDropped) {
+  auto tex = [](const char* name) { return engine::Texture::solid(name, 4, 2, {1, 0, 0, 1}); };
+  downloads->textures = {{"http://a/slow.png", tex("A")}, {"http://a/logo.png", tex("A logo")},
+                         {"http://b/fast.png", tex("B")}};
+  downloads->held = {"http://a/slow.png", "http://a/logo.png"};
+  add_manager();
+  auto& p = add_panel();
+  frames(1);
+  answer("clickBnText,Play A;logo,http://a/logo.png;img,http://a/slow.png;icon,");
+  answer("clickBnText,Play B;logo,;img,http://b/fast.png;icon,");
+  frames(1);
+  ASSERT_EQ(sprite_of(p.bg) ? sprite_of(p.bg)->name : "", "B");
+  downloads->release("http://a/slow.png");
+  downloads->release("http://a/logo.png");
+  frames(2);
+  EXPECT_EQ(sprite_of(p.bg)->name, "B");
+  EXPECT_EQ(sprite_of(p.logo), nullptr) << "B names no logo: the logo is left as it was";
+  EXPECT_EQ(p.adtext->text, "Play B");
+  EXPECT_TRUE(log().contains("self-ad picture 'http://a/slow.png' dropped: a newer self-ad came meanwhile"));
+  EXPECT_TRUE(log().contains("self-ad picture 'http://a/logo.png' dropped: a newer self-ad came meanwhile"));
+  EXPECT_FALSE(log().contains("sprite 'A"));
+}
+
 TEST_F(SelfAdTest, ADescriptorHidesTheOtherPanelsShownAndSkipsTheGoneOnes) {
   add_manager();
   auto& a = add_panel({.name = "A"});

@@ -130,5 +130,56 @@ TEST_F(SelfAdDownloads, APanelDeactivatedWhileItsDownloadRunsIsNotTouched) {
   EXPECT_EQ(p.bg->sprite, old_);
 }
 
+// A slow picture of an older ad arrives after the newer ad's: the newer one stays.
+TEST_F(SelfAdDownloads, TheNewerAdsPictureStaysWhenTheOlderOnesArrivesLater) {
+  auto& p = ready_panel();
+  answer("clickBnText,Older;logo,;img," + server_.url("/slow.png") + ";icon,");
+  ASSERT_TRUE(frames_until([&] { return slow_->waiting() == 1; }));
+  answer("clickBnText,Newer;logo,;img," + server_.url("/logo.png") + ";icon,");
+  ASSERT_TRUE(frames_until([&] { return p.bg->sprite != old_; }));
+  const auto newer = p.bg->sprite;
+  slow_->open();
+  ASSERT_TRUE(frames_until([&] { return downloader().pending() == 0; }));
+  frames(2);
+  EXPECT_EQ(p.bg->sprite, newer);
+  EXPECT_EQ(p.adtext->text, "Newer");
+}
+
+// Many ads naming a server that never answers: the pictures of another card, which are files,
+// still come at once.
+TEST_F(SelfAdDownloads, AdsNamingASilentServerHoldUpNoPictureFromAFile) {
+  auto& p = ready_panel();
+  auto& q = add_panel({.name = "Pause"});
+  frames(1);
+  for (int i = 0; i < 20; ++i) p.on_descriptor("clickBnText,Go;logo," + server_.url("/slow.png") + ";img," + server_.url("/slow.png") + ";icon,");
+  ASSERT_TRUE(frames_until([&] { return slow_->waiting() >= 1; }));
+  q.on_descriptor("clickBnText,Go;logo,;img,assets/streaming/selfad/sky_garden_logo.png;icon,");
+  ASSERT_TRUE(frames_until([&] { return q.bg->sprite != nullptr; }));
+  EXPECT_EQ(q.bg->sprite->name, "sky_garden_logo");
+  EXPECT_EQ(p.bg->sprite, old_);
+}
+
+// A URL from the host shows in the log lines (the panel's and the downloader's) in printable
+// form and cut short: no terminal control, no NUL to cut a line, no line of 70,000 bytes.
+TEST_F(SelfAdDownloads, TheHostsUrlsReachTheLogPrintableAndCut) {
+  auto& p = ready_panel();
+  // (No ";" or ",": they would end the descriptor's field.)
+  const std::string url = server_.url("/\x1b]0 pwned\x07\x1b[2J") + std::string(70000, 'a') + std::string("\0.png", 5);
+  const size_t from = log().lines().size();
+  answer("clickBnText,Go;logo," + url + ";img," + url + ";icon,");
+  ASSERT_TRUE(frames_until([&] { return downloader().pending() == 0; }));
+  frames(2);
+  EXPECT_EQ(p.bg->sprite, old_);
+  const auto lines = lines_since(from);
+  size_t naming = 0;
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line.substr(0, 120));
+    EXPECT_LT(line.size(), 600u);
+    for (char c : line) ASSERT_GE(static_cast<unsigned char>(c), 0x20);
+    if (line.find("\\x1b]0 pwned\\x07\\x1b[2Jaaa") != std::string::npos) ++naming;
+  }
+  EXPECT_EQ(naming, 4u) << "logo and picture: the panel's line and the downloader's failure";
+}
+
 }  // namespace
 }  // namespace selfad::testing

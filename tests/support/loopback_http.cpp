@@ -85,6 +85,11 @@ void LoopbackServer::answer(int c) {
     a.hold->arrive();
     a.hold->wait();
   }
+  if (a.status == 0) {
+    send_all(c, a.body);
+    close(c);
+    return;
+  }
   std::string head = "HTTP/1.1 " + std::to_string(a.status) + " X\r\nConnection: close\r\n" + a.extra_headers;
   if (a.stream_bytes == 0) head += "Content-Length: " + std::to_string(a.body.size()) + "\r\n";
   head += "\r\n";

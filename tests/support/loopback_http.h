@@ -32,7 +32,7 @@ class Gate {
 class LoopbackServer {
  public:
   struct Answer {
-    int status = 200;
+    int status = 200;             // 0: `body` alone, no HTTP head (a server of another protocol)
     std::string body;
     std::string extra_headers;
     size_t stream_bytes = 0;      // instead of `body`: this many bytes without a length, then close

@@ -37,7 +37,18 @@ public final class CubepaintGame {
      */
     public static native void pointer(long game, int action, float x, float y);
 
-    /** Posts a message to the scene object named object, as the host's callbacks do; any thread. */
+    /**
+     * The phone's back key: the game goes back one step, as Escape does on the desktop (a level
+     * pauses, the pause dialog resumes, the level panel asks whether to quit, a dialog closes).
+     * Any thread may call it; each press is one step, taken one a frame from the next frame on.
+     */
+    public static native void back(long game);
+
+    /**
+     * Posts a message to the scene object named object, as the host's callbacks do; any thread.
+     * While 4096 messages wait for the game's frames, a new one is refused with an
+     * IllegalStateException (none queued is lost); a frame takes 256 of them.
+     */
     public static native void message(long game, String object, String method, String arg);
 
     /**
