@@ -6,6 +6,7 @@
 
 #include "drive/autoplay_driver.h"
 #include "drive/script_driver.h"
+#include "drive/script_recorder.h"
 #include "engine/printable.h"
 
 namespace app {
@@ -37,7 +38,6 @@ std::string read_script(const std::string& path, std::string& text) {
 }  // namespace
 
 DriverSet make_drivers(const Options& options, engine::World& world) {
-  (void)world;
   DriverSet set;
   if (!options.script.empty()) {
     std::string text;
@@ -55,6 +55,9 @@ DriverSet make_drivers(const Options& options, engine::World& world) {
   if (options.autoplay) {
     set.drivers.push_back(std::make_unique<drive::AutoplayDriver>(drive::AutoplayConfig{.first_level = options.level}));
   }
+  // Last: it records what the drivers before it fed.
+  if (!options.record_script.empty())
+    set.drivers.push_back(std::make_unique<drive::ScriptRecorder>(world.log(), options.record_script));
 
   return set;
 }

@@ -9,7 +9,6 @@
 #include <map>
 
 #include "engine/printable.h"
-#include "platform/sqlite/open_settings.h"
 #include "scenes/scenes.h"
 
 namespace app {
@@ -74,6 +73,7 @@ std::string usage() {
       "                        'T dump FILE', 'T drop FILE', 'T host METHOD [ARG]'; T is seconds\n"
       "                        from the start, X Y are window pixels with\n"
       "                        y measured upward from the bottom edge\n"
+      "  --record-script FILE  write the run's pointer, wheel and pinch input as a script for --script\n"
       "  --autoplay            play levels through the pointer until they are won\n"
       "  --level N             first level for --autoplay (default 1)\n"
       "  --log FILE            every log line as 'T<TAB>line'\n"
@@ -135,6 +135,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--simulate", [&](const std::string& v) { double s; return to_double(v, s) && s >= 0 && (o.simulate = s, true); }},
       {"--dt", [&](const std::string& v) { return to_double(v, o.dt) && o.dt > 0 && o.dt <= 1; }},
       {"--script", [&](const std::string& v) { o.script = v; return !v.empty(); }},
+      {"--record-script", [&](const std::string& v) { o.record_script = v; return !v.empty(); }},
       {"--level", [&](const std::string& v) { return to_int(v, o.level) && o.level >= 1; }},
       {"--log", [&](const std::string& v) { o.log_file = v; return !v.empty(); }},
       {"--host-log", [&](const std::string& v) { o.host_log = v; return !v.empty(); }},
@@ -184,15 +185,6 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     return r;
   }
   return r;
-}
-
-scenes::SceneOptions scene_options(const Options& options) {
-  // The pictures a player adds live next to the settings, in the data folder.
-  std::optional<std::string> data = platform::settings_folder(options.data_dir);
-  return {.region = options.region,
-          .levels_dir = options.levels_dir,
-          .pictures_dir = data ? (std::filesystem::path(*data) / "pictures").string() : std::string(),
-          .dev = options.dev};
 }
 
 }  // namespace app

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "scenes/scene_options.h"
 
 namespace app {
 
@@ -26,6 +25,7 @@ struct Options {
   std::optional<double> simulate;        // real seconds to simulate as fast as possible
   double dt = 1.0 / 60.0;                // frame length when simulating
   std::string script;                    // timed input and host messages
+  std::string record_script;             // the run's pointer input written as a script
   bool autoplay = false;
   int level = 1;                         // autoplay's first level (1-based)
   std::string log_file;                  // "T<TAB>line" per log line
@@ -58,7 +58,5 @@ struct ParseResult {
 ParseResult parse_options(const std::vector<std::string>& args);
 // The --help text.
 std::string usage();
-// What the scenes take from the options.
-scenes::SceneOptions scene_options(const Options& options);
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/drivers.h"
+#include "app/frame_cost.h"
 #include "app/services.h"
 #include "app/window_memory.h"
 #include "drive/frame_log.h"
@@ -17,6 +18,7 @@
 #include "engine/services.h"
 #include "engine/world.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/ttf_glyphs.h"
 #include "platform/sdl/window.h"
 #include "scenes/scenes.h"
 
@@ -24,14 +26,6 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-drive::FrameCost frame_cost(const platform::FrameStats& s) {
-  return {.draw_calls = s.draw_calls,
-          .triangles = s.scene.triangles,
-          .grid_cubes = s.scene.grid_cubes,
-          .instanced_meshes = s.scene.instanced_meshes,
-          .instanced_glyphs = s.scene.instanced_glyphs};
-}
 
 double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -67,7 +61,9 @@ int run(const Options& options) {
   platform::SdlWindow window(world.log(), window_config);
   WindowMemory window_memory(world.settings());
   std::unique_ptr<platform::GlRenderer> renderer;
-  if (window.has_gl()) renderer = platform::GlRenderer::create(world.log(), &platform::SdlWindow::gl_proc);
+  if (window.has_gl())
+    renderer = platform::GlRenderer::create(world.log(), &platform::SdlWindow::gl_proc,
+                                            std::make_shared<platform::TtfGlyphs>(world.log()));
   world.screen().width = window.width();
   world.screen().height = window.height();
   world.log().write("cubepaint " + std::to_string(window.width()) + "x" + std::to_string(window.height()) +

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "drive/host_log.h"
 #include "drive/logging_host.h"
@@ -13,6 +14,7 @@
 
 #include "engine/services.h"
 #include "platform/curl/curl_downloader.h"
+#include "platform/icu/icu_characters.h"
 #include "platform/picture/picture_codec.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_resources.h"
@@ -82,6 +84,7 @@ engine::Services make_services(const Options& options, engine::World& world, std
   auto font = s.resources->default_font();
   s.text_measure = std::make_shared<platform::TtfTextMeasure>(world.log(), font ? font->path : std::string());
   s.downloader = std::make_shared<platform::CurlDownloader>(world.log(), pictures);
+  s.characters = std::make_shared<platform::IcuCharacters>();
   // --- host bridge (the desktop host unless one is given) goes here
   std::shared_ptr<engine::HostBridge> host =
       make_host ? make_host(world) : desktop_host(options, world, std::move(quit));
@@ -98,6 +101,16 @@ engine::Services make_services(const Options& options, engine::World& world, std
                       engine::Severity::warning);
   }
   return s;
+}
+
+
+scenes::SceneOptions scene_options(const Options& options) {
+  // The pictures a player adds live next to the settings, in the data folder.
+  std::optional<std::string> data = platform::settings_folder(options.data_dir);
+  return {.region = options.region,
+          .levels_dir = options.levels_dir,
+          .pictures_dir = data ? (std::filesystem::path(*data) / "pictures").string() : std::string(),
+          .dev = options.dev};
 }
 
 }  // namespace app

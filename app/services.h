@@ -7,8 +7,12 @@
 #include "app/options.h"
 #include "drive/host_log.h"
 #include "engine/world.h"
+#include "scenes/scene_options.h"
 
 namespace app {
+// What the scenes take from the options.
+scenes::SceneOptions scene_options(const Options& options);
+
 
 // The run's log files: the engine log's mirror (--log) and the host log (--host-log).
 struct RunLogs {

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/ttf_glyphs.h"
 #include "platform/sdl/window.h"
 
 namespace benchtools {
@@ -16,7 +17,9 @@ struct Offscreen {
   std::unique_ptr<platform::GlRenderer> renderer;
 
   explicit Offscreen(platform::RendererOptions options = {}) {
-    if (window.has_gl()) renderer = platform::GlRenderer::create(log, &platform::SdlWindow::gl_proc, options);
+    if (window.has_gl())
+      renderer = platform::GlRenderer::create(log, &platform::SdlWindow::gl_proc, std::make_shared<platform::TtfGlyphs>(log),
+                                              options);
   }
   // False, and the benchmark skipped, without a GL context.
   bool ready(benchmark::State& state) {

@@ -11,6 +11,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND CUBEPAINT_WARNINGS -Wno-restrict)
 endif()
 
+# The browser build: exceptions on (the engine catches errors at its hook boundaries), and
+# libc++ 14's coroutines, which clang 14 takes from <experimental/coroutine> with a warning.
+if(EMSCRIPTEN)
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+  list(APPEND CUBEPAINT_WARNINGS -Wno-deprecated-experimental-coroutine)
+endif()
+
 # cp_library(NAME SOURCES a.cpp b.cpp DEPS other_lib ...)
 # A static library of our own code, with warnings as errors and the repo root on the include path.
 function(cp_library name)

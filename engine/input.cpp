@@ -24,6 +24,8 @@ void Input::press_key(int code) {
 
 void Input::release_key(int code) { keys_held_.erase(code); }
 
+void Input::release_keys() { keys_held_.clear(); }
+
 void Input::add_scroll(float notches) {
   if (std::isfinite(notches)) scroll_ += notches;
 }

@@ -31,6 +31,7 @@ class Input {
   void release();
   void press_key(int code);
   void release_key(int code);
+  void release_keys();  // every held key, as when the window loses the keyboard
   void add_scroll(float notches);
   void add_pinch(float factor);  // factors of one frame multiply; non-positive ones are ignored
   void drop_file(std::string path);

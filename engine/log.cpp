@@ -15,7 +15,10 @@ Log::~Log() {
 }
 
 void Log::write(std::string line, Severity severity) {
-  if (echo_ && severity >= echo_least_) std::fprintf(stderr, "%s\n", line.c_str());
+  if (echo_ && severity >= echo_least_) {
+    if (sink_) sink_(severity, line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
+  }
   if (mirror_) {
     // The file holds every line, or the log says from where on it does not.
     bool ok = std::fprintf(mirror_, "%.3f\t", clock_ ? clock_() : 0.0) > 0;

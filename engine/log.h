@@ -37,6 +37,8 @@ class Log {
   void clear() { lines_.clear(); }
 
   void set_echo(bool to_stderr) { echo_ = to_stderr; }
+  // Sends the echo to `sink` instead of stderr (a browser's console, say); empty: stderr again.
+  void set_echo_sink(std::function<void(Severity, const std::string&)> sink) { sink_ = std::move(sink); }
   // Lines below `least` are not echoed (default info: every line).
   void set_echo_threshold(Severity least) { echo_least_ = least; }
   // Mirrors every later line to `path` (truncated first). False, a log line and errno set when
@@ -52,6 +54,7 @@ class Log {
   std::deque<std::string> lines_;
   size_t kept_ = 200'000;
   bool echo_ = false;
+  std::function<void(Severity, const std::string&)> sink_;
   Severity echo_least_ = Severity::info;
   std::FILE* mirror_ = nullptr;
   std::string mirror_path_;

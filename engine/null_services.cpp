@@ -124,6 +124,23 @@ class NullInterstitial : public InterstitialSdk {
   Notice notice_;
 };
 
+class NullCharacters : public CharacterClasses {
+ public:
+  explicit NullCharacters(Log& log) : log_(log) {}
+  bool is_decimal_digit(char32_t cp) const override {
+    if (cp >= '0' && cp <= '9') return true;
+    if (cp >= 0x80 && !told_) {
+      told_ = true;
+      log_.write("no character data service is set: only 0 to 9 count as decimal digits");
+    }
+    return false;
+  }
+
+ private:
+  Log& log_;
+  mutable bool told_ = false;
+};
+
 }  // namespace
 
 std::shared_ptr<SettingsStore> null_settings(Log& log) { return std::make_shared<NullSettings>(log); }
@@ -132,5 +149,6 @@ std::shared_ptr<Downloader> null_downloader(Log& log) { return std::make_shared<
 std::shared_ptr<AudioDevice> null_audio(Log& log) { return std::make_shared<NullAudio>(log); }
 std::shared_ptr<Resources> null_resources(Log& log) { return std::make_shared<NullResources>(log); }
 std::shared_ptr<InterstitialSdk> null_interstitial(Log& log) { return std::make_shared<NullInterstitial>(log); }
+std::shared_ptr<CharacterClasses> null_characters(Log& log) { return std::make_shared<NullCharacters>(log); }
 
 }  // namespace engine

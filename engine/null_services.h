@@ -16,5 +16,7 @@ std::shared_ptr<Downloader> null_downloader(Log& log);
 std::shared_ptr<AudioDevice> null_audio(Log& log);
 std::shared_ptr<Resources> null_resources(Log& log);
 std::shared_ptr<InterstitialSdk> null_interstitial(Log& log);
+// Knows the digits 0 to 9 only; says so once, at the first question about another character.
+std::shared_ptr<CharacterClasses> null_characters(Log& log);
 
 }  // namespace engine

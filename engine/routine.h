@@ -10,7 +10,7 @@
 // and start it with Component::start(drawanim(hit)). The world resumes waiting routines in the
 // "delayed calls and routines" phase of a frame; a routine whose owner object is deactivated or
 // destroyed is ended without running further.
-#include <coroutine>
+#include "engine/coroutine.h"
 #include <exception>
 #include <utility>
 #include <functional>
@@ -35,13 +35,13 @@ class Routine {
   struct promise_type {
     detail::RoutineWait wait;
     std::exception_ptr error;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

@@ -1,4 +1,6 @@
+#include <cctype>
 #include <ctime>
+#include <string>
 
 #include "engine/null_services.h"
 #include "engine/text_estimate.h"
@@ -23,6 +25,14 @@ Date local_date() {
 }
 }  // namespace
 
+DownloadKind download_kind(std::string_view url) {
+  auto colon = url.find("://");
+  if (colon == std::string_view::npos) return url.empty() ? DownloadKind::refused : DownloadKind::file_path;
+  std::string scheme(url.substr(0, colon));
+  for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "http" || scheme == "https" ? DownloadKind::http : DownloadKind::refused;
+}
+
 void fill_default_services(Services& s, Log& log) {
   if (!s.settings) s.settings = null_settings(log);
   if (!s.host) s.host = null_host(log);
@@ -31,6 +41,7 @@ void fill_default_services(Services& s, Log& log) {
   if (!s.resources) s.resources = null_resources(log);
   if (!s.interstitial) s.interstitial = null_interstitial(log);
   if (!s.text_measure) s.text_measure = std::make_shared<EstimatedTextMeasure>();
+  if (!s.characters) s.characters = null_characters(log);
   if (!s.today) s.today = local_date;
 }
 

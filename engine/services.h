@@ -43,6 +43,11 @@ struct DownloadResult {
   bool ok() const { return texture != nullptr; }
 };
 
+// What a downloader does with a URL: fetches it over http or https (any case), reads it as a file
+// path (no "://" in it), or refuses it (another scheme, or empty).
+enum class DownloadKind { http, file_path, refused };
+DownloadKind download_kind(std::string_view url);
+
 // Asynchronous fetch of a URL (http, https) or a file path into a texture. A backend logs each
 // failure once, naming the URL and the reason, so callers need not.
 class Downloader {
@@ -113,6 +118,15 @@ class TextMeasure {
   virtual ~TextMeasure() = default;
   // `font_path` empty: the default UI font; `px`: the font's pixel size; wrap_width <= 0: no wrap.
   virtual TextExtent measure(const std::string& font_path, int px, std::string_view text, float wrap_width) = 0;
+};
+
+// Unicode character properties from a backend's character database (ICU on the desktop, the
+// browser's own on the web).
+class CharacterClasses {
+ public:
+  virtual ~CharacterClasses() = default;
+  // Whether `cp` is a decimal digit of any script (Unicode general category Nd).
+  virtual bool is_decimal_digit(char32_t cp) const = 0;
 };
 
 // The interstitial-ad SDK with its default placement.

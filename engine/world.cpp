@@ -41,6 +41,7 @@ void World::set_services(Services s) {
   if (s.resources) services_.resources = std::move(s.resources);
   if (s.interstitial) services_.interstitial = std::move(s.interstitial);
   if (s.text_measure) services_.text_measure = std::move(s.text_measure);
+  if (s.characters) services_.characters = std::move(s.characters);
   if (s.today) services_.today = std::move(s.today);
 }
 

@@ -21,8 +21,10 @@ namespace engine {
 
 // Each in its own header: include what you use.
 class AudioDevice;
+class CharacterClasses;
 class Camera;
 class Downloader;
+struct GridIndex;
 class HostBridge;
 class InterstitialSdk;
 class Physics;
@@ -43,6 +45,7 @@ struct Services {
   std::shared_ptr<Resources> resources{};
   std::shared_ptr<InterstitialSdk> interstitial{};
   std::shared_ptr<TextMeasure> text_measure{};  // default: an estimate from character counts (text_estimate.h)
+  std::shared_ptr<CharacterClasses> characters{};  // default: only 0 to 9 are digits (said once in the log)
   std::function<Date()> today{};  // the device's local date; default: the system clock
 };
 
@@ -125,6 +128,9 @@ class World {
   std::vector<SceneObject*> roots() const;
   // The first active main camera, or nullptr.
   Camera* main_camera();
+  // The meshes and labels sorted by grid cell (grid.h), brought up to date: read it afresh each
+  // frame, and keep none of its pointers.
+  const GridIndex& grid_index();
   // Changes whenever an object is created, freed, re-parented, shown or hidden, or a component is
   // added, enabled or disabled: what renderers and the UI keep between frames is redone then.
   uint64_t structure_version() const { return structure_version_; }
@@ -167,6 +173,7 @@ class World {
   Resources& resources() { return *services_.resources; }
   InterstitialSdk& interstitial() { return *services_.interstitial; }
   TextMeasure& text_measure() { return *services_.text_measure; }
+  const CharacterClasses& characters() const { return *services_.characters; }
   Date today() const { return services_.today(); }
   const Services& services() const { return services_; }
 

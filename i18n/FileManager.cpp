@@ -1,8 +1,5 @@
 #include "i18n/FileManager.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +9,10 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/services.h"
 #include "engine/ui.h"
+#include "engine/utf8.h"
+#include "engine/world.h"
 #include "i18n/LanguageManager.h"
 #include "i18n/subtree.h"
 
@@ -55,7 +55,7 @@ void FileManager::partText(engine::SceneObject& gopart) {
     auto* text = o->get<engine::Text>();
     if (!text) continue;
     const std::string s = text->text;
-    if (seen.count(s) || IsNumeric(s)) continue;
+    if (seen.count(s) || IsNumeric(s, gopart.world().characters())) continue;
     seen.emplace(s, "");
     try {
       WriteFile(exportPath(), kPrefix + s + kSuffix);
@@ -90,24 +90,20 @@ void FileManager::WriteFile(const std::string& Path, const std::string& Strings)
   }
 }
 
-bool FileManager::IsNumeric(const std::string& value) {
-  // "^[+-]?\d*[.]?\d*$": the end also matches just before a final line feed.
-  if (value.size() > size_t(INT32_MAX)) return false;
-  const auto* s = reinterpret_cast<const uint8_t*>(value.data());
-  int32_t length = int32_t(value.size());
-  if (length > 0 && s[length - 1] == '\n') --length;
-  int32_t i = 0;
-  if (i < length && (s[i] == '+' || s[i] == '-')) ++i;
+bool FileManager::IsNumeric(const std::string& value, const engine::CharacterClasses& characters) {
+  // "^[+-]?\\d*[.]?\\d*$": the end also matches just before a final line feed.
+  std::string_view s = value;
+  if (!s.empty() && s.back() == '\n') s.remove_suffix(1);
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   bool stop_seen = false;
-  while (i < length) {
+  while (i < s.size()) {
     if (s[i] == '.' && !stop_seen) {
       stop_seen = true;
       ++i;
       continue;
     }
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    if (c < 0 || !u_isdigit(c)) return false;
+    if (!characters.is_decimal_digit(engine::next_code_point(s, i))) return false;
   }
   return true;
 }

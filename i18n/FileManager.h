@@ -9,6 +9,7 @@
 #include "engine/run_static.h"
 
 namespace engine {
+class CharacterClasses;
 class SceneObject;
 }
 
@@ -30,9 +31,9 @@ class FileManager : public engine::ComponentOf<FileManager> {
   // Appends `Strings` and a line end to the file at `Path` (the byte-order mark first when the
   // file is empty), when writing is on. A failed write leaves the file as it was and throws.
   static void WriteFile(const std::string& Path, const std::string& Strings);
-  // Whether the whole text is number-like: optional sign, digits (any Unicode decimal digit), at
-  // most one full stop, digits; one line feed may end it.
-  static bool IsNumeric(const std::string& value);
+  // Whether the whole text is number-like: optional sign, digits (any Unicode decimal digit, as
+  // `characters` knows them), at most one full stop, digits; one line feed may end it.
+  static bool IsNumeric(const std::string& value, const engine::CharacterClasses& characters);
 };
 
 }  // namespace i18n

@@ -1,10 +1,10 @@
 #include "i18n/LanguageManager.h"
 
-#include <charconv>
 #include <stdexcept>
 #include <vector>
 
 #include "ads/ADManager.h"
+#include "engine/number_text.h"
 #include "engine/object.h"
 #include "engine/services.h"
 #include "engine/ui.h"
@@ -19,13 +19,6 @@ engine::RunStatic<int32_t> LanguageManager::changeType{2};
 
 namespace {
 
-// A size in the sprite-swap key: whole numbers as plain digits, others in the shortest form.
-std::string general(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
-
 // The name a replacement for a button state sprite is stored under: name_W_H, the size of the
 // sprite's rectangle within its texture (the whole texture when the rectangle is unset).
 std::string sprite_swap_key(const engine::Sprite& s) {
@@ -34,7 +27,7 @@ std::string sprite_swap_key(const engine::Sprite& s) {
     w = float(s.texture->width());
     h = float(s.texture->height());
   }
-  return s.name + "_" + general(w) + "_" + general(h);
+  return s.name + "_" + engine::shortest_decimal(w) + "_" + engine::shortest_decimal(h);
 }
 
 }  // namespace

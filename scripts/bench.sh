@@ -39,18 +39,36 @@ build/bench/app/cubepaint --headless --size 1280x720 --levels "$results/big-pict
   --screenshot "$results/whole_program.png" >/dev/null 2>&1
 # Frames of the whole picture (its 16,384 cubes drawn) once the zoom has settled; columns: frame,
 # start (s), ms, draw calls, triangles, grid cubes, instanced meshes, instanced glyphs.
-frames="$results/whole_program.frames.tsv"
-picture_frames() { awk -F'\t' 'NR > 1 && $1 !~ /^#/ && $2 >= 8 && $6 + $7 >= 16384' "$frames"; }
-closing() { awk -F'\t' -v key="# $1" '$1 == key { print $2 }' "$frames"; }
-n=$(picture_frames | wc -l)
-if [[ $n -eq 0 ]]; then
-  echo "whole program: no frame drew the picture (see $results/whole_program.log)" | tee "$results/whole_program.txt"
-else
+# summarize FRAMES OUT LABEL: the frames that drew the whole picture (from 8 s on), as one line.
+summarize() {
+  local frames="$1" out="$2" label="$3"
+  picture_frames() { awk -F'\t' 'NR > 1 && $1 !~ /^#/ && $2 >= 8 && $6 + $7 >= 16384' "$frames"; }
+  closing() { awk -F'\t' -v key="# $1" '$1 == key { print $2 }' "$frames"; }
+  local n p99 mean calls
+  n=$(picture_frames | wc -l)
+  if [[ $n -eq 0 ]]; then
+    echo "$label: no frame drew the picture" | tee "$out"
+    return
+  fi
   p99=$(picture_frames | cut -f3 | sort -g | awk -v k="$(( n * 99 / 100 > 0 ? n * 99 / 100 : 1 ))" 'NR == k')
   read -r mean calls < <(picture_frames | awk -F'\t' '{ ms += $3; c += $4 } END { printf "%.2f %.1f\n", ms / NR, c / NR }')
-  printf 'whole program, %d frames of the whole 128 x 128 picture: frame %s ms mean, %.2f ms p99, %s draw calls; first frame after %.0f ms; peak resident memory %.0f MiB\n' \
-    "$n" "$mean" "$p99" "$calls" "$(closing first_frame_ms)" "$(closing peak_rss_mib)" | tee "$results/whole_program.txt"
+  printf '%s, %d frames of the whole 128 x 128 picture: frame %s ms mean, %.2f ms p99, %s draw calls; first frame after %.0f ms; peak resident memory %.0f MiB\n' \
+    "$label" "$n" "$mean" "$p99" "$calls" "$(closing first_frame_ms)" "$(closing peak_rss_mib)" | tee "$out"
+}
+summarize "$results/whole_program.frames.tsv" "$results/whole_program.txt" "whole program"
+
+# The same run in the browser, next to it: the page in headless Chromium (software WebGL, as
+# this machine's Mesa is software GL), uncapped, at the same canvas size.
+log_step "whole program in the browser: the same picture, autoplay and script, headless Chromium, 1280 x 720"
+if need_packages "${WEB_PACKAGES[@]}" "${BROWSER_PACKAGES[@]}" </dev/null; then
+  build_web
+  if python3 bench/web_page_bench.py --page build/web --picture "$results/big-picture/big.png" \
+      --script "$results/big-picture/zoom.txt" --frames "${CUBEPAINT_BENCH_WEB_FRAMES:-1500}" --size 1280x720 \
+      --out "$results/whole_program_web.frames.tsv" --log "$results/whole_program_web.log"; then
+    summarize "$results/whole_program_web.frames.tsv" "$results/whole_program_web.txt" "whole program in Chromium"
+  fi
+else
+  echo "whole program in Chromium: skipped, emscripten or chromium could not be installed" | tee "$results/whole_program_web.txt"
 fi
-# ---- end of whole-program runs ------------------------------------------------------------
 
 log_step "results in $CUBEPAINT_ROOT/$results"

@@ -13,6 +13,10 @@ BUILD_PACKAGES=(
 )
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest openjdk-17-jdk-headless python3 appstream)
 BENCH_PACKAGES=(libbenchmark-dev python3)
+# The browser build (scripts/web.sh) and its page tests: emscripten, and Debian's chromium to
+# run the page headless; nlohmann-json and the CJK font as the desktop build has them.
+WEB_PACKAGES=(emscripten cmake ccache python3 nlohmann-json3-dev fonts-wqy-microhei)
+BROWSER_PACKAGES=(chromium)
 # The .deb of scripts/package.sh: dpkg-shlibdeps finds the libraries it needs, file tells CPack
 # which files are programs.
 PACKAGE_PACKAGES=(dpkg-dev file appstream)
@@ -58,4 +62,18 @@ configure_and_build() {
   cmake -S "$CUBEPAINT_ROOT" -B "$dir" "$@"
   log_step "building $dir"
   cmake --build "$dir" -j"$CUBEPAINT_JOBS"
+}
+
+# build_web: the browser build in build/web-build, its page in build/web (Release at -O2, one
+# configuration for the page, its tests and its benchmark).
+build_web() {
+  export CCACHE_BASEDIR="$CUBEPAINT_ROOT"
+  # em++ runs ccache around the clang it drives; its tools find acorn among Debian's node modules.
+  export EM_COMPILER_WRAPPER=ccache NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  log_step "configuring build/web-build (emscripten)"
+  emcmake cmake -S "$CUBEPAINT_ROOT" -B "$CUBEPAINT_ROOT/build/web-build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCUBEPAINT_WEB_OUTPUT="$CUBEPAINT_ROOT/build/web" >/dev/null
+  log_step "building build/web"
+  cmake --build "$CUBEPAINT_ROOT/build/web-build" -j"$CUBEPAINT_JOBS"
 }

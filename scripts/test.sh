@@ -21,6 +21,15 @@ export SDL_AUDIODRIVER=dummy
 need_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" </dev/null
 configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DCUBEPAINT_SANITIZE=ON -DCUBEPAINT_TESTS=ON
 
+# The browser build the page tests load (tests/web). Only where emscripten or chromium can't be
+# installed are those tests skipped, saying why; a browser build that fails fails the run.
+rm -f build/web-unavailable.txt
+if need_packages "${WEB_PACKAGES[@]}" "${BROWSER_PACKAGES[@]}" </dev/null; then
+  build_web
+else
+  echo "emscripten or chromium could not be installed on this machine (see apt-get above)" >build/web-unavailable.txt
+fi
+
 log_step "running tests"
 status=0
 ctest --test-dir build/test --output-on-failure -j"$CUBEPAINT_JOBS" --timeout 300 "$@" </dev/null || status=$?

@@ -2,24 +2,12 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "engine/printable.h"
 
 namespace platform {
 namespace {
-
-enum class Scheme { http, file_path, refused };
-
-Scheme scheme_of(const std::string& url) {
-  auto colon = url.find("://");
-  if (colon == std::string::npos) return url.empty() ? Scheme::refused : Scheme::file_path;
-  std::string s = url.substr(0, colon);
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s == "http" || s == "https" ? Scheme::http : Scheme::refused;
-}
 
 struct Transfer {
   std::vector<uint8_t> body;
@@ -91,7 +79,7 @@ void CurlDownloader::fetch(const std::string& url, std::function<void(engine::Do
 void CurlDownloader::fetch_in_lane(const std::string& url, const std::string& lane,
                                    std::function<void(engine::DownloadResult)> done) {
   // Refusals are answered by the file worker at once: they wait for nothing.
-  Pool& pool = scheme_of(url) == Scheme::http ? network_ : files_;
+  Pool& pool = engine::download_kind(url) == engine::DownloadKind::http ? network_ : files_;
   {
     std::lock_guard lock(mutex_);
     if (!lane.empty()) {
@@ -236,11 +224,11 @@ engine::PictureResult CurlDownloader::decode(Job& job, const std::function<engin
 
 void CurlDownloader::run(Job& job) {
   engine::DownloadResult& r = job.result;
-  switch (scheme_of(job.url)) {
-    case Scheme::refused:
+  switch (engine::download_kind(job.url)) {
+    case engine::DownloadKind::refused:
       r.error = "refused: only http, https and file paths are fetched";
       return;
-    case Scheme::file_path: {
+    case engine::DownloadKind::file_path: {
       // Files keep to the downloads' cap; the decoder reads them and says why when it can't.
       std::error_code ec;
       auto size = std::filesystem::file_size(job.url, ec);
@@ -253,7 +241,7 @@ void CurlDownloader::run(Job& job) {
       r.error = d.texture ? std::string() : d.error;
       return;
     }
-    case Scheme::http:
+    case engine::DownloadKind::http:
       break;
   }
   std::vector<uint8_t> body;

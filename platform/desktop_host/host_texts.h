@@ -50,6 +50,11 @@ inline constexpr HostText more_games_body{"Sky Garden  -  grow a floating island
 inline constexpr HostText age_rating{"Age rating", "适龄提示"};
 inline constexpr HostText age_rating_body{"Suitable for players aged {} and over.", "本游戏适合 {} 岁及以上的玩家。"};
 inline constexpr HostText close{"Close", "关闭"};
+// the interstitial-ad SDK's card (its countdown is closes_in)
+inline constexpr HostText sdk_tag{"Advertisement", "广告"};
+inline constexpr HostText sdk_title{"Sky Garden", "Sky Garden"};
+inline constexpr HostText sdk_pitch{"Grow a floating island, one seed at a time.", "一粒种子，一座空中小岛。"};
+inline constexpr HostText sdk_play{"Play free", "免费试玩"};
 }  // namespace host_text
 
 // The text in the host's language, with "{}" replaced by `number` when given.

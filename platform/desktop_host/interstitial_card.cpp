@@ -5,6 +5,7 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
+#include "platform/desktop_host/host_texts.h"
 
 namespace ui = engine::ui;
 
@@ -20,7 +21,8 @@ class CardTimer : public engine::ComponentOf<CardTimer> {
 
   void on_frame() override {
     remaining -= world().time().real_delta;
-    if (auto* t = countdown.get()) t->text = "Closes in " + std::to_string(std::max(0, int(std::ceil(remaining))));
+    if (auto* t = countdown.get())
+      t->text = say(host_text::closes_in, false, std::to_string(std::max(0, int(std::ceil(remaining)))));
     if (remaining <= 0) world().destroy(object());
   }
 };
@@ -64,14 +66,17 @@ void InterstitialCard::show() {
   ui::image(ui::box(w, art, "House", {0.5f, 0}, {0.5f, 0}, {80, 70}, {60, 160}), Color{0.9f, 0.45f, 0.35f, 1});
   auto& tag = ui::box(w, art, "Tag", {0, 1}, {0, 1}, {190, 36}, {110, -30});
   ui::image(tag, Color{0, 0, 0, 0.45f}, false);
-  ui::text(ui::box(w, tag, "Label", {0, 0}, {1, 1}, {0, 0}), "Advertisement", 20, Color{1, 1, 1, 1});
+  // The SDK speaks English wherever it runs.
+  auto english = [](const HostText& t) { return say(t, false); };
+  ui::text(ui::box(w, tag, "Label", {0, 0}, {1, 1}, {0, 0}), english(host_text::sdk_tag), 20, Color{1, 1, 1, 1});
 
-  ui::text(ui::box(w, card, "Title", {0, 0}, {1, 0}, {-40, 60}, {0, 200}), "Sky Garden", 46, Color{0.13f, 0.2f, 0.3f, 1});
-  ui::text(ui::box(w, card, "Pitch", {0, 0}, {1, 0}, {-40, 40}, {0, 150}), "Grow a floating island, one seed at a time.",
+  ui::text(ui::box(w, card, "Title", {0, 0}, {1, 0}, {-40, 60}, {0, 200}), english(host_text::sdk_title), 46,
+           Color{0.13f, 0.2f, 0.3f, 1});
+  ui::text(ui::box(w, card, "Pitch", {0, 0}, {1, 0}, {-40, 40}, {0, 150}), english(host_text::sdk_pitch),
        24, Color{0.3f, 0.35f, 0.4f, 1});
   auto& play = ui::box(w, card, "Play", {0.5f, 0}, {0.5f, 0}, {280, 70}, {0, 70});
   ui::image(play, Color{0.16f, 0.62f, 0.56f, 1});
-  ui::text(ui::box(w, play, "Label", {0, 0}, {1, 1}, {0, 0}), "Play free", 30, Color{1, 1, 1, 1});
+  ui::text(ui::box(w, play, "Label", {0, 0}, {1, 1}, {0, 0}), english(host_text::sdk_play), 30, Color{1, 1, 1, 1});
   play.add<engine::Button>().bind([this] { close(); });
 
   auto& close_button = ui::box(w, card, "Close", {1, 1}, {1, 1}, {56, 56}, {-40, -40});

@@ -1,7 +1,8 @@
 #pragma once
-// engine::PictureDecoder over libpng and libjpeg, and PNG writing. A PNG's chunk list is walked
-// before libpng sees it, libpng and libjpeg report through our handlers (nothing is printed),
-// and the picture's size is checked from its header before any pixel memory is taken.
+// engine::PictureDecoder over libpng and libjpeg, and PNG writing. Pictures pass check_picture
+// first (a PNG's chunk list is walked before libpng sees it, the size is checked from the header
+// before any pixel memory is taken); libpng and libjpeg report through our handlers (nothing is
+// printed).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,16 +10,9 @@
 #include <vector>
 
 #include "engine/picture.h"
+#include "platform/picture/picture_check.h"
 
 namespace platform {
-
-// Largest accepted picture side by default, in pixels.
-inline constexpr int kMaxPictureSide = 4096;
-
-struct PictureLimits {
-  int max_side = 0;           // 0: kMaxPictureSide
-  size_t max_file_bytes = 0;  // 0: 64 MiB; larger files are refused before they are read
-};
 
 class PictureCodec : public engine::PictureDecoder {
  public:

@@ -1,5 +1,5 @@
 #pragma once
-// The decoders behind PictureCodec, one per format; internal to platform/picture.
+// The format readers behind PictureCodec and check_picture, one per format; internal to platform/picture.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,7 +24,7 @@ bool jpeg_header_size(std::span<const uint8_t> bytes, long& width, long& height,
 // every chunk lies inside the data, IHDR comes first and is well formed, and IDAT and IEND are there.
 std::string png_structure_problem(std::span<const uint8_t> bytes);
 
-// Full decodes into RGBA8; the header size was checked by the caller. Never throw.
+// Full decodes into RGBA8; the bytes passed check_picture (picture_check.h). Never throw.
 void decode_png(std::span<const uint8_t> bytes, int max_side, Decoded& out);
 void decode_jpeg(std::span<const uint8_t> bytes, int max_side, Decoded& out);
 

@@ -78,10 +78,6 @@ bool run(Session& s, int max_side, Decoded& out) {
 }  // namespace
 
 void decode_png(std::span<const uint8_t> bytes, int max_side, Decoded& out) {
-  if (std::string why = png_structure_problem(bytes); !why.empty()) {
-    out.error = "damaged picture (" + why + ")";
-    return;
-  }
   try {
     Session s;
     s.reader.data = bytes.data();

@@ -1,6 +1,11 @@
 #pragma once
 // OpenGL 3.3 core entry points, loaded at run time from the current context (no loader library).
+// The same entry points exist in OpenGL ES 3.0 (WebGL 2), whose header a browser build has instead.
+#if __has_include(<GL/glcorearb.h>)
 #include <GL/glcorearb.h>
+#else
+#include <GLES3/gl3.h>
+#endif
 
 #include <string>
 
@@ -72,6 +77,9 @@ struct GlFunctions {
 #define CP_GL_MEMBER(type, name) type name = nullptr;
   CP_GL_FUNCTIONS(CP_GL_MEMBER)
 #undef CP_GL_MEMBER
+
+  // The context is OpenGL ES (WebGL): shaders are compiled in their GLSL ES 3.00 form.
+  bool es = false;
 
   // Loads every entry point through `get` (e.g. SDL_GL_GetProcAddress). False, with the name of
   // the first missing function in `missing`, when one can't be found.

@@ -1,11 +1,26 @@
 #include "platform/sdl/gl_program.h"
 
+#include <string_view>
 #include <vector>
 
 namespace platform {
 namespace {
 
-GLuint compile(const GlFunctions& gl, GLenum type, const char* src, std::string& error) {
+// The shaders are written in GLSL 3.30; GLSL ES 3.00 takes the same code under its own version
+// line, with every precision said once (high: positions and the grid's cell arithmetic need it).
+std::string for_context(const GlFunctions& gl, const char* src) {
+  static constexpr std::string_view kDesktop = "#version 330 core\n";
+  std::string_view code = src;
+  if (!gl.es || code.substr(0, kDesktop.size()) != kDesktop) return std::string(code);
+  return "#version 300 es\n"
+         "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+         "precision highp sampler2DArray;\nprecision highp usampler2D;\nprecision highp isampler2D;\n" +
+         std::string(code.substr(kDesktop.size()));
+}
+
+GLuint compile(const GlFunctions& gl, GLenum type, const char* source, std::string& error) {
+  const std::string code = for_context(gl, source);
+  const char* src = code.c_str();
   GLuint s = gl.CreateShader(type);
   gl.ShaderSource(s, 1, &src, nullptr);
   gl.CompileShader(s);

@@ -1,41 +1,18 @@
 #include "platform/sdl/glyph_atlas.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
 namespace platform {
 
-char32_t next_code_point(std::string_view s, size_t& i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = byte(i++);
-  if (c < 0x80) return c;
-  int extra = c >= 0xf0 && c < 0xf8 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : -1;
-  if (extra < 0) return 0xfffd;
-  char32_t cp = c & (0x3f >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (byte(i) & 0xc0) != 0x80) return 0xfffd;
-    cp = (cp << 6) | (byte(i++) & 0x3f);
-  }
-  return cp > 0x10ffff ? 0xfffd : cp;
-}
-
-GlyphAtlas::GlyphAtlas(engine::Log& log, int size)
-    : log_(log), size_(size), pixels_(size_t(size) * size * 4, 0) {
+GlyphAtlas::GlyphAtlas(engine::Log& log, std::shared_ptr<GlyphSource> source, int size)
+    : log_(log), size_(size), pixels_(size_t(size) * size * 4, 0), source_(std::move(source)) {
   for (size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
   fill_white_block();
-  ttf_ = TTF_Init() == 0;
-  if (!ttf_) log_.write(std::string("text off: SDL_ttf failed to start (") + TTF_GetError() + ")", engine::Severity::warning);
+  if (!source_) log_.write("text off: no glyph source", engine::Severity::warning);
   dirty_first_ = 0;
   dirty_last_ = size_;
-}
-
-GlyphAtlas::~GlyphAtlas() {
-  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
-  if (ttf_) TTF_Quit();
 }
 
 void GlyphAtlas::begin_frame() {
@@ -61,73 +38,51 @@ void GlyphAtlas::fill_white_block() {
     for (int x = 0; x < 3; ++x) pixels_[(size_t(y) * size_ + x) * 4 + 3] = 255;
 }
 
-TTF_Font* GlyphAtlas::font(const std::string& path, int px) {
-  if (!ttf_ || path.empty()) return nullptr;
-  auto key = std::make_pair(path, px);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (failed_fonts_.count(path)) return nullptr;
-  TTF_Font* f = TTF_OpenFont(path.c_str(), px);
-  if (f == nullptr) {
-    log_.write("font '" + path + "' can't be opened (" + TTF_GetError() + "): its text is not drawn", engine::Severity::warning);
-    failed_fonts_[path] = true;
-    return nullptr;
-  }
-  fonts_[key] = f;
-  return f;
+const FontMetrics* GlyphAtlas::font(const std::string& path, int px) {
+  if (!source_ || path.empty()) return nullptr;
+  return source_->font(path, px);
 }
 
 const Glyph* GlyphAtlas::glyph(const std::string& path, int px, char32_t cp) {
   Key key{path, px, cp};
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
   if (overflowed_) return nullptr;
-  TTF_Font* f = font(path, px);
-  if (f == nullptr) return nullptr;
-  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (TTF_GlyphMetrics32(f, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
+  if (font(path, px) == nullptr) return nullptr;
+  GlyphBitmap& bitmap = scratch_;
+  if (!source_->render(path, px, cp, bitmap)) return nullptr;
   Glyph g;
-  g.advance = advance;
-  g.offset_x = std::min(0, minx);
-  SDL_Surface* s = nullptr;
-  if (cp != ' ' && cp != '\t') s = TTF_RenderGlyph32_Blended(f, Uint32(cp), SDL_Color{255, 255, 255, 255});
-  if (s != nullptr) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    if (argb != nullptr) {
-      const int w = argb->w, h = argb->h;
-      if (shelf_x_ + w + 1 > size_) {  // next shelf
-        shelf_x_ = 1;
-        shelf_y_ += shelf_h_ + 1;
-        shelf_h_ = 0;
-      }
-      if (w + 2 > size_ || shelf_y_ + h + 1 > size_) {
-        overflowed_ = true;
-        SDL_FreeSurface(argb);
-        return nullptr;
-      }
-      SDL_LockSurface(argb);
-      for (int y = 0; y < h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch);
-        uint8_t* dst = pixels_.data() + (size_t(shelf_y_ + y) * size_ + shelf_x_) * 4;
-        for (int x = 0; x < w; ++x) dst[x * 4 + 3] = uint8_t(row[x] >> 24);
-      }
-      SDL_UnlockSurface(argb);
-      SDL_FreeSurface(argb);
-      g.width = w;
-      g.height = h;
-      g.u0 = float(shelf_x_) / float(size_);
-      g.u1 = float(shelf_x_ + w) / float(size_);
-      g.v0 = float(shelf_y_) / float(size_);
-      g.v1 = float(shelf_y_ + h) / float(size_);
-      if (dirty_first_ >= dirty_last_) {
-        dirty_first_ = shelf_y_;
-        dirty_last_ = shelf_y_ + h;
-      } else {
-        dirty_first_ = std::min(dirty_first_, shelf_y_);
-        dirty_last_ = std::max(dirty_last_, shelf_y_ + h);
-      }
-      shelf_x_ += w + 1;
-      shelf_h_ = std::max(shelf_h_, h);
+  g.advance = bitmap.advance;
+  g.offset_x = std::min(0, bitmap.min_x);
+  if (const int w = bitmap.width, h = bitmap.height; w > 0 && h > 0) {
+    if (shelf_x_ + w + 1 > size_) {  // next shelf
+      shelf_x_ = 1;
+      shelf_y_ += shelf_h_ + 1;
+      shelf_h_ = 0;
     }
+    if (w + 2 > size_ || shelf_y_ + h + 1 > size_) {
+      overflowed_ = true;
+      return nullptr;
+    }
+    for (int y = 0; y < h; ++y) {
+      uint8_t* dst = pixels_.data() + (size_t(shelf_y_ + y) * size_ + shelf_x_) * 4;
+      const uint8_t* src = bitmap.alpha.data() + size_t(y) * size_t(w);
+      for (int x = 0; x < w; ++x) dst[x * 4 + 3] = src[x];
+    }
+    g.width = w;
+    g.height = h;
+    g.u0 = float(shelf_x_) / float(size_);
+    g.u1 = float(shelf_x_ + w) / float(size_);
+    g.v0 = float(shelf_y_) / float(size_);
+    g.v1 = float(shelf_y_ + h) / float(size_);
+    if (dirty_first_ >= dirty_last_) {
+      dirty_first_ = shelf_y_;
+      dirty_last_ = shelf_y_ + h;
+    } else {
+      dirty_first_ = std::min(dirty_first_, shelf_y_);
+      dirty_last_ = std::max(dirty_last_, shelf_y_ + h);
+    }
+    shelf_x_ += w + 1;
+    shelf_h_ = std::max(shelf_h_, h);
   }
   return &glyphs_.emplace(std::move(key), g).first->second;
 }
@@ -141,7 +96,7 @@ std::pair<int, int> GlyphAtlas::take_dirty() {
 TextLayout GlyphAtlas::layout(const std::string& path, int px, std::string_view text, float wrap_width,
                               engine::TextAlign align) {
   TextLayout out;
-  TTF_Font* f = font(path, px);
+  const FontMetrics* f = font(path, px);
   if (f == nullptr) return out;
   struct Item {
     char32_t cp;
@@ -155,8 +110,8 @@ TextLayout GlyphAtlas::layout(const std::string& path, int px, std::string_view 
   });
   std::vector<int> widths;
   for (const auto& line : lines) widths.push_back(line_width(line));
-  const float line_h = float(TTF_FontLineSkip(f));
-  const float cell_h = float(TTF_FontHeight(f));
+  const float line_h = float(f->line_skip);
+  const float cell_h = float(f->height);
   float box = wrap_width;
   for (int w : widths) out.width = std::max(out.width, float(w));
   if (box <= 0) box = out.width;

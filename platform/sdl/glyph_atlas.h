@@ -1,5 +1,5 @@
 #pragma once
-// Glyphs rendered on demand with SDL2_ttf into one RGBA atlas (white, coverage in alpha), and
+// Glyphs rendered on demand by a glyph source into one RGBA atlas (white, coverage in alpha), and
 // the layout of UTF-8 text into placed glyph cells. Chinese has thousands of glyphs, so nothing
 // is rendered ahead of use; a full atlas is cleared at the start of the next frame.
 #include <cstdint>
@@ -12,9 +12,8 @@
 
 #include "engine/log.h"
 #include "engine/ui.h"
+#include "platform/sdl/glyph_source.h"
 #include "platform/sdl/line_break.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
@@ -39,15 +38,15 @@ struct TextLayout {
 
 class GlyphAtlas {
  public:
-  explicit GlyphAtlas(engine::Log& log, int size = 2048);
-  ~GlyphAtlas();
+  // `source` may be null: no text is drawn.
+  GlyphAtlas(engine::Log& log, std::shared_ptr<GlyphSource> source, int size = 2048);
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
   // Clears the atlas when it overflowed during the last frame. Call once per frame, before use.
   void begin_frame();
-  // The font file at a pixel size, opened once; null (logged once per file) when it can't be.
-  TTF_Font* font(const std::string& path, int px);
+  // The font at a pixel size, opened once; null (logged once per font) when it can't be.
+  const FontMetrics* font(const std::string& path, int px);
   // The glyph of `cp`, rendered on first use; null when the atlas is full or the font is missing.
   const Glyph* glyph(const std::string& path, int px, char32_t cp);
   // Lays out `text` in lines (wrapping at `wrap_width` pixels when > 0), each line aligned in a
@@ -81,9 +80,9 @@ class GlyphAtlas {
   engine::Log& log_;
   int size_;
   std::vector<uint8_t> pixels_;
+  std::shared_ptr<GlyphSource> source_;
   std::map<Key, Glyph> glyphs_;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-  std::map<std::string, bool> failed_fonts_;
+  GlyphBitmap scratch_;
   // Glyphs start below the solid 3 x 3 block in the top-left corner.
   static constexpr int kFirstShelf = 4;
   int shelf_x_ = 1, shelf_y_ = kFirstShelf, shelf_h_ = 0;
@@ -92,7 +91,6 @@ class GlyphAtlas {
   bool overflowed_ = false;
   bool overflow_logged_ = false;
   uint64_t generation_ = 1;
-  bool ttf_ = false;
 };
 
 }  // namespace platform

@@ -583,6 +583,7 @@ void GridPass::warm(LabelSheet& sheet) {
   gl_.Disable(GL_BLEND);
   gl_.Disable(GL_CULL_FACE);
   for (GLuint program : {gem_programs_[0], gem_programs_[1], face_program_, label_program_}) {
+    if (program == gem_programs_[1] && max_gem_triangles_ == GridPassConfig::kNoSlab) continue;
     auto at = [&](const char* name) { return gl_.GetUniformLocation(program, name); };
     gl_.UseProgram(program);
     gl_.UniformMatrix4fv(at("u_view_proj"), 1, GL_FALSE, identity);

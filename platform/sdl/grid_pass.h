@@ -11,6 +11,7 @@
 // - the labels: a band per row in the labels' plane, just over that row's inked boxes, blended
 //   over the faces it lies in front of.
 // The gems go first, so the faces and labels they hide fail the depth test before shading.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@
 namespace platform {
 
 struct GridPassConfig {
-  int max_gem_triangles = 0;  // more gems than this are drawn by the slab; 0: the default
+  // More gems than this are drawn by the slab; 0: the default. kNoSlab: never (the slab is not
+  // readied either): the software WebGL of a browser takes minutes to build the slab's shader.
+  int max_gem_triangles = 0;
+  static constexpr int kNoSlab = std::numeric_limits<int>::max();
 };
 
 class GridPass {

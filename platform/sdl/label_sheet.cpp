@@ -1,7 +1,5 @@
 #include "platform/sdl/label_sheet.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -49,13 +47,13 @@ int LabelSheet::layer_of(const std::string& text, float size) {
     for (int layer : it->second)
       if (layers_[size_t(layer)].size == size) return layer;
   if (layers_.size() >= size_t(kMaxLayers) || font_.empty() || !(size > 0) || !std::isfinite(size)) return -1;
-  TTF_Font* f = atlas_.font(font_, kLabelPixels);
+  const FontMetrics* f = atlas_.font(font_, kLabelPixels);
   if (f == nullptr) return -1;
   TextLayout layout = atlas_.layout(font_, kLabelPixels, text, 0, engine::TextAlign::center);
   // A layout made while the atlas overflowed may lack glyphs; the atlas is cleared next frame.
   if (atlas_.full()) return -1;
 
-  const float cell_h = float(TTF_FontHeight(f));
+  const float cell_h = float(f->height);
   const float dx = -layout.width * 0.5f + kWidth * 0.5f, dy = layout.height * 0.5f + kHeight * 0.5f;
   std::vector<uint8_t> image(size_t(kWidth) * kHeight, 0);
   int x_lo = kWidth, x_hi = -1, y_lo = kHeight, y_hi = -1;

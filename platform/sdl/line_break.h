@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/utf8.h"
+
 namespace platform {
 
-// Next UTF-8 code point of `s` at `i` (advanced past it); U+FFFD for a malformed sequence.
-char32_t next_code_point(std::string_view s, size_t& i);
+using engine::next_code_point;
 
 // Lines of items; `make(cp)` gives the item of a code point (with an int `advance`, pixels) or
 // nothing for a character that is not drawn.

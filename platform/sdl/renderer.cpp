@@ -5,7 +5,6 @@
 #include "platform/sdl/gl_functions.h"
 #include "platform/sdl/gl_program.h"
 #include "platform/sdl/glyph_atlas.h"
-#include "platform/picture/picture_codec.h"
 #include "platform/sdl/scene_pass.h"
 #include "platform/sdl/ui_pass.h"
 
@@ -31,7 +30,7 @@ GlRenderer::~GlRenderer() {
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_proc)(const char*),
-                                               RendererOptions options) {
+                                               std::shared_ptr<GlyphSource> glyphs, RendererOptions options) {
   std::unique_ptr<GlRenderer> r(new GlRenderer(log));
   Parts& p = *r->parts_;
   std::string missing;
@@ -39,7 +38,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_pro
     log.write("rendering off: OpenGL function " + missing + " not available", engine::Severity::warning);
     return nullptr;
   }
-  p.atlas = std::make_unique<GlyphAtlas>(log);
+  p.atlas = std::make_unique<GlyphAtlas>(log, std::move(glyphs));
   p.atlas_texture = std::make_unique<AtlasTexture>(p.gl, *p.atlas);
   p.textures = std::make_unique<TextureCache>(p.gl);
   p.scene = std::make_unique<ScenePass>(p.gl, *p.atlas, *p.atlas_texture,
@@ -92,7 +91,16 @@ void GlRenderer::draw(engine::World& world) {
   stats_.draw_calls = calls;
 }
 
-void GlRenderer::finish() const { parts_->gl.Finish(); }
+void GlRenderer::finish() const {
+  const GlFunctions& gl = parts_->gl;
+  gl.Finish();
+  // A browser's finish doesn't wait for its GPU process (WebGL queues the frame's commands); a
+  // pixel read does.
+  if (gl.es) {
+    uint8_t pixel[4];
+    gl.ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  }
+}
 
 std::shared_ptr<engine::Texture> GlRenderer::read_frame() const {
   if (width_ <= 0 || height_ <= 0) return nullptr;
@@ -107,14 +115,6 @@ std::shared_ptr<engine::Texture> GlRenderer::read_frame() const {
   // The frame is opaque even where blending left a smaller alpha.
   for (size_t i = 3; i < top_down.size(); i += 4) top_down[i] = 255;
   return std::make_shared<engine::Texture>("frame", width_, height_, std::move(top_down));
-}
-
-bool GlRenderer::save_png(const std::string& path) const {
-  auto frame = read_frame();
-  std::string error = "nothing drawn yet";
-  if (frame && write_png(path, frame->width(), frame->height(), frame->rgba(), error)) return true;
-  log_.write("screenshot '" + path + "' not written: " + error, engine::Severity::warning);
-  return false;
 }
 
 }  // namespace platform

@@ -10,21 +10,23 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "platform/sdl/frame_stats.h"
+#include "platform/sdl/glyph_source.h"
 
 namespace platform {
 
 struct RendererOptions {
   bool grid = true;        // false: the grid of cubes is instanced like every other mesh
-  int grid_min_cubes = 0;  // cubes on a lattice before it is drawn as a grid; 0: the default
+  int grid_min_cubes = 0;  // cubes a grid needs before it is drawn as one surface; 0: the default
   int grid_max_gem_triangles = 0;  // see GridPassConfig
 };
 
 class GlRenderer {
  public:
-  // A renderer on the GL context current on this thread; null, and a log line, when it can't be
-  // built (missing functions, shaders that don't compile).
+  // A renderer on the GL context current on this thread (OpenGL 3.3 core or OpenGL ES 3.0 /
+  // WebGL 2), its text from `glyphs` (null: no text); null, and a log line, when it can't be built
+  // (missing functions, shaders that don't compile).
   static std::unique_ptr<GlRenderer> create(engine::Log& log, void* (*get_proc)(const char*),
-                                            RendererOptions options = {});
+                                            std::shared_ptr<GlyphSource> glyphs, RendererOptions options = {});
   ~GlRenderer();
 
   // Draws one frame of `world` at world.screen()'s size into the current framebuffer. The
@@ -37,7 +39,7 @@ class GlRenderer {
   const FrameStats& stats() const { return stats_; }
   // The last drawn frame as a texture (top row first), before it is presented.
   std::shared_ptr<engine::Texture> read_frame() const;
-  // Writes the last drawn frame as a PNG; false and a log line when it can't.
+  // Writes the last drawn frame as a PNG; false and a log line when it can't (desktop builds).
   bool save_png(const std::string& path) const;
 
  private:

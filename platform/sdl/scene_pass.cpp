@@ -1,7 +1,5 @@
 #include "platform/sdl/scene_pass.h"
 
-#include <SDL_ttf.h>
-
 #include <cstddef>
 #include <typeinfo>
 
@@ -204,8 +202,6 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
                     const std::string& font_path) {
   counts_ = {};
   if (!label_program_) return 0;
-  meshes_left_.clear();
-  labels_left_.clear();
   sheet_.set_font(font_path);
   if (options_.grid) {
     cells_.gather(world, sheet_, meshes_left_, labels_left_);
@@ -246,6 +242,9 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
     calls += draw_labels(font_path);
   }
   gl_.BindVertexArray(0);
+  // This frame's pointers go with it: none is left to read in the next, whose world may be another.
+  meshes_left_.clear();
+  labels_left_.clear();
   return calls;
 }
 
@@ -292,9 +291,9 @@ int ScenePass::draw_labels(const std::string& font_path) {
     layout_generation_ = atlas_.generation();
     layout_font_ = font_path;
   }
-  TTF_Font* f = atlas_.font(font_path, kLabelPixels);
+  const FontMetrics* f = atlas_.font(font_path, kLabelPixels);
   if (f == nullptr) return 0;
-  const float cell_h = float(TTF_FontHeight(f));
+  const float cell_h = float(f->height);
   glyph_instances_.clear();
   for (const engine::Label3D* l : labels_left_) {
     const auto& label = *l;

@@ -67,7 +67,8 @@ class ScenePass {
   LabelSheet sheet_;
   GridPass grid_;
   bool grid_warm_ = false;  // the grid's shaders were run once
-  // This frame's meshes and labels the grid does not draw.
+  // This frame's meshes and labels the grid does not draw (empty between frames; kept for the
+  // capacity).
   std::vector<const engine::MeshRenderer*> meshes_left_;
   std::vector<const engine::Label3D*> labels_left_;
   std::array<std::vector<float>, kMeshKindCount> opaque_, blended_, uploaded_;

@@ -178,42 +178,15 @@ bool SdlWindow::pump(engine::World& world) {
         if (e.wheel.which != SDL_TOUCH_MOUSEID)
           input.add_scroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
         break;
-      // Touch positions are fractions of the window; the first finger down is the pointer. A
-      // second finger makes it a pinch: the pointer is let go (the pen stops where it is) and the
-      // spread of the first two fingers zooms, until every finger is up.
-      case SDL_FINGERDOWN: {
-        engine::Vec2 at{e.tfinger.x * float(width_), flip(e.tfinger.y * float(height_))};
-        fingers_.push_back({long(e.tfinger.fingerId), at});
-        if (fingers_.size() == 1 && !pinching_) {
-          touch_finger_ = long(e.tfinger.fingerId);
-          input.press(at);
-        } else if (fingers_.size() == 2) {
-          if (touch_finger_ >= 0) input.release();
-          touch_finger_ = -1;
-          pinching_ = true;
-        }
+      // Touch positions are fractions of the window.
+      case SDL_FINGERDOWN:
+        touch_.down(input, long(e.tfinger.fingerId), {e.tfinger.x * float(width_), flip(e.tfinger.y * float(height_))});
         break;
-      }
-      case SDL_FINGERMOTION: {
-        engine::Vec2 at{e.tfinger.x * float(width_), flip(e.tfinger.y * float(height_))};
-        float before = spread();
-        for (auto& f : fingers_)
-          if (f.id == long(e.tfinger.fingerId)) f.at = at;
-        if (pinching_) {
-          float after = spread();
-          if (before > 1 && after > 1) input.add_pinch(after / before);
-        } else if (long(e.tfinger.fingerId) == touch_finger_) {
-          input.move(at);
-        }
+      case SDL_FINGERMOTION:
+        touch_.move(input, long(e.tfinger.fingerId), {e.tfinger.x * float(width_), flip(e.tfinger.y * float(height_))});
         break;
-      }
       case SDL_FINGERUP:
-        std::erase_if(fingers_, [&](const Finger& f) { return f.id == long(e.tfinger.fingerId); });
-        if (long(e.tfinger.fingerId) == touch_finger_) {
-          touch_finger_ = -1;
-          input.release();
-        }
-        if (fingers_.empty()) pinching_ = false;
+        touch_.up(input, long(e.tfinger.fingerId));
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
@@ -241,12 +214,6 @@ bool SdlWindow::pump(engine::World& world) {
   world.screen().width = width_;
   world.screen().height = height_;
   return open;
-}
-
-float SdlWindow::spread() const {
-  if (fingers_.size() < 2) return 0;
-  engine::Vec2 d = fingers_[0].at - fingers_[1].at;
-  return std::sqrt(d.x * d.x + d.y * d.y);
 }
 
 void SdlWindow::present() {

@@ -1,9 +1,9 @@
 #pragma once
 // The SDL window with its OpenGL 3.3 core context, and the events it turns into engine input.
 #include <string>
-#include <vector>
 
 #include "engine/log.h"
+#include "engine/touch_gestures.h"
 #include "engine/world.h"
 
 struct SDL_Window;
@@ -58,14 +58,7 @@ class SdlWindow {
   int width_ = 1280, height_ = 720;
   int windowed_w_ = 1280, windowed_h_ = 720;
   bool fullscreen_ = false;
-  struct Finger {
-    long id;
-    engine::Vec2 at;  // pixels, y up
-  };
-  float spread() const;  // distance between the first two fingers, pixels
-  long touch_finger_ = -1;  // the finger that drives the pointer
-  std::vector<Finger> fingers_;
-  bool pinching_ = false;  // two fingers went down; ends when every finger is up
+  engine::TouchGestures touch_;
 };
 
 }  // namespace platform

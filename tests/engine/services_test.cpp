@@ -168,6 +168,11 @@ TEST(DefaultServices, AMissingServiceDoesNothingFailsWhatMustFailAndSaysSoOnce) 
   EXPECT_TRUE(w.resources().load_all_sprites("chinese").empty());
   w.interstitial().cache();
   w.interstitial().show();
+  EXPECT_TRUE(w.characters().is_decimal_digit('7'));
+  EXPECT_FALSE(w.characters().is_decimal_digit('x'));
+  EXPECT_FALSE(w.characters().is_decimal_digit(U'\u0663'));  // ARABIC-INDIC DIGIT THREE: unknown here
+  EXPECT_FALSE(w.characters().is_decimal_digit(U'\uff11'));
+  EXPECT_EQ(w.log().count("no character data service is set: only 0 to 9 count as decimal digits"), 1u);
 
   for (const char* service : {"settings", "host", "download", "audio", "resources", "interstitial-ad"})
     EXPECT_EQ(missing_lines(w, service), 1u) << service;

@@ -15,6 +15,7 @@
 #include "engine/object.h"
 #include "i18n/FileManager.h"
 #include "i18n_fixture.h"
+#include "platform/icu/icu_characters.h"
 
 namespace i18n::testing {
 namespace {
@@ -87,9 +88,10 @@ TEST(FileManagerNumbers, NumberLikeTexts) {
       {"١٢٣", true},       {"１２", true},     {"𝟙𝟚", true},       {"+٣.٤", true},      {"1,000", false},
       {"1e5", false},      {" 12", false},     {"12 ", false},     {"1.2.3", false},    {"12\n\n", false},
       {"\n12", false},     {"+-1", false},     {"²", false},       {"一二", false},     {"Ⅻ", false},
-      {"\xff", false},     {"1\xc3", false},   {"12\r\n", false},  {"--", false},       {"Start", false},
+      {"\xff", false},     {"1\xc3", false},   {"\xc0\xb1", false},   {"12\r\n", false},  {"--", false},       {"Start", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(FileManager::IsNumeric(c.text), c.numeric) << "'" << c.text << "'";
+  const platform::IcuCharacters characters;
+  for (const Case& c : cases) EXPECT_EQ(FileManager::IsNumeric(c.text, characters), c.numeric) << "'" << c.text << "'";
 }
 
 TEST_F(Export, WithWritingOffTextsAreRecordedAndNotBroughtBackLater) {

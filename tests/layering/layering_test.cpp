@@ -26,12 +26,9 @@ struct Exception {
   const char* header;
   const char* why;
 };
-const Exception kExceptions[] = {
-    // Number formatting is moving behind an engine interface with its ICU backend in platform/
-    // (the browser build needs another); until then the language manager's file reads ICU itself.
-    {"i18n/FileManager.cpp", "unicode/uchar.h", "ICU, until number formatting is behind an engine interface"},
-    {"i18n/FileManager.cpp", "unicode/utf8.h", "ICU, until number formatting is behind an engine interface"},
-};
+// None now: the text export's Unicode digits are behind engine::CharacterClasses (ICU in
+// platform/icu, the browser's own in platform/web).
+const std::vector<Exception> kExceptions = {};
 
 struct Include {
   std::string file;  // relative to the source root, "game/Spawner.cpp"
@@ -43,7 +40,7 @@ struct Include {
 std::string top_folder(const std::string& path) { return path.substr(0, path.find('/')); }
 
 bool backend_header(const std::string& h) {
-  static const std::regex backend(R"(^(SDL2?/|SDL[_.]|GL/|GLES|EGL/|KHR/|curl/|sqlite3\.h|jni\.h|jni_md\.h|png\.h|pngconf\.h|jpeglib\.h|jerror\.h|unicode/))");
+  static const std::regex backend(R"(^(SDL2?/|SDL[_.]|GL/|GLES|EGL/|KHR/|curl/|sqlite3\.h|jni\.h|jni_md\.h|png\.h|pngconf\.h|jpeglib\.h|jerror\.h|unicode/|emscripten/|emscripten\.h))");
   return std::regex_search(h, backend);
 }
 
@@ -117,12 +114,14 @@ TEST(Layering, TheRulesCatchWhatPointsTheWrongWay) {
       {"game/Spawner.cpp", 1, "SDL2/SDL.h", true},           {"engine/render.cpp", 1, "GL/gl.h", true},
       {"selfad/descriptor.cpp", 1, "curl/curl.h", true},     {"i18n/LanguageManager.cpp", 1, "unicode/uchar.h", true},
       {"platform/sdl/window.cpp", 1, "game/PenController.h", false}, {"scenes/palette_bar.cpp", 1, "png.h", true},
+      {"i18n/FileManager.cpp", 1, "unicode/uchar.h", true},  {"game/PenController.cpp", 1, "emscripten/html5.h", true},
   };
   for (const Include& inc : wrong) EXPECT_NE(wrong_way(inc), "") << inc.file << " -> " << inc.header;
   const Include right[] = {
       {"app/main.cpp", 1, "platform/sdl/window.h", false}, {"app/jni_main.cpp", 1, "jni.h", true},
       {"scenes/game_scene.cpp", 1, "helps/text_fit.h", false}, {"drive/autoplay_driver.cpp", 1, "game/Spawner.h", false},
-      {"platform/sdl/window.cpp", 1, "SDL2/SDL.h", true},     {"i18n/FileManager.cpp", 1, "unicode/uchar.h", true},
+      {"platform/sdl/window.cpp", 1, "SDL2/SDL.h", true},     {"platform/icu/icu_characters.cpp", 1, "unicode/uchar.h", true},
+      {"platform/web/web_canvas.cpp", 1, "emscripten/html5.h", true}, {"app/web_main.cpp", 1, "emscripten/emscripten.h", true},
   };
   for (const Include& inc : right) EXPECT_EQ(wrong_way(inc), "") << inc.file << " -> " << inc.header;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 #include <memory>
 
+#include "engine/grid.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/testing/memory_resources.h"
@@ -14,6 +15,7 @@
 #include "engine/world.h"
 #include "platform/sdl/asset_paths.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/ttf_glyphs.h"
 #include "platform/sdl/window.h"
 
 namespace {
@@ -28,7 +30,7 @@ class SdlOffscreenRender : public ::testing::Test {
   void SetUp() override {
     window_ = std::make_unique<platform::SdlWindow>(log_, platform::WindowConfig{kWidth, kHeight, true, "test"});
     if (!window_->has_gl()) GTEST_SKIP() << "no OpenGL 3.3 context on this machine: offscreen render tests skipped";
-    renderer_ = platform::GlRenderer::create(log_, &platform::SdlWindow::gl_proc);
+    renderer_ = platform::GlRenderer::create(log_, &platform::SdlWindow::gl_proc, glyphs_);
     ASSERT_NE(renderer_, nullptr) << "GL context exists but the renderer did not build";
     auto resources = std::make_shared<engine::MemoryResources>();
     std::string font = platform::find_cjk_font();
@@ -40,7 +42,7 @@ class SdlOffscreenRender : public ::testing::Test {
   }
 
   void use(platform::RendererOptions options) {
-    renderer_ = platform::GlRenderer::create(log_, &platform::SdlWindow::gl_proc, options);
+    renderer_ = platform::GlRenderer::create(log_, &platform::SdlWindow::gl_proc, glyphs_, options);
     ASSERT_NE(renderer_, nullptr);
   }
 
@@ -75,6 +77,7 @@ class SdlOffscreenRender : public ::testing::Test {
 
   int shot_ = 0;
   engine::Log log_;
+  std::shared_ptr<platform::GlyphSource> glyphs_ = std::make_shared<platform::TtfGlyphs>(log_);
   std::unique_ptr<platform::SdlWindow> window_;
   std::unique_ptr<platform::GlRenderer> renderer_;
   std::unique_ptr<engine::World> world_;
@@ -311,11 +314,16 @@ struct Picture {
   std::vector<engine::SceneObject*> gems;
 };
 
-// Cubes as a level lays them out: under one object, scaled as the game's (or `width` wide, 1 for
-// cubes that touch), a label on each top face and a gem on every fifth.
+// Cubes as a level lays them out: under one object carrying their grid, scaled as the game's (or
+// `width` wide, 1 for cubes that touch), a label on each top face and a gem on every fifth.
 Picture picture(engine::World& w, int columns, int rows, bool lit = true, float width = 0.94f) {
   Picture p;
   auto& grid = w.create("grid");
+  grid.add<engine::Grid>([&](engine::Grid& g) {
+    g.origin = {-float(columns - 1) / 2, 0, -float(rows - 1) / 2};
+    g.columns = columns;
+    g.rows = rows;
+  });
   for (int z = 0; z < rows; ++z)
     for (int x = 0; x < columns; ++x) {
       Vec3 at{float(x) - float(columns - 1) / 2, 0, float(z) - float(rows - 1) / 2};
@@ -626,6 +634,33 @@ TEST_F(SdlOffscreenRender, TheSecondFrameReadiesTheGridUnseenAndALaterGridLooksT
   use(kGrid);
   auto fresh = frame();
   EXPECT_EQ(differing(*later, *fresh, 2), 0.0);
+}
+
+// A renderer outlives the worlds it draws: the next world, built the same way as the one before,
+// is drawn from its own cubes (the first one's are freed) and looks as a fresh renderer draws it.
+TEST_F(SdlOffscreenRender, OneRendererDrawsTwoWorldsBuiltAlikeInTurn) {
+  auto build = [&](Color painted) {
+    world_ = std::make_unique<engine::World>(world_->services());
+    resize(kWidth, kHeight);
+    camera_at(*world_, kLevelEye, kLevelView, kBackground);
+    Picture p = picture(*world_, 12, 9, false);
+    p.cubes[40]->get<engine::MeshRenderer>()->color = painted;
+    return p;
+  };
+  use(kGrid);
+  Picture first = build({1, 0, 0, 1});
+  frame();
+  frame();  // a still frame
+  EXPECT_EQ(renderer_->stats().scene.grid_cubes, 108);
+  Picture second = build({0, 0, 1, 1});
+  auto again = frame();
+  EXPECT_EQ(renderer_->stats().scene.grid_cubes, 108);
+  Vec3 at = world_->main_camera()->world_to_screen(second.cubes[40]->position() + Vec3{0, 0.5f, 0.3f});
+  EXPECT_TRUE(near(again->pixel(int(at.x), int(at.y)), {0, 0, 1, 1})) << "the second world's own colour";
+  use(kGrid);
+  auto fresh = frame();
+  EXPECT_EQ(differing(*again, *fresh, 2), 0.0);
+  (void)first;
 }
 
 TEST_F(SdlOffscreenRender, MeshesAboveAndInsideTheGridMeetItInDepth) {

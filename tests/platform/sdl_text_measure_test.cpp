@@ -16,7 +16,7 @@ TEST(TtfTextMeasure, MeasuresWhatTheGlyphLayoutDraws) {
   std::string font = platform::find_cjk_font();
   if (font.empty()) GTEST_SKIP() << "no CJK font installed";
   engine::Log log;
-  platform::GlyphAtlas atlas(log);
+  platform::GlyphAtlas atlas(log, std::make_shared<platform::TtfGlyphs>(log));
   platform::TtfTextMeasure measure(log, font);
   struct Case {
     const char* text;
@@ -50,7 +50,8 @@ TEST(TtfTextMeasure, AMissingFontMeasuresNothingAndSaysSo) {
   EXPECT_EQ(e.width, 0);
   EXPECT_EQ(e.lines, 0);
   measure.measure("", 20, "again", 0);
-  EXPECT_EQ(log.count("text measure: font '/nonexistent/font.ttf' can't be opened (Couldn't open /nonexistent/font.ttf)"),
+  EXPECT_EQ(log.count("font '/nonexistent/font.ttf' can't be opened (Couldn't open /nonexistent/font.ttf): its text is not "
+                      "drawn"),
             1u);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/sdl/asset_paths.h"
 #include "platform/sdl/glyph_atlas.h"
 #include "platform/sdl/sdl_resources.h"
+#include "platform/sdl/ttf_glyphs.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(SdlFont, ResourcesOfferTheFontAndFallBackWhenTheNamedOneIsMissing) {
 
 TEST(SdlFont, AtlasLaysOutWrapsAndAlignsText) {
   engine::Log log;
-  platform::GlyphAtlas atlas(log, 512);
+  platform::GlyphAtlas atlas(log, std::make_shared<platform::TtfGlyphs>(log), 512);
   std::string font = platform::find_cjk_font();
   ASSERT_FALSE(font.empty());
   auto one = atlas.layout(font, 20, "关卡 level", 0, engine::TextAlign::left);

@@ -1,0 +1,15 @@
+// The renderer's screenshots, written with the PNG writer of platform/picture (desktop builds).
+#include "platform/picture/picture_codec.h"
+#include "platform/sdl/renderer.h"
+
+namespace platform {
+
+bool GlRenderer::save_png(const std::string& path) const {
+  auto frame = read_frame();
+  std::string error = "nothing drawn yet";
+  if (frame && write_png(path, frame->width(), frame->height(), frame->rgba(), error)) return true;
+  log_.write("screenshot '" + path + "' not written: " + error, engine::Severity::warning);
+  return false;
+}
+
+}  // namespace platform
