@@ -92,7 +92,7 @@ void check_export_and_dump(const std::string& s) {
   std::ifstream in(path, std::ios::binary);
   const std::string written{std::istreambuf_iterator<char>(in), {}};
   const std::string row = "\xEF\xBB\xBF{\"1.0\",\"\",\"" + shown + "\"},\n";
-  check(written == (i18n::FileManager::IsNumeric(shown) ? std::string() : row));
+  check(written == (i18n::FileManager::IsNumeric(shown, world.characters()) ? std::string() : row));
 
   // The dump takes any object name and any text; what it writes reads back, valid text as it
   // was and bad bytes as U+FFFD (its own last guard: text from outside is made valid earlier).
