@@ -73,7 +73,9 @@ engine::Services make_services(const Options& options, engine::World& world, std
                                HostFactory make_host, std::shared_ptr<drive::HostLog> host_log) {
   engine::Services s;
   if (!host_log) host_log = drive::make_host_log(options.host_log, world);
-  s.settings = platform::open_settings(options.data_dir, world.log());
+  platform::Stores stores = platform::open_stores(options.data_dir, world.log());
+  s.settings = std::move(stores.settings);
+  s.paintings = std::move(stores.paintings);
   // One decoder for the pictures read from the assets and those fetched by the downloader.
   auto pictures = std::make_shared<platform::PictureCodec>();
   platform::ResourcesConfig resources;

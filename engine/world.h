@@ -27,6 +27,7 @@ class Downloader;
 struct GridIndex;
 class HostBridge;
 class InterstitialSdk;
+class PaintingStore;
 class Physics;
 class Resources;
 class SceneObject;
@@ -39,6 +40,7 @@ class Ui;
 // the log (tests pass the doubles of engine/testing).
 struct Services {
   std::shared_ptr<SettingsStore> settings{};
+  std::shared_ptr<PaintingStore> paintings{};
   std::shared_ptr<HostBridge> host{};
   std::shared_ptr<Downloader> downloader{};
   std::shared_ptr<AudioDevice> audio{};
@@ -167,6 +169,7 @@ class World {
   Tweens& tweens() { return *tweens_; }
   Ui& ui() { return *ui_; }
   SettingsStore& settings() { return *services_.settings; }
+  PaintingStore& paintings() { return *services_.paintings; }
   HostBridge& host() { return *services_.host; }
   Downloader& downloader() { return *services_.downloader; }
   AudioDevice& audio() { return *services_.audio; }
