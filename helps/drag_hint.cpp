@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/object.h"
+#include "engine/routine.h"
 #include "engine/services.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -21,6 +22,8 @@ constexpr const char* kDoneKey = "drag_hint_done";
 constexpr float kCycle = 2.6f, kFade = 0.4f;
 
 }  // namespace
+
+void DragHint::on_enable() { start(follow_the_picture()); }
 
 void DragHint::on_frame() {
   auto& w = world();
@@ -49,38 +52,69 @@ void DragHint::on_frame() {
   animate(fading_ > 0 ? 1 - fading_ / kFade : 1);
 }
 
-DragHint::Place DragHint::place_words(engine::Vec2 units, float top, float bottom, const engine::Text& words) {
+engine::Routine DragHint::follow_the_picture() {
+  for (;;) {
+    // After every frame hook: the view has framed the picture for this frame, even in the one
+    // where the window took a new shape.
+    if (auto* c = card.get(); c && c->active_in_hierarchy()) place_words();
+    co_await engine::next_frame();
+  }
+}
+
+std::pair<float, float> DragHint::band(engine::Vec2 units) const {
+  float top = units.y, bottom = 0;
+  if (auto* h = top_bar.get(); h && h->rect()) top = units.y - h->rect()->rect_size().y;
+  if (auto* b = bottom_bar.get(); b && b->rect()) bottom = b->rect()->rect_size().y;
+  return {top, bottom};
+}
+
+void DragHint::place_words() {
   auto& w = world();
   auto* p = pill.get();
-  float scale = p && p->rect() ? p->rect()->scale() : 1;
+  auto* l = p ? p->find("Label") : nullptr;
+  auto* words = l ? l->get<engine::Text>() : nullptr;
+  if (!words || !p->rect()) return;
+  engine::Vec2 units = ui::canvas_units(object());
+  auto [top, bottom] = band(units);
+  float scale = p->rect()->scale();
   // The picture as seen now, canvas units, kept to the band.
   engine::Rect seen{};
   if (auto* view = w.find_first<ViewZoom>()) seen = view->picture_on_screen();
   float pl = std::max(seen.x / scale, 0.0f), pr = std::min((seen.x + seen.width) / scale, units.x);
   float pb = std::max(seen.y / scale, bottom), pt = std::min((seen.y + seen.height) / scale, top);
   std::vector<float> key{units.x, units.y, top, bottom, std::round(pl), std::round(pr), std::round(pb), std::round(pt), scale};
-  const std::string font = words.font ? words.font->path : std::string();
-  if (key == placed_for_ && words.text == placed_words_ && font == placed_font_) return placed_;
-  placed_words_ = words.text;
-  placed_font_ = font;
-  placed_for_ = key;
+  const std::string font = words->font ? words->font->path : std::string();
+  if (key != placed_for_ || words->text != placed_words_ || font != placed_font_) {
+    placed_for_ = key;
+    placed_words_ = words->text;
+    placed_font_ = font;
+    placed_ = find_room(units, top, bottom, {pl, pb, pr - pl, pt - pb}, *words, scale);
+  }
+  ui::place(*p, ui::at({0, 0}, placed_.size, placed_.centre));
+  if (placed_.font_size != written_size_) words->font_size = written_size_ = placed_.font_size;  // the fit may take less
+}
+
+DragHint::Place DragHint::find_room(engine::Vec2 units, float top, float bottom, engine::Rect picture,
+                                    const engine::Text& words, float scale) {
   // Over the far rows at the top of the band: only where the picture leaves no room elsewhere.
-  placed_ = {{units.x / 2, top - gap - words_height / 2}, {std::min(units.x - 32, words_width), words_height}, words_size};
-  if (seen.width <= 0 || pr <= pl || pt <= pb) return placed_;
+  Place best{{units.x / 2, top - gap - words_height / 2}, {std::min(units.x - 32, words_width), words_height}, words_size};
+  if (picture.width <= 0 || picture.height <= 0) return best;
   struct Room {
     float l, b, r, t;
   };
+  const float pl = picture.x, pr = picture.x + picture.width, pb = picture.y, pt = picture.y + picture.height;
   // Above the picture, below it, then beside it: the first with the fewest lines at the largest size.
   const Room rooms[] = {{0, pt, units.x, top}, {0, bottom, units.x, pb}, {0, bottom, pl, top}, {pr, bottom, units.x, top}};
+  const std::string font = words.font ? words.font->path : std::string();
   for (int size = words_size; size >= least_words_size; size -= 2) {
     int px = std::clamp(int(std::lround(float(size) * scale)), 4, 512);
+    auto measure = [&](float card_width) {
+      return world().text_measure().measure(font, px, words.text, (card_width - words_inset.x) * scale);
+    };
     int fewest = 0;
     for (const Room& r : rooms) {
       float width = std::min(r.r - r.l - 2 * gap, words_width), room_height = r.t - r.b - 2 * gap;
       if (width - words_inset.x < 4.0f * float(size)) continue;
-      auto measure = [&](float card_width) {
-        return w.text_measure().measure(font, px, words.text, (card_width - words_inset.x) * scale);
-      };
       engine::TextExtent x = measure(width);
       if (x.lines < 1) continue;
       float height = words_height + float(x.lines - 1) * x.height / scale / float(x.lines);
@@ -95,28 +129,17 @@ DragHint::Place DragHint::place_words(engine::Vec2 units, float top, float botto
       x = measure(width);
       // The card hugs its lines (the same breaks: each line still fits), in the middle of its room.
       width = std::min(width, x.width / scale + words_inset.x + 2);
-      placed_ = {{(r.l + r.r) / 2, (r.b + r.t) / 2}, {width, height}, size};
+      best = {{(r.l + r.r) / 2, (r.b + r.t) / 2}, {width, height}, size};
     }
     if (fewest > 0) break;
   }
-  return placed_;
+  return best;
 }
 
 void DragHint::animate(float alpha) {
   engine::Vec2 units = ui::canvas_units(object());
-  float top = units.y, bottom = 0;
-  if (auto* h = top_bar.get(); h && h->rect()) top = units.y - h->rect()->rect_size().y;
-  if (auto* b = bottom_bar.get(); b && b->rect()) bottom = b->rect()->rect_size().y;
+  auto [top, bottom] = band(units);
   float mid = (top + bottom) / 2;
-  if (auto* p = pill.get()) {
-    engine::Text* text = nullptr;
-    if (auto* l = p->find("Label")) text = l->get<engine::Text>();
-    if (text) {
-      Place at = place_words(units, top, bottom, *text);
-      ui::place(*p, ui::at({0, 0}, at.size, at.centre));
-      if (at.font_size != written_size_) text->font_size = written_size_ = at.font_size;  // the fit may take less
-    }
-  }
   float phase = std::fmod(clock_, kCycle);
   float drag = std::clamp((phase - 0.3f) / 1.4f, 0.0f, 1.0f);
   drag = drag * drag * (3 - 2 * drag);

@@ -4,11 +4,13 @@
 // Then it fades and never comes back (a settings key of ours records that). The builder makes the
 // card, the hand, the dots and the words.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/routine.h"
 #include "engine/ui.h"
 
 namespace helps {
@@ -27,6 +29,7 @@ class DragHint : public engine::ComponentOf<DragHint> {
   float words_height = 64;
   float gap = 14;
 
+  void on_enable() override;
   void on_frame() override;
 
  private:
@@ -37,7 +40,11 @@ class DragHint : public engine::ComponentOf<DragHint> {
     int font_size = 0;
   };
   void animate(float alpha);
-  Place place_words(engine::Vec2 units, float top, float bottom, const engine::Text& words);
+  engine::Routine follow_the_picture();
+  std::pair<float, float> band(engine::Vec2 units) const;  // the view band's top and bottom, canvas units
+  void place_words();
+  Place find_room(engine::Vec2 units, float top, float bottom, engine::Rect picture, const engine::Text& words,
+                  float scale);
   float clock_ = 0, fading_ = 0;
   int done_ = -1;  // the settings key, once read
   // What the last place was worked out from: it is measured again only when one of them changes.

@@ -338,6 +338,7 @@ TEST(DemoLayoutScroll, AWindowTooLowForEveryButtonScrollsThemAboveTheFooter) {
 struct FirstPicture {
   WindowSize size;
   int level;
+  bool turns = true;  // turned, the window leaves room around the picture (600x800 has none for a square one)
 };
 void PrintTo(const FirstPicture& f, std::ostream* os) { *os << name_of(f.size) << "_level" << f.level; }
 
@@ -353,6 +354,12 @@ TEST_P(DragHintPlace, TheWordsLeaveThePictureInSight) {
   auto over = layout::drag_hint_over_the_picture(level);
   EXPECT_TRUE(over.empty()) << lines(over);
   expect_laid_out(level, "the first level with its hint");
+  // A phone turned: from the first frame in the new shape, the words keep off the picture.
+  if (!GetParam().turns) return;
+  std::swap(g.w->screen().width, g.w->screen().height);
+  g.scene.run(0.02, nullptr, 0.02f);
+  auto turned = layout::drag_hint_over_the_picture(g.dump());
+  EXPECT_TRUE(turned.empty()) << "turned:" << lines(turned);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -360,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FirstPicture{{800, 600}, 1}, FirstPicture{{1280, 720}, 1}, FirstPicture{{1920, 1080}, 1},
                       FirstPicture{{720, 1280}, 1}, FirstPicture{{390, 844}, 1}, FirstPicture{{1280, 720, "CN"}, 1},
                       FirstPicture{{800, 600}, 2}, FirstPicture{{1280, 720}, 17}, FirstPicture{{1920, 1080}, 17},
-                      FirstPicture{{1080, 1920}, 17}, FirstPicture{{800, 600, "CN"}, 17}),
+                      FirstPicture{{1080, 1920}, 17}, FirstPicture{{800, 600, "CN"}, 17, false}),
     [](const auto& info) { return name_of(info.param.size) + "_level" + std::to_string(info.param.level); });
 
 // Every committed picture starts whole between the bars, in the three shapes of window.
