@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/printable.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
 #include "engine/world.h"
@@ -127,7 +128,7 @@ void show(engine::SceneObject& dialog, const helps::SizeQuestion& q, std::vector
     auto set = [&](const char* name, const std::string& text) {
       if (auto* t = o->find(name)) t->get<engine::Text>()->text = text;
     };
-    if (auto* p = o->find("Preview")) p->get<engine::Image>()->sprite = make_thumbnail(*c.picture, c.picture->name(), 256);
+    if (auto* p = o->find("Preview")) p->get<engine::Image>()->sprite = make_thumbnail(*c.picture, engine::valid_utf8(c.picture->name()), 256);
     set("Size", std::to_string(c.picture->width()) + " × " + std::to_string(c.picture->height()));
     set("Cubes", helps::in_language(grouped(c.cubes) + " cubes", grouped(c.cubes) + " 个方块"));
     set("Colours", helps::in_language(std::to_string(c.colours) + " colours", std::to_string(c.colours) + " 种颜色"));
