@@ -328,7 +328,8 @@ def screenshots(server, work):
             f.write("%.1f level 17\n" % start)
         for size in ((1280, 720), (390, 844)):
             name = os.path.join(work, "%s_%dx%d_" % (region, size[0], size[1]))
-            query = server.url + "index.html?timers&region=" + region
+            # The canvas at the window size: a headless window runs smaller than the shot it takes.
+            query = server.url + "index.html?timers&size=%dx%d&region=%s" % (size[0], size[1], region)
             browse(query, os.path.join(work, "profile-p"), int(start * 1000), size=size, screenshot=name + "panel.png")
             browse(query + "&script=/t/level17.txt", os.path.join(work, "profile-l"), int(start * 1000) + 6000,
                    size=size, screenshot=name + "level.png")
