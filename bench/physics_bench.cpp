@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/world.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/object.h"
 #include "engine/render.h"
 #include "engine/testing/memory_resources.h"
 #include "engine/ui.h"
