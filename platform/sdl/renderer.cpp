@@ -6,6 +6,7 @@
 #include "platform/sdl/gl_program.h"
 #include "platform/sdl/glyph_atlas.h"
 #include "platform/sdl/scene_pass.h"
+#include "platform/sdl/texture_cache.h"
 #include "platform/sdl/ui_pass.h"
 
 namespace platform {
@@ -87,8 +88,9 @@ void GlRenderer::draw(engine::World& world) {
     calls += p.scene->draw(world, view_proj, camera->object().position(), font_path);
     stats_.scene = p.scene->counts();
   }
-  calls += p.ui->draw(world, font_path);
-  stats_.draw_calls = calls;
+  stats_.ui_draw_calls = p.ui->draw(world, font_path);
+  stats_.draw_calls = calls + stats_.ui_draw_calls;
+  stats_.ui_pages = p.textures->page_count();
 }
 
 void GlRenderer::finish() const {
