@@ -41,7 +41,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_pro
   }
   p.atlas = std::make_unique<GlyphAtlas>(log, std::move(glyphs));
   p.atlas_texture = std::make_unique<AtlasTexture>(p.gl, *p.atlas);
-  p.textures = std::make_unique<TextureCache>(p.gl);
+  p.textures = std::make_unique<TextureCache>(p.gl, p.atlas->size());
   p.scene = std::make_unique<ScenePass>(p.gl, *p.atlas, *p.atlas_texture,
                                         ScenePassOptions{.grid = options.grid,
                                                          .grid_min_cubes = options.grid_min_cubes,

@@ -9,18 +9,15 @@
 namespace platform {
 namespace {
 
-constexpr int kBorder = 1;  // edge pixels copied around each picture on a page
+constexpr int kBorder = 1;    // edge pixels copied around each picture on a page
+constexpr int kMaxPages = 4;  // beyond them, pictures get textures of their own
 
 bool has_pixels(const engine::Texture& t) { return t.rgba().size() >= size_t(t.width()) * t.height() * 4; }
 
 }  // namespace
 
-TextureCache::TextureCache(const GlFunctions& gl, TextureCacheOptions options)
-    : gl_(gl),
-      max_area_(options.max_area),
-      packer_(options.page_size > 0 ? options.page_size : 2048, options.max_pages > 0 ? options.max_pages : 4) {
-  if (max_area_ < 0) max_area_ = int64_t(packer_.page_size()) * packer_.page_size() / 8;
-  gl_.GenTextures(1, &pages_);
+TextureCache::TextureCache(const GlFunctions& gl, int page_size) : gl_(gl), packer_(page_size, kMaxPages) {
+  gl_.GenTextures(1, &array_);
   relayout();
   moved_ = false;
 }
@@ -28,13 +25,15 @@ TextureCache::TextureCache(const GlFunctions& gl, TextureCacheOptions options)
 TextureCache::~TextureCache() {
   for (auto& [key, e] : entries_)
     if (e.own) gl_.DeleteTextures(1, &e.own);
-  gl_.DeleteTextures(1, &pages_);
+  gl_.DeleteTextures(1, &array_);
 }
 
 bool TextureCache::fits_page(const engine::Texture& t) const {
+  // An eighth of a page at most: a few large pictures must not crowd out the many small ones.
+  const int64_t max_area = int64_t(packer_.page_size()) * packer_.page_size() / 8;
   const int limit = packer_.page_size() - 2 * kBorder;
   return t.width() > 0 && t.height() > 0 && t.width() <= limit && t.height() <= limit &&
-         int64_t(t.width()) * t.height() <= max_area_ && has_pixels(t);
+         int64_t(t.width()) * t.height() <= max_area && has_pixels(t);
 }
 
 TexturePlace TextureCache::get(const std::shared_ptr<engine::Texture>& t) {
@@ -68,7 +67,7 @@ TexturePlace TextureCache::place_of(uint64_t id, const Entry& e) const {
   const AtlasPacker::Spot& s = *packer_.find(id);
   const auto t = e.texture.lock();
   const float size = float(packer_.page_size());
-  return {.page = s.page,
+  return {.layer = kGlyphLayer + 1 + s.page,
           .u0 = float(s.x + kBorder) / size,
           .v0 = float(s.y + kBorder) / size,
           .du = float(t ? t->width() : 0) / size,
@@ -99,20 +98,21 @@ void TextureCache::upload_on_page(const AtlasPacker::Spot& spot, const engine::T
       std::memcpy(dst + size_t(kBorder + w + b) * 4, row + size_t(w - 1) * 4, 4);
     }
   }
-  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, pages_);
+  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, array_);
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl_.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, spot.x, spot.y, spot.page, bw, bh, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                    scratch_.data());
+  gl_.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, spot.x, spot.y, kGlyphLayer + 1 + spot.page, bw, bh, 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, scratch_.data());
 }
 
 void TextureCache::relayout() {
-  if (packer_.pages() != allocated_pages_ || allocated_pages_ == 0) {
+  if (packer_.pages() != allocated_pages_) {
     allocated_pages_ = packer_.pages();
-    const int side = allocated_pages_ > 0 ? packer_.page_size() : 1;
-    gl_.BindTexture(GL_TEXTURE_2D_ARRAY, pages_);
-    gl_.TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, side, side, std::max(allocated_pages_, 1), 0, GL_RGBA,
+    const int side = packer_.page_size();
+    gl_.BindTexture(GL_TEXTURE_2D_ARRAY, array_);
+    gl_.TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, side, side, 1 + allocated_pages_, 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, nullptr);
     set_linear_clamped(gl_, GL_TEXTURE_2D_ARRAY);
+    remade_ = true;
   }
   for (auto& [id, e] : entries_) {
     const AtlasPacker::Spot* spot = packer_.find(id);
@@ -123,6 +123,8 @@ void TextureCache::relayout() {
 }
 
 bool TextureCache::take_moved() { return std::exchange(moved_, false); }
+
+bool TextureCache::take_remade() { return std::exchange(remade_, false); }
 
 void TextureCache::forget_expired() {
   for (auto it = entries_.begin(); it != entries_.end();) {

@@ -1,8 +1,9 @@
 #pragma once
 // GPU copies of engine textures, by texture id, refreshed when a texture's version changes and
-// dropped once it is gone. Pictures up to a size share the pages of one array texture (each with
-// a one-pixel border of its edge pixels, so filtering reads as a texture of its own would), so
-// that a UI of many pictures draws in one call; larger ones get a texture of their own.
+// dropped once it is gone. Pictures up to a size share the layers of one array texture with the
+// glyph atlas's copy (each inside a one-pixel border of its edge pixels, so filtering reads as
+// from a texture of its own), so that a UI of many pictures and texts draws in one call sampling
+// one texture; larger ones get a texture of their own.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -17,35 +18,32 @@ namespace platform {
 // Where a texture is on the GPU. Its own (u, v), 0..1 with v = 0 on its top row, is
 // (u0 + u * du, v0 + v * dv) there.
 struct TexturePlace {
-  GLuint own = 0;  // a texture of its own; 0: on page `page` of TextureCache::pages()
-  int page = 0;
+  GLuint own = 0;  // a texture of its own; 0: on layer `layer` of TextureCache::array()
+  int layer = 0;
   float u0 = 0, v0 = 0, du = 1, dv = 1;
-};
-
-struct TextureCacheOptions {
-  int page_size = 0;      // pixels a side; 0: 2048
-  int max_pages = 0;      // 0: 4
-  int64_t max_area = -1;  // largest picture (pixels) put on a page; -1: an eighth of a page; 0: none
 };
 
 class TextureCache {
  public:
-  explicit TextureCache(const GlFunctions& gl, TextureCacheOptions options = {});
+  // Pages `page_size` a side: the glyph atlas's size, whose copy shares the array texture.
+  TextureCache(const GlFunctions& gl, int page_size);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
   // Where `t` is (uploaded or refreshed now if needed).
   TexturePlace get(const std::shared_ptr<engine::Texture>& t);
-  // The pages, a GL_TEXTURE_2D_ARRAY (1 x 1 x 1 while no picture is on one).
-  GLuint pages() const { return pages_; }
+  // The GL_TEXTURE_2D_ARRAY: the glyph atlas's copy on layer kGlyphLayer, the pages after it.
+  GLuint array() const { return array_; }
+  static constexpr int kGlyphLayer = 0;
   // True once after pictures moved on the pages: places handed out before are stale.
   bool take_moved();
+  // True once after the array texture was made anew: the glyph atlas's copy is to be made again.
+  bool take_remade();
   // Frees the GPU copies of engine textures that no longer exist, and pages they no longer need.
   void sweep();
   // Something was uploaded since the last sweep: a picture that replaced another, most often.
   bool uploaded() const { return uploaded_; }
-  // Pictures on the pages and pages in use, for tests and benchmarks.
-  size_t on_pages() const { return packer_.boxes(); }
+  // Pages of pictures in use, for tests and benchmarks.
   int page_count() const { return packer_.pages(); }
 
  private:
@@ -58,19 +56,19 @@ class TextureCache {
   TexturePlace place_of(uint64_t id, const Entry& e) const;
   void upload_own(Entry& e, const engine::Texture& t);
   void upload_on_page(const AtlasPacker::Spot& spot, const engine::Texture& t);
-  // After the packer moved pictures: pages resized and every picture on them uploaded again.
+  // After the packer moved pictures: the array resized and every picture on it uploaded again.
   void relayout();
   void forget_expired();
 
   const GlFunctions& gl_;
-  int64_t max_area_;
   AtlasPacker packer_;
   std::unordered_map<uint64_t, Entry> entries_;
-  GLuint pages_ = 0;
-  int allocated_pages_ = 0;
+  GLuint array_ = 0;
+  int allocated_pages_ = -1;
   std::vector<uint8_t> scratch_;
   bool uploaded_ = false;
   bool moved_ = false;
+  bool remade_ = false;
 };
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #include "platform/sdl/ui_pass.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -27,22 +27,23 @@ void main() {
   v_color = a_color;
 })";
 
-// Layer -1 is the glyph atlas, -2 the draw's picture of its own, 0 and up the pages.
-const char* kUiFragment = R"(#version 330 core
+// Glyphs and pictures on the texture cache's layers: one texture, one look-up a pixel.
+const char* kArrayFragment = R"(#version 330 core
 in vec2 v_uv;
 flat in float v_layer;
 in vec4 v_color;
-uniform sampler2D u_glyphs;
-uniform sampler2DArray u_pages;
-uniform sampler2D u_own;
+uniform sampler2DArray u_texture;
 out vec4 o_color;
-void main() {
-  vec4 texel;
-  if (v_layer >= 0.0) texel = texture(u_pages, vec3(v_uv, v_layer));
-  else if (v_layer > -1.5) texel = texture(u_glyphs, v_uv);
-  else texel = texture(u_own, v_uv);
-  o_color = texel * v_color;
-})";
+void main() { o_color = texture(u_texture, vec3(v_uv, v_layer)) * v_color; })";
+
+// A picture with a texture of its own.
+const char* kOwnFragment = R"(#version 330 core
+in vec2 v_uv;
+flat in float v_layer;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = texture(u_texture, v_uv) * v_color; })";
 
 // The clip as the pixels a scissor of it would keep.
 engine::Rect snapped(const engine::Rect& r) {
@@ -84,12 +85,14 @@ const engine::Button* button_showing(const engine::SceneObject& obj, const engin
 
 UiPass::UiPass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atlas_texture, TextureCache& textures)
     : gl_(gl), atlas_(atlas), atlas_texture_(atlas_texture), textures_(textures) {
-  program_ = build_program(gl_, kUiVertex, kUiFragment, error_);
-  if (!program_) return;
-  screen_uniform_ = gl_.GetUniformLocation(program_, "u_screen");
-  glyphs_uniform_ = gl_.GetUniformLocation(program_, "u_glyphs");
-  pages_uniform_ = gl_.GetUniformLocation(program_, "u_pages");
-  own_uniform_ = gl_.GetUniformLocation(program_, "u_own");
+  const std::pair<Program*, const char*> programs[] = {{&array_program_, kArrayFragment},
+                                                       {&own_program_, kOwnFragment}};
+  for (auto [program, fragment] : programs) {
+    program->id = build_program(gl_, kUiVertex, fragment, error_);
+    if (!program->id) return;
+    program->screen = gl_.GetUniformLocation(program->id, "u_screen");
+    program->texture = gl_.GetUniformLocation(program->id, "u_texture");
+  }
   gl_.GenVertexArrays(1, &vao_);
   gl_.BindVertexArray(vao_);
   gl_.GenBuffers(1, &vbo_);
@@ -105,15 +108,17 @@ UiPass::UiPass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atlas_tex
 }
 
 UiPass::~UiPass() {
-  if (!program_) return;
-  gl_.DeleteBuffers(1, &vbo_);
-  gl_.DeleteVertexArrays(1, &vao_);
-  gl_.DeleteProgram(program_);
+  if (vao_) {
+    gl_.DeleteBuffers(1, &vbo_);
+    gl_.DeleteVertexArrays(1, &vao_);
+  }
+  for (const Program* p : {&array_program_, &own_program_})
+    if (p->id) gl_.DeleteProgram(p->id);
 }
 
 bool UiPass::ready(std::string& error) const {
   error = error_;
-  return program_ != 0;
+  return array_program_.id != 0 && own_program_.id != 0;
 }
 
 UiPass::Source UiPass::source_of(const std::shared_ptr<engine::Texture>& t, float& u0, float& v0, float& u1,
@@ -123,8 +128,7 @@ UiPass::Source UiPass::source_of(const std::shared_ptr<engine::Texture>& t, floa
   u1 = p.u0 + u1 * p.du;
   v0 = p.v0 + v0 * p.dv;
   v1 = p.v0 + v1 * p.dv;
-  if (p.own) return {-2, p.own};
-  return {float(p.page), 0};
+  return {float(p.layer), p.own};
 }
 
 void UiPass::quad(const Source& source, Quad q, const std::optional<engine::Rect>& clip, engine::Color color) {
@@ -132,9 +136,8 @@ void UiPass::quad(const Source& source, Quad q, const std::optional<engine::Rect
   if (clip && (!cut(q.x0, q.x1, q.u0, q.u1, clip->x, clip->x + clip->width) ||
                !cut(q.y0, q.y1, q.v0, q.v1, clip->y, clip->y + clip->height)))
     return;
-  if (batches_.empty() || (source.own && batches_.back().own && batches_.back().own != source.own))
+  if (batches_.empty() || batches_.back().own != source.own)
     batches_.push_back({source.own, int(vertices_.size() / kVertexFloats), 0});
-  if (source.own) batches_.back().own = source.own;
   const float corners[4][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x0, q.y1, q.u0, q.v1}, {q.x1, q.y1, q.u1, q.v1},
                                {q.x1, q.y0, q.u1, q.v0}};
   for (int i : {0, 1, 2, 0, 2, 3}) {
@@ -230,45 +233,43 @@ void UiPass::build(engine::World& world, const std::string& font_path) {
 }
 
 int UiPass::draw(engine::World& world, const std::string& font_path) {
-  if (!program_) return 0;
+  if (!array_program_.id || !own_program_.id) return 0;
   layouts_.begin_frame(atlas_.generation());
   textures_.take_moved();
   build(world, font_path);
   // A picture new this frame made the cache pack its pages anew: the places taken before it moved.
   if (textures_.take_moved()) build(world, font_path);
+  if (textures_.take_remade()) atlas_texture_.copy_into(textures_.array(), TextureCache::kGlyphLayer);
+  atlas_texture_.sync();
   if (batches_.empty()) return 0;
-  GLuint atlas = atlas_texture_.sync();
   const auto& screen = world.screen();
   gl_.Disable(GL_DEPTH_TEST);
   gl_.DepthMask(GL_FALSE);
   gl_.Disable(GL_SCISSOR_TEST);
   gl_.Enable(GL_BLEND);
   gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  gl_.UseProgram(program_);
-  gl_.Uniform1i(glyphs_uniform_, 0);
-  gl_.Uniform1i(pages_uniform_, 1);
-  gl_.Uniform1i(own_uniform_, 2);
-  gl_.Uniform2f(screen_uniform_, float(screen.width), float(screen.height));
   gl_.BindVertexArray(vao_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
+  // The array on unit 0, pictures of their own on unit 1.
   gl_.ActiveTexture(GL_TEXTURE0);
-  gl_.BindTexture(GL_TEXTURE_2D, atlas);
+  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, textures_.array());
   gl_.ActiveTexture(GL_TEXTURE1);
-  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, textures_.pages());
-  gl_.ActiveTexture(GL_TEXTURE2);
-  int calls = 0;
-  GLuint bound = 0;
+  for (const Program* p : {&array_program_, &own_program_}) {
+    gl_.UseProgram(p->id);
+    gl_.Uniform1i(p->texture, p == &array_program_ ? 0 : 1);
+    gl_.Uniform2f(p->screen, float(screen.width), float(screen.height));
+  }
+  const Program* in_use = &own_program_;
   for (const Batch& b : batches_) {
-    // A draw with no picture of its own still has a texture there (the atlas), as WebGL wants.
-    const GLuint own = b.own ? b.own : atlas;
-    if (own != bound) gl_.BindTexture(GL_TEXTURE_2D, bound = own);
+    const Program* p = b.own ? &own_program_ : &array_program_;
+    if (p != in_use) gl_.UseProgram((in_use = p)->id);
+    if (b.own) gl_.BindTexture(GL_TEXTURE_2D, b.own);
     gl_.DrawArrays(GL_TRIANGLES, b.first, b.count);
-    ++calls;
   }
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindVertexArray(0);
-  return calls;
+  return int(batches_.size());
 }
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #pragma once
 // The UI on top of the scene: images, raw images, texts and button states of every canvas in
-// the UI model's draw order (rectangles and clips as the hit test sees them). One draw samples
-// the glyph atlas, the texture cache's pages and one picture of its own, and quads are cut to
-// their clip rectangles here, so a draw ends only where the next picture of its own begins; text
-// layouts kept while they are used.
+// the UI model's draw order (rectangles and clips as the hit test sees them). Glyphs and pictures
+// share the texture cache's array texture, and quads are cut to their clip rectangles here, so a
+// draw ends only before and after a picture too large for it; text layouts kept while they are
+// used.
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ class UiPass {
 
  private:
   struct Batch {
-    GLuint own = 0;  // the picture of its own it samples, 0: none yet
+    GLuint own = 0;  // the picture of its own it draws; 0: the array texture
     int first = 0, count = 0;
   };
   // An axis-aligned quad: corner (x0, y0) samples (u0, v0), corner (x1, y1) samples (u1, v1).
@@ -38,10 +38,15 @@ class UiPass {
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;
   };
-  // What a quad samples: the glyph atlas, a page of the texture cache, or a picture of its own.
+  // What a quad samples: a layer of the array texture (the glyphs by default), or a picture of
+  // its own.
   struct Source {
-    float layer = -1;  // -1: glyph atlas, -2: `own`, else the page
+    float layer = TextureCache::kGlyphLayer;
     GLuint own = 0;
+  };
+  struct Program {
+    GLuint id = 0;
+    GLint screen = -1, texture = -1;
   };
   Source source_of(const std::shared_ptr<engine::Texture>& t, float& u0, float& v0, float& u1, float& v1);
   void quad(const Source& source, Quad q, const std::optional<engine::Rect>& clip, engine::Color color);
@@ -55,11 +60,11 @@ class UiPass {
   AtlasTexture& atlas_texture_;
   TextureCache& textures_;
   std::string error_;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  Program array_program_, own_program_;
+  GLuint vao_ = 0, vbo_ = 0;
   std::vector<float> vertices_;
   std::vector<Batch> batches_;
   TextLayouts layouts_;
-  GLint screen_uniform_ = -1, glyphs_uniform_ = -1, pages_uniform_ = -1, own_uniform_ = -1;
 };
 
 }  // namespace platform

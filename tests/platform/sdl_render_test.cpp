@@ -291,6 +291,26 @@ TEST_F(SdlOffscreenRender, PicturesReplacedOnThePagesGiveTheirRoomToTheNextOnes)
     frame();  // a still frame: the next one's new pictures are the first to find the old ones gone
     for (int k = 0; k < 4; ++k) show((round * 4 + k) % 8);
   }
+  // A ninth picture takes a second page; the texts drawn from the same texture stay.
+  if (platform::find_cjk_font().empty()) return;
+  ui_box(*world_, canvas, {10, 300, 0}, {200, 50}).add<engine::Text>([](engine::Text& t) { t.text = "88888"; });
+  auto ink = [](const engine::Texture& f) {
+    int dark = 0;
+    for (int y = 300; y < 350; ++y)
+      for (int x = 10; x < 210; ++x) dark += f.pixel(x, y).r < 0.1f && f.pixel(x, y).b < 0.1f;
+    return dark;
+  };
+  const int caption = ink(*frame());
+  EXPECT_GT(caption, 50);
+  images.push_back(&ui_box(*world_, canvas, {460, 270, 0}, {100, 80}).add<engine::Image>());
+  shown.push_back({});
+  show(8);
+  auto f = frame();
+  EXPECT_EQ(renderer_->stats().ui_pages, 2);
+  EXPECT_EQ(ink(*f), caption);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_TRUE(near(f->pixel((i % 4) * 150 + 60, (i / 4) * 150 + 60), shown[size_t(i)])) << "picture " << i;
+  EXPECT_TRUE(near(f->pixel(510, 310), shown[8])) << "the ninth picture";
 }
 
 TEST_F(SdlOffscreenRender, APictureRepaintedShowsItsNewPixelsTheNextFrame) {
@@ -397,15 +417,15 @@ TEST_F(SdlOffscreenRender, ManyPicturesBetweenTextsDrawInOneCallEachInItsPlace) 
     for (int x = 0; x < kWidth; ++x) dark += f->pixel(x, y).r < 0.1f && f->pixel(x, y).g < 0.1f && f->pixel(x, y).b < 0.1f;
   EXPECT_GT(dark, 100) << "the captions are drawn";
 
-  // Pictures too large for a page come between them with textures of their own: one draw more
-  // for the second of them.
+  // Pictures too large for a page come between them with textures of their own: a draw each,
+  // and the rest goes on in a draw after each of them.
   for (int i : {3, 9}) {
     const Color c = {1, 1 - float(i) / 10, 0, 1};
     tiles[size_t(i)].first->get<engine::Image>()->sprite = solid_sprite("large" + std::to_string(i), c, 1500, 1500);
     tiles[size_t(i)].second = c;
   }
   f = frame();
-  EXPECT_EQ(renderer_->stats().ui_draw_calls, 2);
+  EXPECT_EQ(renderer_->stats().ui_draw_calls, 5);
   for (auto& [tile, c] : tiles) {
     auto [x, y] = centre_of(*tile);
     EXPECT_TRUE(near(f->pixel(x, y), c)) << tile->name() << " at " << x << "," << y;
