@@ -375,7 +375,9 @@ TEST_F(SdlOffscreenRender, ManyPicturesBetweenTextsDrawInOneCallEachInItsPlace) 
   std::vector<std::pair<engine::SceneObject*, Color>> tiles;
   for (int i = 0; i < 16; ++i) {
     auto& tile = ui_box(*world_, canvas, {float(i % 8) * 75 + 10, float(i / 8) * 60 + 240, 0}, {40, 40});
-    tile.add<engine::Image>([&](engine::Image& img) { img.sprite = solid_sprite("tile" + std::to_string(i), colour(i), 6 + i, 5 + 2 * i); });
+    auto sprite = solid_sprite("tile" + std::to_string(i), colour(i), 6 + i, 5 + 2 * i);
+    if (i == 5) tile.add<engine::RawImage>([&](engine::RawImage& raw) { raw.texture = sprite->texture; });
+    else tile.add<engine::Image>([&](engine::Image& img) { img.sprite = sprite; });
     tiles.push_back({&tile, colour(i)});
     auto& caption = ui_box(*world_, canvas, {float(i % 8) * 75 + 50, float(i / 8) * 60 + 240, 0}, {24, 40});
     caption.add<engine::Text>([&](engine::Text& t) { t.text = std::to_string(i); });
