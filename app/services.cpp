@@ -54,7 +54,9 @@ engine::Services make_services(const Options& options, engine::World& world, std
   engine::Services s;
   // One host log for the program: the host bridge and the SDK stand-ins write to it.
   auto host_log = drive::make_host_log(options.host_log, world);
-  s.settings = platform::open_settings(options.data_dir, world.log());
+  platform::Stores stores = platform::open_stores(options.data_dir, world.log());
+  s.settings = std::move(stores.settings);
+  s.paintings = std::move(stores.paintings);
   // One decoder for the pictures read from the assets and those fetched by the downloader.
   auto pictures = std::make_shared<platform::PictureCodec>();
   platform::ResourcesConfig resources;

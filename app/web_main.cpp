@@ -39,6 +39,7 @@
 #include "platform/web/web_canvas.h"
 #include "platform/web/web_downloader.h"
 #include "platform/web/web_resources.h"
+#include "platform/web/web_paintings.h"
 #include "platform/web/web_settings.h"
 #include "scenes/scenes.h"
 
@@ -182,6 +183,7 @@ bool WebGame::start() {
   auto glyphs = std::make_shared<platform::CanvasGlyphs>(log);
   engine::Services s;
   s.settings = std::make_shared<platform::WebSettings>(log);
+  s.paintings = std::make_shared<platform::WebPaintings>(log);
   s.resources = std::make_shared<platform::WebResources>(log, pictures, platform::kWebFontFamilies);
   s.audio = std::make_shared<platform::WebAudio>(log);
   s.text_measure = std::make_shared<platform::GlyphTextMeasure>(glyphs, platform::kWebFontFamilies);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/grid.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/testing/memory_resources.h"
@@ -34,8 +35,12 @@ void build_grid(engine::World& world, int n) {
   float half = float(n) * 0.5f;
   auto& cam = world.create("camera", {.position = {0, half * 1.6f, -half * 1.1f}, .rotation = engine::Quat::euler({55, 0, 0})});
   cam.add<engine::Camera>();
-  // As a level builds it: the cubes under one grid object.
+  // As a level builds it: the cubes under one object carrying their grid.
   auto& grid = world.create("grid");
+  grid.add<engine::Grid>([&](engine::Grid& g) {
+    g.origin = {-half, 0, -half};
+    g.columns = g.rows = n;
+  });
   for (int z = 0; z < n; ++z)
     for (int x = 0; x < n; ++x) {
       auto& cube = world.create("cube", {.parent = &grid, .position = {float(x) - half, 0, float(z) - half}});
@@ -98,7 +103,20 @@ BENCHMARK(BM_RenderLabelledGrid)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecon
 void BM_RenderLabelledGridInstanced(benchmark::State& state) { render_grid(state, {.grid = false}, "instanced"); }
 BENCHMARK(BM_RenderLabelledGridInstanced)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-// The grid's share of a frame's CPU time: sorting 16,384 cubes, their labels and gems into cells.
+// Where drawing the cubes as a grid starts to pay (GridCells::kDefaultMinCubes): the frame at a
+// few sizes around it, as a grid whatever its size (second argument 1) and instanced (0).
+void BM_GridOrInstanced(benchmark::State& state) {
+  const bool grid = state.range(1) != 0;
+  render_grid(state, grid ? platform::RendererOptions{.grid_min_cubes = 1} : platform::RendererOptions{.grid = false},
+              grid ? "forced_grid" : "forced_instanced");
+}
+BENCHMARK(BM_GridOrInstanced)
+    ->ArgsProduct({{12, 16, 24, 32, 48}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The grid's share of a frame's CPU time: writing 16,384 cells from their cubes, labels and gems.
 class FixedSlots : public platform::LabelSlots {
  public:
   int layer_of(const std::string& text, float) override { return int(std::hash<std::string>()(text) % 16); }
@@ -108,15 +126,20 @@ class FixedSlots : public platform::LabelSlots {
   engine::Rect ink(int) const override { return {-0.1f, -0.1f, 0.2f, 0.2f}; }
 };
 
-void BM_GatherGridCells(benchmark::State& state) {
+// Gathers the cells of an N x N grid frame after frame; with `change`, something in the world is
+// shown or hidden before each (a gem placed, a panel opened): what the grid worked out from the
+// scene is worked out again.
+void gather_grid(benchmark::State& state, bool change) {
   auto world = make_world();
   build_grid(*world, int(state.range(0)));
+  auto& toggled = world->create("toggled");
   world->step(1.0f / 60);
   platform::GridCells cells;
   FixedSlots slots;
   std::vector<const engine::MeshRenderer*> meshes;
   std::vector<const engine::Label3D*> labels;
   for (auto _ : state) {
+    if (change) toggled.set_active(!toggled.active_self());
     meshes.clear();
     labels.clear();
     cells.gather(*world, slots, meshes, labels);
@@ -125,7 +148,11 @@ void BM_GatherGridCells(benchmark::State& state) {
   state.counters["grid_cubes"] = cells.cubes();
   state.counters["left"] = double(meshes.size() + labels.size());
 }
+
+void BM_GatherGridCells(benchmark::State& state) { gather_grid(state, false); }
 BENCHMARK(BM_GatherGridCells)->Arg(128)->Unit(benchmark::kMillisecond);
+void BM_GatherGridCellsAfterAChange(benchmark::State& state) { gather_grid(state, true); }
+BENCHMARK(BM_GatherGridCellsAfterAChange)->Arg(128)->Unit(benchmark::kMillisecond);
 
 // From nothing to the first finished frame: window, GL context, renderer, scene, first draw.
 void BM_StartToFirstFrame(benchmark::State& state) {

@@ -145,7 +145,9 @@ void AutoplayDriver::decide(engine::World& world, double now) {
       if (sp && !sp->Listclr.empty() && !sp->myboxes.empty() && palette &&
           palette->child_count() == sp->Listclr.size()) {
         colour_ = 0;
-        set_phase(Phase::pick_colour);
+        // Finished in an earlier run, it opens won: on to the next.
+        opened_won_ = pen->winlvl;
+        set_phase(pen->winlvl ? Phase::wait_panel : Phase::pick_colour);
       } else if (in_phase > 3) {
         set_phase(Phase::pick_level);
       }
@@ -207,6 +209,13 @@ void AutoplayDriver::decide(engine::World& world, double now) {
     case Phase::wait_panel: {
       auto* levels = gm->lvlcontent.get();
       auto* panel = world.find("LevelsPanel");
+      // A picture finished in an earlier run opens won, with no win sequence to bring the panel.
+      if (!panel && (opened_won_ || in_phase > 6)) {
+        opened_won_ = false;
+        if (auto* back = world.find("Canvas/HUD/BackButton")) press_button(world, *back);
+        phase_since_ = now;
+        return;
+      }
       if (!panel || !levels || levels->child_count() == 0) return;
       size_t next = size_t(level_) % levels->child_count();
       auto* face = levels->child(next)->child(0);

@@ -51,6 +51,7 @@ class AutoplayDriver : public Driver {
   double phase_since_ = 0;
   int wins_ = 0;
   int tries_ = 0;
+  bool opened_won_ = false;  // the level opened finished (kept from an earlier run)
 };
 
 }  // namespace drive

@@ -89,7 +89,7 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
       v = float(d);
       return true;
     };
-    if (verb == "down" || verb == "move") {
+    if (verb == "down" || verb == "move" || verb == "pan") {
       if (rest.size() != 2 || !number(0, c.x) || !number(1, c.y)) return fail(verb + " needs X Y");
     } else if (verb == "up") {
       if (!rest.empty()) return fail("up takes nothing");
@@ -173,6 +173,8 @@ void ScriptDriver::run(engine::World& world, FrameContext& frame, const ScriptCo
     input.add_scroll(c.x);
   } else if (c.verb == "pinch") {
     input.add_pinch(c.x);
+  } else if (c.verb == "pan") {
+    input.add_pan({c.x, c.y});
   } else if (c.verb == "timescale") {
     world.time().time_scale = c.x;
   } else if (c.verb == "screenshot") {

@@ -13,9 +13,9 @@ namespace drive {
 struct ScriptCommand {
   double time = 0;
   int line = 0;
-  std::string verb;        // down, move, up, key, hold, release, wheel, pinch, click, level, timescale,
-                           // screenshot, dump, drop, host
-  float x = 0, y = 0;      // down, move; timescale, wheel notches, pinch factor in x
+  std::string verb;        // down, move, up, key, hold, release, wheel, pinch, pan, click, level,
+                           // timescale, screenshot, dump, drop, host
+  float x = 0, y = 0;      // down, move, pan (pixels, y up); timescale, wheel notches, pinch factor in x
   int key = 0;             // key, hold, release
   int level = 0;           // level (1-based)
   std::string text;        // click path, screenshot, dump or dropped file, host method

@@ -13,7 +13,7 @@ ScriptRecorder::ScriptRecorder(engine::Log& log, const std::string& path) : file
   if (!file_)
     log.write("script '" + engine::printable(path) + "' not recorded: " + std::strerror(errno), engine::Severity::warning);
   else
-    std::fputs("# recorded by --record-script: pointer, wheel and pinch input, times in real seconds\n", file_);
+    std::fputs("# recorded by --record-script: pointer, wheel, pinch and pan input, times in real seconds\n", file_);
 }
 
 ScriptRecorder::~ScriptRecorder() {
@@ -33,6 +33,7 @@ void ScriptRecorder::before_frame(engine::World& world, FrameContext& frame) {
   if (in.pointer_released()) std::fprintf(file_, "%.6f up\n", t);
   if (in.scroll() != 0) std::fprintf(file_, "%.6f wheel %.6g\n", t, double(in.scroll()));
   if (in.pinch() != 1) std::fprintf(file_, "%.6f pinch %.9g\n", t, double(in.pinch()));
+  if (in.pan().x != 0 || in.pan().y != 0) std::fprintf(file_, "%.6f pan %.3f %.3f\n", t, double(in.pan().x), double(in.pan().y));
   std::fflush(file_);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Writes the pointer, wheel and pinch input of every frame as a scenario script (--record-script):
+// Writes the pointer, wheel, pinch and pan input of every frame as a scenario script (--record-script):
 // replayed with --script in a window of the same size, it moves the game as the recorded run did.
 // Keys are not recorded. Runs after the other drivers, so what they feed is recorded too.
 #include <cstdio>

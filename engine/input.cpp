@@ -34,11 +34,16 @@ void Input::add_pinch(float factor) {
   if (std::isfinite(factor) && factor > 0) pinch_ *= factor;
 }
 
+void Input::add_pan(Vec2 pixels) {
+  if (std::isfinite(pixels.x) && std::isfinite(pixels.y)) pan_ = pan_ + pixels;
+}
+
 void Input::drop_file(std::string path) { dropped_.push_back(std::move(path)); }
 
 void Input::end_frame() {
   scroll_ = 0;
   pinch_ = 1;
+  pan_ = {};
   down_ = false;
   released_ = false;
   keys_down_.clear();

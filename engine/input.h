@@ -22,6 +22,9 @@ class Input {
   float scroll() const { return scroll_; }
   // Change of a two-finger spread during this frame, as a factor: above 1 the fingers moved apart.
   float pinch() const { return pinch_; }
+  // Screen pixels the view was dragged by during this frame (two fingers, or the right or middle
+  // mouse button), y up; the primary pointer takes no part.
+  Vec2 pan() const { return pan_; }
   // Paths of the files dropped on the window during this frame, in the order they came.
   const std::vector<std::string>& dropped_files() const { return dropped_; }
 
@@ -34,15 +37,17 @@ class Input {
   void release_keys();  // every held key, as when the window loses the keyboard
   void add_scroll(float notches);
   void add_pinch(float factor);  // factors of one frame multiply; non-positive ones are ignored
+  void add_pan(Vec2 pixels);     // moves of one frame add up; non-finite ones are ignored
   void drop_file(std::string path);
   // Called by the world at the end of every frame: clears the went-down/went-up flags, the
-  // wheel, the pinch and the dropped files.
+  // wheel, the pinch, the pan and the dropped files.
   void end_frame();
 
  private:
   bool down_ = false, held_ = false, released_ = false;
   Vec2 position_;
   float scroll_ = 0, pinch_ = 1;
+  Vec2 pan_;
   std::unordered_set<int> keys_down_, keys_held_;
   std::vector<std::string> dropped_;
 };

@@ -37,6 +37,17 @@ class NullSettings : public SettingsStore {
   Notice notice_;
 };
 
+class NullPaintings : public PaintingStore {
+ public:
+  explicit NullPaintings(Log& log) : notice_(log, "painting store") {}
+  std::optional<Painting> load(std::string_view) const override { return std::nullopt; }
+  void save(std::string_view, const Painting&) override { notice_.once("a painting is not kept"); }
+  void remove(std::string_view) override { notice_.once("a painting is not removed"); }
+
+ private:
+  Notice notice_;
+};
+
 class NullHost : public HostBridge {
  public:
   explicit NullHost(Log& log) : notice_(log, "host") {}
@@ -144,6 +155,7 @@ class NullCharacters : public CharacterClasses {
 }  // namespace
 
 std::shared_ptr<SettingsStore> null_settings(Log& log) { return std::make_shared<NullSettings>(log); }
+std::shared_ptr<PaintingStore> null_paintings(Log& log) { return std::make_shared<NullPaintings>(log); }
 std::shared_ptr<HostBridge> null_host(Log& log) { return std::make_shared<NullHost>(log); }
 std::shared_ptr<Downloader> null_downloader(Log& log) { return std::make_shared<NullDownloader>(log); }
 std::shared_ptr<AudioDevice> null_audio(Log& log) { return std::make_shared<NullAudio>(log); }

@@ -11,6 +11,7 @@
 namespace engine {
 
 std::shared_ptr<SettingsStore> null_settings(Log& log);
+std::shared_ptr<PaintingStore> null_paintings(Log& log);
 std::shared_ptr<HostBridge> null_host(Log& log);
 std::shared_ptr<Downloader> null_downloader(Log& log);
 std::shared_ptr<AudioDevice> null_audio(Log& log);

@@ -110,6 +110,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world_placement) {
     }
   }
   ++world_->structure_version_;
+  in.grids.changed();
   moved();
   if (rect_ != nullptr && keep_world_placement) set_position(world_pos);
 
@@ -222,6 +223,7 @@ void SceneObject::moved() {
 
 void SceneObject::placement_changed() {
   world_dirty_ = true;
+  if (grid_member_) world_->internals().grids.changed();
   for (auto& c : components_) {
     if (!c->enable_fired_) continue;
     if (auto* box = dynamic_cast<BoxCollider*>(c.get())) world_->physics().moved(*box);

@@ -149,6 +149,7 @@ class SceneObject {
   bool destroy_hooks_done_ = false;  // the sweep ran its hooks: it can no longer be moved out
   bool template_ = false;
   bool kept_ = false;
+  bool grid_member_ = false;  // holds a component the grid index placed on a cell
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -1,3 +1,4 @@
+#include <bit>
 #include <cctype>
 #include <ctime>
 #include <string>
@@ -14,6 +15,42 @@ Pending<DownloadResult> Downloader::texture(const std::string& url, const std::s
   if (lane.empty()) fetch(url, std::move(done));
   else fetch_in_lane(url, lane, std::move(done));
   return result;
+}
+
+Painting Painting::blank(int32_t width, int32_t height) {
+  Painting p;
+  p.width = width;
+  p.height = height;
+  if (width > 0 && height > 0) p.painted.assign((size_t(width) * size_t(height) + 7) / 8, 0);
+  return p;
+}
+
+bool Painting::well_formed() const {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || hints < 0) return false;
+  const size_t pixels = size_t(width) * size_t(height);
+  if (painted.size() != (pixels + 7) / 8) return false;
+  // The last byte's bits past the last pixel stay clear, so two equal paintings compare equal.
+  return pixels % 8 == 0 || (painted.back() >> (pixels % 8)) == 0;
+}
+
+bool Painting::at(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return false;
+  const size_t i = size_t(y) * size_t(width) + size_t(x);
+  return i / 8 < painted.size() && (painted[i / 8] >> (i % 8) & 1) != 0;
+}
+
+void Painting::set(int32_t x, int32_t y, bool on) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  const size_t i = size_t(y) * size_t(width) + size_t(x);
+  if (i / 8 >= painted.size()) return;
+  if (on) painted[i / 8] = uint8_t(painted[i / 8] | (1u << (i % 8)));
+  else painted[i / 8] = uint8_t(painted[i / 8] & ~(1u << (i % 8)));
+}
+
+size_t Painting::count() const {
+  size_t n = 0;
+  for (uint8_t b : painted) n += size_t(std::popcount(b));
+  return n;
 }
 
 namespace {
@@ -35,6 +72,7 @@ DownloadKind download_kind(std::string_view url) {
 
 void fill_default_services(Services& s, Log& log) {
   if (!s.settings) s.settings = null_settings(log);
+  if (!s.paintings) s.paintings = null_paintings(log);
   if (!s.host) s.host = null_host(log);
   if (!s.downloader) s.downloader = null_downloader(log);
   if (!s.audio) s.audio = null_audio(log);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/resources.h"
@@ -82,6 +83,41 @@ class SettingsStore {
   virtual int32_t get(std::string_view key, int32_t fallback = 0) const = 0;
   virtual void set(std::string_view key, int32_t value) = 0;
   virtual void remove(std::string_view key) = 0;
+};
+
+// The painting of one picture: which of its pixels' cubes are painted, and how many hints the
+// player had in it. `painted` holds one bit a pixel, rows from the bottom (y = 0) up: pixel
+// (x, y) is bit (i % 8) of byte i / 8, i = y * width + x.
+struct Painting {
+  static constexpr int32_t kMaxSide = 4096;
+  int32_t width = 0, height = 0;
+  std::vector<uint8_t> painted;
+  int32_t hints = 0;
+
+  // `width` x `height` with nothing painted.
+  static Painting blank(int32_t width, int32_t height);
+  // Sides within 1..kMaxSide, `painted` exactly the bytes they need, no bit past the last
+  // pixel, hints not negative: what a store keeps and hands back.
+  bool well_formed() const;
+  // Pixel (x, y) is painted; outside the picture nothing is.
+  bool at(int32_t x, int32_t y) const;
+  // Marks pixel (x, y) painted or not; outside the picture, or past `painted`, nothing changes.
+  void set(int32_t x, int32_t y, bool on);
+  size_t count() const;  // painted pixels
+  friend bool operator==(const Painting&, const Painting&) = default;
+};
+
+// Kept paintings, one per picture under a key naming the picture's content. A save is durable
+// when it returns; what a store finds that is not a well-formed painting it skips, with a log
+// line naming it.
+class PaintingStore {
+ public:
+  virtual ~PaintingStore() = default;
+  // The painting kept under `picture`, or none.
+  virtual std::optional<Painting> load(std::string_view picture) const = 0;
+  // Keeps `painting` (well formed) under `picture`, replacing what was there.
+  virtual void save(std::string_view picture, const Painting& painting) = 0;
+  virtual void remove(std::string_view picture) = 0;
 };
 
 // A failed call or query to the host application.

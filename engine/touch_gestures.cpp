@@ -20,11 +20,14 @@ void TouchGestures::down(Input& input, long finger, Vec2 at) {
 
 void TouchGestures::move(Input& input, long finger, Vec2 at) {
   float before = spread();
+  Vec2 middle = midpoint();
   for (Finger& f : fingers_)
     if (f.id == finger) f.at = at;
   if (pinching_) {
     float after = spread();
     if (before > 1 && after > 1) input.add_pinch(after / before);
+    // Both fingers moving together drag the view.
+    if (fingers_.size() >= 2) input.add_pan(midpoint() - middle);
   } else if (finger == pointer_) {
     input.move(at);
   }
@@ -37,6 +40,11 @@ void TouchGestures::up(Input& input, long finger) {
     input.release();
   }
   if (fingers_.empty()) pinching_ = false;
+}
+
+Vec2 TouchGestures::midpoint() const {
+  if (fingers_.size() < 2) return {};
+  return (fingers_[0].at + fingers_[1].at) * 0.5f;
 }
 
 float TouchGestures::spread() const {

@@ -24,6 +24,16 @@ void Tweens::local_y_to(SceneObject& obj, float y, float duration) {
   tweens_.push_back({ref, Kind::local_y, from, {from.x, y, from.z}, duration, 0});
 }
 
+std::optional<Vec3> Tweens::position_after(const SceneObject& obj, float dt) const {
+  for (const Tween& t : tweens_) {
+    if (t.kind != Kind::position || t.target.get() != &obj) continue;
+    float elapsed = t.elapsed + dt;
+    if (!(t.duration > 0) || elapsed >= t.duration) return t.to;
+    return t.from + (t.to - t.from) * ease_out_quad(elapsed / t.duration);
+  }
+  return std::nullopt;
+}
+
 void Tweens::advance(float dt) {
   for (Tween& t : tweens_) {
     SceneObject* obj = t.target.get();

@@ -1,6 +1,7 @@
 #pragma once
 // Tweens: move an object over game time with the default easing (ease-out quad). The world runs
 // them after routines each frame; a tween reaches its target exactly at its duration.
+#include <optional>
 #include <vector>
 
 #include "engine/math.h"
@@ -20,6 +21,9 @@ class Tweens {
   void local_y_to(SceneObject& obj, float y, float duration);
   // Advances every tween by the frame's game time; drops tweens of destroyed objects.
   void advance(float dt);
+  // Where the running move of `obj` puts it once advanced by `dt`; none when nothing moves it.
+  // (What hangs on a moving object can be placed for the frame as it will be drawn.)
+  std::optional<Vec3> position_after(const SceneObject& obj, float dt) const;
   size_t running() const { return tweens_.size(); }
 
  private:

@@ -34,6 +34,7 @@ void World::Internals::UiModel::each_held(const std::function<void(const SceneOb
 
 void World::set_services(Services s) {
   if (s.settings) services_.settings = std::move(s.settings);
+  if (s.paintings) services_.paintings = std::move(s.paintings);
   if (s.host) services_.host = std::move(s.host);
   if (s.downloader) services_.downloader = std::move(s.downloader);
   if (s.audio) services_.audio = std::move(s.audio);

@@ -24,8 +24,10 @@ class AudioDevice;
 class CharacterClasses;
 class Camera;
 class Downloader;
+struct GridIndex;
 class HostBridge;
 class InterstitialSdk;
+class PaintingStore;
 class Physics;
 class Resources;
 class SceneObject;
@@ -38,6 +40,7 @@ class Ui;
 // the log (tests pass the doubles of engine/testing).
 struct Services {
   std::shared_ptr<SettingsStore> settings{};
+  std::shared_ptr<PaintingStore> paintings{};
   std::shared_ptr<HostBridge> host{};
   std::shared_ptr<Downloader> downloader{};
   std::shared_ptr<AudioDevice> audio{};
@@ -127,6 +130,9 @@ class World {
   std::vector<SceneObject*> roots() const;
   // The first active main camera, or nullptr.
   Camera* main_camera();
+  // The meshes and labels sorted by grid cell (grid.h), brought up to date: read it afresh each
+  // frame, and keep none of its pointers.
+  const GridIndex& grid_index();
   // Changes whenever an object is created, freed, re-parented, shown or hidden, or a component is
   // added, enabled or disabled: what renderers and the UI keep between frames is redone then.
   uint64_t structure_version() const { return structure_version_; }
@@ -162,6 +168,7 @@ class World {
   Tweens& tweens() { return *tweens_; }
   Ui& ui() { return *ui_; }
   SettingsStore& settings() { return *services_.settings; }
+  PaintingStore& paintings() { return *services_.paintings; }
   HostBridge& host() { return *services_.host; }
   Downloader& downloader() { return *services_.downloader; }
   AudioDevice& audio() { return *services_.audio; }

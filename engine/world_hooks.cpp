@@ -11,6 +11,7 @@ void World::Internals::attached(Component& c) {
   if (o.template_) return;
   index.add_component(c);
   hooks.add(c);
+  grids.attached(c);
   if (o.destroy_pending_ || !o.active_in_hierarchy_) return;
   if (hooks.hold_depth > 0) hooks.held.push_back(&c);
   else activate(c);

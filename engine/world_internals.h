@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/error_boundary.h"
+#include "engine/grid.h"
 #include "engine/invariant.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -223,6 +225,43 @@ struct World::Internals {
     const Ui& ui;
   };
 
+  // --- the meshes and labels under each Grid's object by cell, and the others (grid.h). Each
+  // is placed as it is attached; once something under a grid moves or anything is re-parented,
+  // all are placed again when the index is next asked for (as they are the first time).
+  struct Grids final : WorldPart {
+    Grids(std::vector<WorldPart*>& parts, World& w, const WorldToken& token);
+
+    void attached(Component& c);  // a component of a non-template object
+    void changed() { stale = true; }
+    // The index, brought up to date.
+    const GridIndex& current(const Indexes& index);
+
+    void let_go(const Dying& dying) override;
+    void each_held(const std::function<void(const SceneObject&)>& held) const override;
+    const char* name() const override { return "grid index"; }
+
+   private:
+    // A Grid's lattice as indexed, compared bit for bit (a lattice of not-a-number values stays
+    // the same lattice).
+    struct Lattice {
+      Vec3 origin;
+      Vec2 pitch;
+      int columns = 0, rows = 0;
+      bool operator==(const Lattice& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+    };
+    static_assert(sizeof(Lattice) == 7 * 4, "no padding: lattices compare bit for bit");
+    static Lattice lattice_of(const Grid& g) { return {g.origin, g.pitch, g.columns, g.rows}; }
+    // Into the slot of its cell, when it stands on one of a grid's cells and the slot is free.
+    bool place(const Component& c);
+    void rebuild(const Indexes& index);
+
+    World& world;
+    GridIndex index_;
+    std::vector<std::optional<Lattice>> lattices;  // index_.grids' lattices, in the same order
+    bool stale = true;              // nothing is placed until the index is first asked for
+    uint64_t structure = 0;         // the world's structure version the index was last asked at
+  };
+
   std::vector<WorldPart*> parts;  // every part below enlists here, in this order
   ObjectTable objects{parts};
   Indexes index{parts};
@@ -230,6 +269,7 @@ struct World::Internals {
   Schedule schedule{parts};
   Colliders colliders{parts, world.physics()};
   UiModel ui_model{parts, world.ui()};
+  Grids grids{parts, world, token};
 
   // --- destruction: objects destroy() was called on, for the next sweep; objects marked
   // (destroyed themselves or under one that is) and not freed yet.

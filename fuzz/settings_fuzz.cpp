@@ -1,7 +1,8 @@
 // A settings database as the program may find it at start: the input is the file (and, after
 // the marker "=WALFILE", its write-ahead log). It is opened the way the program opens it, so
-// a damaged one is moved aside with its readable values kept, then read and written; what was
-// just written must read back. It is read first as a file the program may not write.
+// a damaged one is moved aside with its readable values and paintings kept, then read and
+// written; what was just written must read back, and every painting read is well formed. It is
+// read first as a file the program may not write.
 // fuzz-links: platform_sqlite engine
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <optional>
 #include <string_view>
 
 #include "engine/log.h"
@@ -32,7 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string unreadable;
   (void)platform::SqliteSettings::read_only((dir / "settings.db").string(), unreadable);
   engine::Log log;
-  auto store = platform::open_settings(dir.string(), log);
+  platform::Stores stores = platform::open_stores(dir.string(), log);
+  auto& store = stores.settings;
+  for (const char* picture : {"8x8:f01808a5658604f5", "many 1", "", "x"}) {
+    std::optional<engine::Painting> p = stores.paintings->load(picture);
+    if (p && !p->well_formed()) std::abort();
+  }
+  engine::Painting p = engine::Painting::blank(9, 7);
+  p.set(8, 6, true);
+  p.hints = 2;
+  stores.paintings->save("8x8:f01808a5658604f5", p);
+  if (stores.paintings->load("8x8:f01808a5658604f5") != p) std::abort();
   for (const char* key : {"firsttime", "coin", "level", "Level", "gooditme", "vivo_gamecenter_day"}) {
     if (store->has(key)) (void)store->get(key, -1);
   }

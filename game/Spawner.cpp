@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/grid.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -18,6 +19,21 @@ namespace {
 // handles each frame is the costliest part of a large level's frame.
 void gather(std::vector<engine::ObjectRef>& into, const engine::ObjectList& found) {
   if (!found.same_as(into)) into = found.to_vector();
+}
+
+// Puts on the builder the lattice its cubes stand on (cell (0, 0) where pixel (0, 0)'s cube goes),
+// so the renderer finds them by cell.
+void lay_out_grid(engine::SceneObject& builder, int w, int h, float s, float z) {
+  const engine::Vec3 first{-(w / 2) * s, 0, -(h / 2) * s + z};
+  const engine::Vec3 scale = builder.lossy_scale();
+  auto lay_out = [&](engine::Grid& g) {
+    g.origin = builder.world_matrix().inverse().transform_point(first);
+    g.pitch = {s / scale.x, s / scale.z};
+    g.columns = w;
+    g.rows = h;
+  };
+  if (auto* grid = builder.get<engine::Grid>()) lay_out(*grid);
+  else builder.add<engine::Grid>(lay_out);
 }
 }  // namespace
 
@@ -40,6 +56,7 @@ void Spawner::SpawnCubes() {
     return;
   }
   float s = spacing;
+  lay_out_grid(object(), w, h, s, zPos);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       engine::Color p = pixelTex->pixel(x, y);

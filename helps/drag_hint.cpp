@@ -53,8 +53,9 @@ void DragHint::animate(float alpha) {
   if (auto* h = top_bar.get(); h && h->rect()) top = units.y - h->rect()->rect_size().y;
   if (auto* b = bottom_bar.get(); b && b->rect()) bottom = b->rect()->rect_size().y;
   float mid = (top + bottom) / 2;
-  // The words below the hand's path, near where the player's thumb rests.
-  if (auto* p = pill.get()) ui::place(*p, ui::at({0.5f, 0}, {std::min(units.x - 32, 640.0f), 64}, {0, std::max(mid - 130, bottom + 50)}));
+  // The words at the top of the view band, where the picture's far rows are: the rows nearest
+  // the player, where the pen starts painting, stay clear.
+  if (auto* p = pill.get()) ui::place(*p, ui::at({0.5f, 0}, {std::min(units.x - 32, 640.0f), 64}, {0, top - 14 - 32}));
   float phase = std::fmod(clock_, kCycle);
   float drag = std::clamp((phase - 0.3f) / 1.4f, 0.0f, 1.0f);
   drag = drag * drag * (3 - 2 * drag);

@@ -1,6 +1,6 @@
 #pragma once
-// The first-time hint: on the player's first level a hand drags across the view under a line of
-// words, until the first cube is painted. Then it fades and never comes back (a settings key of
+// The first-time hint: on the player's first level a hand drags across the view, with a line of
+// words at the top of the view, until the first cube is painted. Then it fades and never comes back (a settings key of
 // ours records that). The builder makes the card, the hand, the dots and the words.
 #include <vector>
 

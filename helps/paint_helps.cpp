@@ -8,7 +8,6 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/PenController.h"
-#include "game/Spawner.h"
 #include "game/boxgrid.h"
 #include "helps/in_language.h"
 
@@ -37,8 +36,6 @@ void show(engine::SceneObject* o, bool on) {
 
 }  // namespace
 
-std::string finished_key(const std::string& level_file) { return "finished_" + level_file; }
-
 void PaintHelps::on_frame() {
   auto& w = world();
   auto* spawn = w.find_with_tag("spawn");
@@ -55,14 +52,11 @@ void PaintHelps::on_frame() {
   // have changed; anything else (a painting of another kind) shows as a shortfall and a recount.
   if (now.active != last_.active) refresh(last_.active, false);
   refresh(now.active, true);
-  if (painted() < gems) recount_all();
+  // Fewer gems than before: a picture started over.
+  if (painted() < gems || (gems < last_.gems && now.builder == last_.builder)) recount_all();
   last_ = now;
   show_swatches(swatches, now.active);
   show_progress(now.cubes);
-  if (spawn && now.won && gems == cubes.size() && cubes.size() >= 2 && marked_ != now.builder) {
-    marked_ = now.builder;
-    remember_finished(*spawn);
-  }
 }
 
 void PaintHelps::gather(const engine::ObjectList& cubes) {
@@ -131,13 +125,6 @@ void PaintHelps::show_progress(size_t cubes) {
     if (auto* r = fill->rect(); r && r->anchor_max.x != share) r->anchor_max = {share, 1};
   const std::string percent = std::to_string(int(std::floor(share * 100))) + "%";
   set_text(p->find("Label"), in_language(percent + " painted", "已涂 " + percent), caption);
-}
-
-void PaintHelps::remember_finished(engine::SceneObject& spawn) {
-  auto* sp = spawn.get<game::Spawner>();
-  if (!sp || !sp->pixelTex) return;
-  for (const auto& level : levels)
-    if (level.picture == sp->pixelTex) world().settings().set(finished_key(level.file), 1);
 }
 
 engine::Color PaintHelps::ink_on(engine::Color c) const {

@@ -1,9 +1,8 @@
 #pragma once
 // The helps a player of colour-by-number games expects, drawn from the level as it stands: the
 // unpainted cubes of the selected number are highlighted, each swatch shows how many of its cubes
-// are left (a tick when none are) and which one is selected, the top bar shows how much of the
-// picture is painted, and a won picture is remembered as finished for the level panel's tick.
-#include <memory>
+// are left (a tick when none are) and which one is selected, and the top bar shows how much of the
+// picture is painted.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,7 +14,6 @@
 
 namespace engine {
 class MeshRenderer;
-class Texture;
 }  // namespace engine
 namespace game {
 class boxgrid;
@@ -23,19 +21,9 @@ class boxgrid;
 
 namespace helps {
 
-// A level of the catalogue: its picture and the file it came from.
-struct LevelPicture {
-  std::shared_ptr<engine::Texture> picture;
-  std::string file;
-};
-
-// Settings key of ours that marks a level as finished.
-std::string finished_key(const std::string& level_file);
-
 class PaintHelps : public engine::ComponentOf<PaintHelps> {
  public:
   engine::ObjectRef palette, progress;  // the swatches' container; the top bar's progress
-  std::vector<LevelPicture> levels;
   engine::Color light_ink{1, 1, 1, 1};  // a swatch's label on a dark colour
   engine::Color dark_ink{0, 0, 0, 1};   // and on a light one
   engine::Color caption{0, 0, 0, 1};    // the progress line
@@ -67,11 +55,9 @@ class PaintHelps : public engine::ComponentOf<PaintHelps> {
   engine::Color ink_on(engine::Color c) const;
   void show_swatches(engine::SceneObject* swatches, const std::string& active);
   void show_progress(size_t cubes);
-  void remember_finished(engine::SceneObject& spawn);
 
   State last_{{}, size_t(-1), 0, {}, 0, false};
   std::unordered_map<std::string, Label> labels_;
-  engine::ObjectId marked_;
 };
 
 }  // namespace helps

@@ -9,7 +9,7 @@
 #include "engine/object.h"
 #include "engine/resources.h"
 #include "engine/world.h"
-#include "helps/paint_helps.h"
+#include "helps/kept_painting.h"
 #include "scenes/art.h"
 #include "scenes/level_catalogue.h"
 #include "scenes/scene_options.h"
@@ -37,6 +37,7 @@ struct GameSceneParts {
   engine::SceneObject* pen = nullptr;           // the pen with the main camera under it
   engine::SceneObject* camera = nullptr;        // the main camera (framing and zoom)
   engine::SceneObject* progress = nullptr;      // the top bar's progress: "Fill" and "Label" children
+  engine::SceneObject* hint_ring = nullptr;     // around the cube a hint shows
   engine::SceneObject* pause_panel = nullptr;   // "PausePanel"
   engine::SceneObject* game_center_dialog = nullptr;  // "GameCenterDialog"
   engine::SceneObject* settings_dialog = nullptr;     // "SettingsDialog"
@@ -71,7 +72,7 @@ std::vector<engine::Color> hint_colours();
 
 // Cubes and swatches of a level painted so far, the highlight of the selected number and the
 // finished marks, on the palette bar (palette_bar.cpp); the first-time hint (drag_hint.cpp).
-void build_paint_helps(engine::World& w, GameSceneParts& parts, std::vector<helps::LevelPicture> levels);
+void build_paint_helps(engine::World& w, GameSceneParts& parts);
 void build_drag_hint(engine::World& w, GameSceneParts& parts);
 
 // Pictures dropped on the window become levels kept in `folder` (picture_drop.cpp).
@@ -87,8 +88,8 @@ void add_view_zoom(GameSceneParts& parts);
 void build_top_bar(engine::World& w, GameSceneParts& parts);       // top_bar.cpp
 void build_palette_bar(engine::World& w, GameSceneParts& parts);   // palette_bar.cpp
 void build_win_effect(engine::World& w, GameSceneParts& parts);    // win_effect.cpp
-// level_panel.cpp; `level_files` name the catalogue's pictures, in order, for the finished marks.
-void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<std::string> level_files);
+// level_panel.cpp; `levels` are the catalogue's pictures, in order, for the painted marks.
+void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<helps::LevelPicture> levels);
 void build_pause_panel(engine::World& w, GameSceneParts& parts);   // pause_panel.cpp
 // More-games and privacy buttons, the daily game-centre entry and its dialog (platform_buttons.cpp).
 void build_platform_buttons(engine::World& w, GameSceneParts& parts);

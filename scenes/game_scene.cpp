@@ -17,6 +17,7 @@
 #include "game/colors.h"
 #include "game/gamemanager.h"
 #include "game/uimanager.h"
+#include "helps/kept_painting.h"
 #include "helps/text_fit.h"
 #include "i18n/ItemTransalte.h"
 #include "scenes/ad_objects.h"
@@ -84,6 +85,7 @@ void build_game_scene(engine::World& world, const SceneOptions& options) {
     s.spacing = 1;
     s.mycolorlist = hints;
   });
+  builder.add<helps::KeptPainting>();  // after the Spawner: it starts once the grid is built
   GameSceneParts parts;
   parts.art = art::draw_sprites();
   auto& color_button = make_palette_button_template(w, parts.art);
@@ -97,12 +99,8 @@ void build_game_scene(engine::World& world, const SceneOptions& options) {
   if (options.levels_dir.empty())
     for (auto& added : load_added_pictures(w.resources(), w.log(), options.pictures_dir, limits))
       catalogue.push_back(std::move(added));
-  std::vector<std::string> files;
   std::vector<helps::LevelPicture> pictures;
-  for (auto& level : catalogue) {
-    files.push_back(level.file);
-    pictures.push_back({level.picture, level.file});
-  }
+  for (auto& level : catalogue) pictures.push_back({level.picture, level.file});
 
   build_pen(w, gem, parts);
 
@@ -112,8 +110,8 @@ void build_game_scene(engine::World& world, const SceneOptions& options) {
   build_palette_bar(w, parts);
   build_win_effect(w, parts);
   build_drag_hint(w, parts);
-  build_level_panel(w, parts, std::move(files));
-  build_paint_helps(w, parts, std::move(pictures));
+  build_level_panel(w, parts, std::move(pictures));
+  build_paint_helps(w, parts);
   add_view_zoom(parts);
 
   auto& ui_switch = parts.canvas->add<game::uimanager>([&](game::uimanager& u) { u.lvlpanel = parts.levels_panel; });

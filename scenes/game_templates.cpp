@@ -117,6 +117,18 @@ engine::SceneObject& make_level_button_template(engine::World& w, const art::Spr
   auto& tick = ui::image(ui::box(w, done, "Tick", {0.16f, 0.16f}, {0.84f, 0.84f}, {0, 0}), style::kWhite, false);
   tick.sprite = art.tick;
   done.set_active(false);
+  // Shown on a picture painted in part: a bar along the thumbnail's foot and the share painted
+  // (level_panel.cpp).
+  auto& progress = ui::box(w, b, "Progress", {0, 0}, {1, 0}, {-40, 30}, {0, 64});
+  auto& track = ui::box(w, progress, "Track", {0, 0}, {1, 0}, {0, 8}, {0, 4});
+  ui::image(track, {0.16f, 0.2f, 0.3f, 0.25f}, false);
+  auto& fill = ui::box(w, track, "Fill", {0, 0}, {0, 1}, {0, 0});
+  fill.get<engine::RectElement>()->pivot = {0, 0.5f};
+  ui::image(fill, style::kTeal, false);
+  auto& pill = ui::box(w, progress, "Pill", {0, 0}, {0, 0}, {58, 24}, {29, 22});
+  ui::image(pill, {0.16f, 0.2f, 0.3f, 0.8f}, false);
+  ui::text(ui::box(w, pill, "Label", {0, 0}, {1, 1}, {-6, 0}), "", 17, style::kWhite);
+  progress.set_active(false);
   return b;
 }
 

@@ -1,7 +1,7 @@
 // The level panel: the top row (more games, privacy, title, game centre, "Continue"), the grid of
 // level buttons that the game manager fills from the catalogue, and a band above the banner for
-// the self-ad card. "Continue" shows only while a level is running, and a finished
-// picture carries a tick.
+// the self-ad card. "Continue" shows only while a level is running, a finished picture carries
+// a tick and a picture painted in part shows how much of it is.
 #include <algorithm>
 #include <utility>
 
@@ -13,7 +13,7 @@
 #include "game/gamemanager.h"
 #include "helps/adaptive_layout.h"
 #include "helps/level_panel_state.h"
-#include "helps/paint_helps.h"
+#include "i18n/Chinese_show.h"
 #include "scenes/game_parts.h"
 #include "scenes/scene_style.h"
 #include "scenes/ui_pictures.h"
@@ -29,6 +29,7 @@ constexpr float kIcon = 48;  // the settings and quit buttons
 constexpr engine::Vec2 kResume{180, 57};  // "Continue": the picture button's own proportions
 constexpr engine::Vec2 kCard{200, 236};  // a level card as designed (the template's size)
 constexpr float kCardGap = 26;
+constexpr float kSubcaption = 22;  // the game's name under the Chinese logo
 
 // Cards a little smaller than designed when that makes the last row the view shows a partial one:
 // a row cut in half tells the player there is more below.
@@ -61,6 +62,11 @@ void size_cards(engine::SceneObject& levels, engine::Vec2 view) {
     if (auto* thumb = card->find("Thumb")) ui::place(*thumb, {{0, 1}, {1, 1}, {-24 * best, 176 * best}, {0, -100 * best}});
     if (auto* caption = card->find("Caption")) ui::place(*caption, {{0, 0}, {1, 0}, {-16 * best, 40 * best}, {0, 26 * best}});
     if (auto* done = card->find("Done")) ui::place(*done, ui::at({1, 1}, {44 * best, 44 * best}, {-26 * best, -26 * best}));
+    if (auto* progress = card->find("Progress")) {
+      ui::place(*progress, {{0, 0}, {1, 0}, {-40 * best, 30 * best}, {0, 64 * best}});
+      if (auto* track = progress->find("Track")) ui::place(*track, {{0, 0}, {1, 0}, {0, 8 * best}, {0, 4 * best}});
+      if (auto* pill = progress->find("Pill")) ui::place(*pill, ui::at({0, 0}, {58 * best, 24 * best}, {29 * best, 22 * best}));
+    }
   }
 }
 
@@ -83,7 +89,7 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
     auto* o = panel.find(name);
     return o && o->active_self();
   };
-  const bool resume_shown = shown("ResumeButton");
+  const bool resume_shown = shown("ResumeButton"), subcaption = shown("Subcaption");
   auto put = [&](const char* name, const ui::Placement& p) {
     if (auto* o = panel.find(name)) ui::place(*o, p);
   };
@@ -108,7 +114,14 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
     put("ResumeButton", ui::at({1, 1}, kResume, {-(kCornerAdUnits + kResume.x / 2), -row}));
     const float entry = resume_shown ? kCornerAdUnits + kResume.x + kGap + 85 : kCornerAdUnits + 85;
     put("GameCenter", ui::at({1, 1}, {170, 48}, {-entry, -row}));
-    put("Title", ui::at({0.5f, 1}, {std::max(units.x - 2 * side - 2 * kGap, 160.0f), 64}, {0, -row}));
+    const float title_w = std::max(units.x - 2 * side - 2 * kGap, 160.0f);
+    if (subcaption) {
+      // The Chinese logo over the game's own name.
+      put("Title", ui::at({0.5f, 1}, {title_w, 64 - kSubcaption}, {0, -(row - kSubcaption / 2)}));
+      put("Subcaption", ui::at({0.5f, 1}, {title_w, kSubcaption}, {0, -(row + 32 - kSubcaption / 2)}));
+    } else {
+      put("Title", ui::at({0.5f, 1}, {title_w, 64}, {0, -row}));
+    }
     // The icons at the second row's right end, where the centred subtitle leaves room.
     const float second = -(kTopBarUnits + 4 + 17);
     put("AgeRating", ui::at({0, 1}, {150, 36}, {kPad + 75, second}));
@@ -128,7 +141,13 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
     const float title = row ? -(kTopBarUnits + 34) : -kTopBarUnits / 2;
     const float subtitle = std::min(title - 56, -(kTopBarUnits + 4 + 17));
     const float beside = row ? 0 : icons + kGap;
-    put("Title", {{0, 1}, {1, 1}, {-2 * (kPad + kCornerAdUnits + beside), 64}, {0, title}});
+    const float title_w = -2 * (kPad + kCornerAdUnits + beside);
+    if (subcaption) {
+      put("Title", {{0, 1}, {1, 1}, {title_w, 64 - kSubcaption}, {0, title + kSubcaption / 2}});
+      put("Subcaption", {{0, 1}, {1, 1}, {title_w, kSubcaption}, {0, title - 32 + kSubcaption / 2}});
+    } else {
+      put("Title", {{0, 1}, {1, 1}, {title_w, 64}, {0, title}});
+    }
     put("Subtitle", {{0, 1}, {1, 1}, {-2 * kPad, 34}, {0, subtitle}});
     const bool entry = shown("GameCenter");
     const float pair = resume_shown && entry ? 100 : 0, buttons = subtitle - 56;
@@ -155,7 +174,7 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
 
 }  // namespace
 
-void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<std::string> level_files) {
+void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<helps::LevelPicture> pictures) {
   auto& panel = ui::fill(w, *parts.canvas, "LevelsPanel");
   ui::image(panel, style::kPaper);
   // The state first and the layout before the grid's own components: a change reaches the cards
@@ -170,6 +189,10 @@ void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<std:
   } else {
     ui::text(title, "cubepaint", 56, style::kInk);
   }
+  // Under the Chinese logo, the game's name as the English logo writes it.
+  auto& subcaption = ui::box(w, panel, "Subcaption", {0.5f, 1}, {0.5f, 1}, {300, kSubcaption});
+  ui::text(subcaption, "cubepaint", 20, style::kMuted);
+  subcaption.add<i18n::Chinese_show>([](i18n::Chinese_show& c) { c.chinaShow = i18n::Chinese_show::showType::chinese_show; });
   ui::text(ui::box(w, panel, "Subtitle", {0, 1}, {1, 1}, {0, 34}), "Pick a picture and paint it by numbers", 26,
            style::kMuted);
   auto& resume = ui::box(w, panel, "ResumeButton", {1, 1}, {1, 1}, {kResume.x, kResume.y});
@@ -193,7 +216,7 @@ void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<std:
   ui::image(ui::box(w, bar, "Thumb", {0.5f, 1}, {0.5f, 1}, {6, 40}), {0, 0, 0, 0.28f}, false);
   auto* state = panel.get<helps::LevelPanelState>();
   state->resume = &resume;
-  state->files = std::move(level_files);
+  state->levels = std::move(pictures);
   parts.levels_panel = &panel;
   parts.levels = &levels;
   parts.resume = &resume;

@@ -8,6 +8,7 @@
 #include "engine/ui_parts.h"
 #include "game/PenController.h"
 #include "helps/adaptive_layout.h"
+#include "helps/paint_helps.h"
 #include "scenes/game_parts.h"
 #include "scenes/scene_style.h"
 
@@ -32,20 +33,28 @@ void arrange(engine::SceneObject& bar, engine::Vec2 units) {
   if (s->cell != want) s->cell = want;
   s->spacing = {cell * 0.16f, 0};
   s->padding = pad;
-  // A row longer than the bar scrolls; marks at its ends show there is more to either side.
-  const float content = s->content_size().x, full = units.x - 24;
+  // A row longer than the bar scrolls, as wide as a whole number of swatches (none shows cut at
+  // either end of the row), with marks beside it that show there is more to either side.
+  const float content = s->content_size().x, full = units.x - 24, pitch = cell + s->spacing.x;
   const bool long_row = content > full;
-  const float width = long_row ? full - 2 * kArrow : full, y = kBannerUnits + room / 2;
+  float width = full;
+  if (long_row) {
+    const float room_for_row = full - 2 * (kArrow + 6);
+    const int shown = std::max(1, int((room_for_row - 2 * pad + s->spacing.x) / pitch));
+    width = float(shown) * pitch - s->spacing.x + 2 * pad;
+  }
+  const float y = kBannerUnits + room / 2;
   ui::place(*palette, {{0, 0}, {1, 0}, {width - units.x, cell + 2 * pad}, {0, y}, {0.5f, 0.5f}});
   const float hidden = content - width;
   auto mark = [&](const char* name, bool on, float x) {
     auto* m = bar.find(name);
     if (!m) return;
     if (m->active_self() != on) m->set_active(on);
-    if (on) ui::place(*m, ui::at({x < 0 ? 1.0f : 0.0f, 0}, {kArrow, cell}, {x, y}));
+    if (on) ui::place(*m, ui::at({0.5f, 0}, {kArrow, cell}, {x, y}));
   };
-  mark("MoreLeft", long_row && s->scroll.x > 1, 12 + kArrow / 2);
-  mark("MoreRight", long_row && s->scroll.x < hidden - 1, -(12 + kArrow / 2));
+  const float beside = width / 2 + 6 + kArrow / 2;
+  mark("MoreLeft", long_row && s->scroll.x > 1, -beside);
+  mark("MoreRight", long_row && s->scroll.x < hidden - 1, beside);
 }
 
 }  // namespace
@@ -75,7 +84,7 @@ void build_palette_bar(engine::World& w, GameSceneParts& parts) {
   parts.palette = &palette;
 }
 
-void build_paint_helps(engine::World&, GameSceneParts& parts, std::vector<helps::LevelPicture> levels) {
+void build_paint_helps(engine::World&, GameSceneParts& parts) {
   if (!parts.palette_bar) return;
   parts.palette_bar->add<helps::PaintHelps>([&](helps::PaintHelps& h) {
     h.light_ink = style::kWhite;
@@ -83,7 +92,6 @@ void build_paint_helps(engine::World&, GameSceneParts& parts, std::vector<helps:
     h.caption = style::kMuted;
     h.palette = parts.palette;
     h.progress = parts.progress;
-    h.levels = std::move(levels);
   });
 }
 

@@ -1,6 +1,8 @@
 // The pause dialog (requests an interstitial each time it opens; the ad pacing runs on in real
-// time meanwhile), and, on the level's top bar, the pause button and the reward-video button,
+// time meanwhile; "Restart picture" starts the picture over after a second press), and, on the
+// level's top bar, the pause button and the reward-video button,
 // which hides itself while ads are off.
+#include <memory>
 #include <string>
 
 #include "ads/ADGGType.h"
@@ -14,6 +16,7 @@
 #include "game/uimanager.h"
 #include "helps/adaptive_layout.h"
 #include "helps/in_language.h"
+#include "helps/kept_painting.h"
 #include "scenes/game_parts.h"
 #include "scenes/scene_style.h"
 
@@ -23,7 +26,8 @@ namespace scenes {
 
 namespace {
 
-constexpr float kCardW = 520, kCardH = 300;
+constexpr float kCardW = 520, kCardH = 372;
+constexpr double kConfirmSeconds = 3;  // a second press of "Restart picture" within this starts over
 
 // The dialog and the self-ad card hanging under it (selfad_cards.cpp) stay centred together.
 void arrange(engine::SceneObject& card, engine::Vec2) {
@@ -48,6 +52,8 @@ void build_pause_panel(engine::World& w, GameSceneParts& parts) {
   panel.add<ads::InertEnable>([](ads::InertEnable& e) { e.isdelay = false; });
   auto& levels = labelled_button(w, card, "Levels", "Levels", {0.5f, 0}, {210, 64}, {-120, 66}, style::kSlate, 28);
   auto& resume = labelled_button(w, card, "Resume", "Resume", {0.5f, 0}, {210, 64}, {120, 66}, style::kTeal, 28);
+  auto& restart = labelled_button(w, card, "Restart", "Restart picture", {0.5f, 0}, {450, 56}, {0, 144},
+                                  style::kCoral, 26);
   card.add<helps::AdaptiveLayout>([](helps::AdaptiveLayout& l) { l.arrange = arrange; });
   parts.pause_panel = &panel;
 
@@ -61,14 +67,34 @@ void build_pause_panel(engine::World& w, GameSceneParts& parts) {
     w.time().time_scale = 1;
   };
   resume.get<engine::Button>()->bind(close);
+  // Starting over throws the painting away: the first press asks, a second one soon after does it.
+  auto asked_at = std::make_shared<double>(-1e9);
+  engine::Ref<engine::Text> restart_label = restart.find("Label")->get<engine::Text>();
+  auto ask_again = [restart_label, asked_at](bool asking, double now) {
+    *asked_at = asking ? now : -1e9;
+    if (auto* t = restart_label.get())
+      t->text = asking ? helps::in_language("Tap again to start over", "再点一次，重新开始")
+                       : helps::in_language("Restart picture", "重新开始这幅画");
+  };
+  restart.get<engine::Button>()->bind([&w, ask_again, asked_at, close] {
+    const double now = w.time().real_time;
+    if (now - *asked_at > kConfirmSeconds) {
+      ask_again(true, now);
+      return;
+    }
+    ask_again(false, now);
+    if (auto* kept = w.find_first<helps::KeptPainting>()) kept->restart();
+    close();
+  });
   // Back to the level panel, as the top bar's button does.
   levels.get<engine::Button>()->bind(close);
   if (auto* switcher = parts.canvas->get<game::uimanager>()) levels.get<engine::Button>()->bind(*switcher, "backtolvlpaanel");
   if (!parts.hud) return;
   auto& pause = labelled_button(w, *parts.hud, "PauseButton", "II", {1, 1}, {64, 56}, {}, style::kSlate, 28);
-  pause.get<engine::Button>()->bind([&w, panel_ref, show_coins] {
+  pause.get<engine::Button>()->bind([&w, panel_ref, show_coins, ask_again] {
     w.time().time_scale = 0;
     show_coins(w);
+    ask_again(false, 0);
     if (auto* p = panel_ref.get()) p->set_active(true);
   });
 

@@ -95,7 +95,6 @@ std::string say(const std::vector<DropOutcome>& outcomes) {
 
 void build_picture_drop(engine::World& w, GameSceneParts& parts, const std::string& folder, const LevelLimits& limits) {
   engine::Ref<helps::LevelPanelState> panel = parts.levels_panel ? parts.levels_panel->get<helps::LevelPanelState>() : nullptr;
-  engine::Ref<helps::PaintHelps> helps = parts.palette_bar ? parts.palette_bar->get<helps::PaintHelps>() : nullptr;
   engine::ObjectRef levels = parts.levels, levels_panel = parts.levels_panel;
   auto& drop = w.create("PictureDrop");
   drop.add<helps::PictureDrop>([&](helps::PictureDrop& d) {
@@ -104,12 +103,11 @@ void build_picture_drop(engine::World& w, GameSceneParts& parts, const std::stri
     d.read = [&w, limits](const std::string& path, const std::string& file) {
       return read_level(w.resources(), path, file, limits);
     };
-    d.add = [&w, panel, helps, levels, levels_panel](const helps::LevelRead& level) -> size_t {
+    d.add = [&w, panel, levels, levels_panel](const helps::LevelRead& level) -> size_t {
       auto* gm = game::gamemanager::instance.get();
       if (!gm) return 0;
       size_t n = gm->add_level(level.thumbnail, level.picture);
-      if (auto* p = panel.get()) p->files.push_back(level.file);
-      if (auto* h = helps.get()) h->levels.push_back({level.picture, level.file});
+      if (auto* p = panel.get()) p->levels.push_back({level.picture, level.file});
       if (auto* p = levels_panel.get())
         if (auto* empty = p->find("Empty")) w.destroy(*empty);
       // The new card in view: the grid scrolls to its end (the scroll is clamped to the content).

@@ -1,9 +1,9 @@
 // The self-ad cards: one on the level panel, in a band of its own above the host's banner strip,
 // and one hanging under the pause dialog. Each is a Native_Selfad whose picture area carries the
 // rest of the card (logo, "Ad" tag, click button), so the card shows and goes with it; a
-// backdrop behind it follows along. The screens' layouts make the bands while a card shows: the
-// level grid ends above its card and the pause dialog moves up by half of its card, so neither
-// covers anything of the game's.
+// backdrop behind it follows along, and nothing of it is drawn before its picture is there. The
+// screens' layouts make the bands while a card shows: the level grid ends above its card and the
+// pause dialog moves up by half of its card, so neither covers anything of the game's.
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +11,7 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
-#include "helps/shown_with.h"
+#include "helps/picture_first.h"
 #include "scenes/ad_objects.h"
 #include "scenes/game_parts.h"
 #include "scenes/scene_style.h"
@@ -48,7 +48,6 @@ engine::SceneObject& build_card(engine::World& w, engine::SceneObject& parent, e
   picture.get<engine::RectElement>()->pivot = {0, 0.5f};
   auto& art = ui::image(picture, style::kWhite, false);
   art.preserve_aspect = true;
-  backdrop.add<helps::ShownWith>([&](helps::ShownWith& s) { s.follow = &picture; });
 
   auto& info = ui::box(w, picture, "Info", {1, 0}, {1, 1}, {iw, 0});
   info.get<engine::RectElement>()->pivot = {0, 0.5f};
@@ -73,6 +72,11 @@ engine::SceneObject& build_card(engine::World& w, engine::SceneObject& parent, e
     s.btnbgname = d.button_picture;
   });
   install.get<engine::Button>()->bind(panel, "onAdClick");
+  card.add<helps::PictureFirst>([&](helps::PictureFirst& f) {
+    f.picture = &picture;
+    f.button = &install;
+    f.backdrop = &backdrop;
+  });
   return card;
 }
 

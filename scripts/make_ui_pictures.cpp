@@ -168,8 +168,9 @@ void title_logo(Picture& p, const std::string& font, bool chinese) {
     p.words(font, "cube", size, left + wc / 2.0f, h / 2 - 8, kInk);
     p.words(font, "paint", size, left + wc + wp / 2.0f, h / 2 - 8, kTeal);
   } else {
-    p.words(font, "涂色方块", 118, cx, h / 2 - 22, kInk);
-    p.words(font, "cubepaint", 40, cx, h / 2 + 64, kMuted, false);
+    // The game's own name goes under the logo as a text of the level panel (it would be too
+    // small to read in the picture on a small screen).
+    p.words(font, "涂色方块", 128, cx, h / 2 - 8, kInk);
   }
 }
 

@@ -1,10 +1,11 @@
 #!/bin/bash
 # Screenshots of every screen at the seven window sizes, English and Chinese, for a person to
-# look at: the level panel, the game-centre dialog, a level just started (the largest picture),
-# the pause panel, the settings over it, the quit question, a win and the level panel after it,
-# plus a scene dump of each started level. With PHOTO (a PNG or JPEG of your own), also that
-# picture dropped on the window: the panel with its new card and toast, and its level, at the
-# start and zoomed out to the whole picture.
+# look at: the level panel, the game-centre dialog, a level just started (the largest picture,
+# seen whole), the hint in use, the pause panel, the settings over it, the quit question, a level
+# card of a picture painted in part, a win and the level panel after it, plus a scene dump of
+# each started level. With PHOTO (a PNG or JPEG of your own), also that picture dropped on the
+# window: the panel with its new card and toast, and its level, at the start and zoomed out to
+# the whole picture.
 #   scripts/screenshots.sh [OUT_DIR] [BUILD_DIR] [PHOTO]    (default: /tmp/cubepaint-shots build/test)
 # Needs a built cubepaint; runs headless with Mesa, four runs at a time.
 set -euo pipefail
@@ -39,48 +40,64 @@ $(sum $t0 0.8) level 17
 $(sum $t0 1.6) $close
 $(sum $t0 1.8) screenshot ${p}_3level.png
 $(sum $t0 1.9) dump ${p}_3level.json
-$(sum $t0 2.0) click Canvas/HUD/PauseButton
-$(sum $t0 2.2) $close
-$(sum $t0 2.3) screenshot ${p}_4pause.png
-$(sum $t0 2.35) click Canvas/PausePanel/Card/SettingsButton
-$(sum $t0 2.4) screenshot ${p}_4settings.png
-$(sum $t0 2.45) key escape
-$(sum $t0 2.5) key escape
-$(sum $t0 2.55) click Canvas/HUD/BackButton
-$(sum $t0 2.6) click InterstitialCard/Card/Close
-$(sum $t0 3.2) $close
-$(sum $t0 3.25) key escape
-$(sum $t0 3.3) screenshot ${p}_4quit.png
+$(sum $t0 2.0) click Canvas/HUD/Hint
+$(sum $t0 2.2) screenshot ${p}_4hint_glide.png
+$(sum $t0 3.0) screenshot ${p}_4hint.png
+$(sum $t0 3.1) click Canvas/HUD/PauseButton
+$(sum $t0 3.3) $close
+$(sum $t0 3.4) screenshot ${p}_5pause.png
+$(sum $t0 3.45) click Canvas/PausePanel/Card/SettingsButton
+$(sum $t0 3.5) screenshot ${p}_5settings.png
+$(sum $t0 3.55) key escape
+$(sum $t0 3.6) key escape
+$(sum $t0 3.65) click Canvas/HUD/BackButton
+$(sum $t0 3.7) click InterstitialCard/Card/Close
+$(sum $t0 4.3) $close
+$(sum $t0 4.35) key escape
+$(sum $t0 4.4) screenshot ${p}_5quit.png
 S
-  "$bin" --headless --size "$size" --region "$region" --simulate "$(sum $t0 3.4)" --script "$d/a.txt" \
+  "$bin" --headless --size "$size" --region "$region" --simulate "$(sum $t0 4.5)" --script "$d/a.txt" \
     --data-dir "$d/a" > "$d/a.out" 2>&1 || { cat "$d/a.out"; return 1; }
-  # The autoplayer wins the first level: the win, then the panel with its tick.
-  local won=8.617
-  [ "$region" = CN ] && won=9.383
+  # The autoplayer paints the first level: when it wins depends on the window, so a first run
+  # finds out; the second takes the pictures: a level card painted in part (back to the panel
+  # two seconds before the win), then, in a third, the win and the panel with its tick.
+  "$bin" --headless --size "$size" --region "$region" --simulate 30 --autoplay --data-dir "$d/w" \
+    --log "$d/w.log" > "$d/w.out" 2>&1 || { cat "$d/w.out"; return 1; }
+  local won
+  won=$(awk -F'\t' '$2 == "wiin" { print $1; exit }' "$d/w.log")
+  [ -n "$won" ] || { echo "$size $region: the autoplayer won nothing in 30 s" >&2; return 1; }
   cat > "$d/b.txt" <<S
-$(sum $won 0.9) click DesktopHost/HostInterstitial/Card/Close
-$(sum $won 1.0) screenshot ${p}_5win.png
+$(sum $won -2.2) click Canvas/HUD/BackButton
+$(sum $won -2.15) click InterstitialCard/Card/Close
+$(sum $won -1.55) $close
+$(sum $won -1.3) screenshot ${p}_6card.png
+S
+  "$bin" --headless --size "$size" --region "$region" --simulate "$(sum $won -1.2)" --autoplay \
+    --script "$d/b.txt" --data-dir "$d/b" > "$d/b.out" 2>&1 || { cat "$d/b.out"; return 1; }
+  cat > "$d/c.txt" <<S
+$(sum $won 0.9) $close
+$(sum $won 1.0) screenshot ${p}_7win.png
 $(sum $won 5.05) click InterstitialCard/Card/Close
-$(sum $won 5.067) screenshot ${p}_6back.png
+$(sum $won 5.067) screenshot ${p}_8back.png
 S
   "$bin" --headless --size "$size" --region "$region" --simulate "$(sum $won 5.2)" --autoplay \
-    --script "$d/b.txt" --data-dir "$d/b" > "$d/b.out" 2>&1 || { cat "$d/b.out"; return 1; }
+    --script "$d/c.txt" --data-dir "$d/c" > "$d/c.out" 2>&1 || { cat "$d/c.out"; return 1; }
   [ -n "$photo" ] || return 0
   # The photo becomes the level after the built-in ones.
   local n=$(( $(ls "$levels"/*.png | wc -l) + 1 ))
-  cat > "$d/c.txt" <<S
+  cat > "$d/e.txt" <<S
 $t0 $close
 $(sum $t0 0.1) drop $photo
-$(sum $t0 0.3) screenshot ${p}_7photo_added.png
+$(sum $t0 0.3) screenshot ${p}_9photo_added.png
 $(sum $t0 2.6) level $n
 $(sum $t0 3.6) $close
-$(sum $t0 3.7) screenshot ${p}_8photo_level.png
+$(sum $t0 3.7) screenshot ${p}_9photo_level.png
 $(sum $t0 3.75) move $(( ${size%x*} / 2 )) $(( ${size#*x} / 2 ))
 $(sum $t0 3.8) wheel -30
 $(sum $t0 4.8) screenshot ${p}_9photo_whole.png
 S
-  "$bin" --headless --size "$size" --region "$region" --simulate "$(sum $t0 4.9)" --script "$d/c.txt" \
-    --data-dir "$d/c" > "$d/c.out" 2>&1 || { cat "$d/c.out"; return 1; }
+  "$bin" --headless --size "$size" --region "$region" --simulate "$(sum $t0 4.9)" --script "$d/e.txt" \
+    --data-dir "$d/e" > "$d/e.out" 2>&1 || { cat "$d/e.out"; return 1; }
 }
 
 export -f one sum

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/testing/fake_downloader.h"
+#include "engine/testing/memory_paintings.h"
 #include "engine/testing/memory_resources.h"
 #include "engine/testing/memory_settings.h"
 #include "engine/testing/recording_audio.h"
@@ -15,6 +16,7 @@ namespace engine {
 
 inline Services test_services() {
   return {.settings = std::make_shared<MemorySettings>(),
+          .paintings = std::make_shared<MemoryPaintings>(),
           .host = std::make_shared<RecordingHost>(),
           .downloader = std::make_shared<FakeDownloader>(),
           .audio = std::make_shared<RecordingAudio>(),

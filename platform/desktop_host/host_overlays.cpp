@@ -61,7 +61,8 @@ void DesktopHost::show_card() {
     if (auto* p = self.get()) world_.destroy(*p);
   };
   engine::ui::button(w, card, "Close", "X", {1, 1}, {52, 52}, {-36, -36}, {0.15f, 0.15f, 0.18f, 0.85f}, close);
-  auto& countdown = engine::ui::box(w, page, "Countdown", {1, 0}, {1, 0}, {260, 40}, {-150, 40});
+  // Above the banner strip: the card covers the banner, but not its "Get" with the seconds left.
+  auto& countdown = engine::ui::box(w, page, "Countdown", {1, 0}, {1, 0}, {260, 40}, {-150, kBannerDp + 12 + 20});
   auto& text = engine::ui::label(w, countdown, "", 22, {1, 1, 1, 0.85f});
   page.add<engine::BackHandler>().on_back = close;  // Escape: as its close button
   page.add<OverlayTimer>([&](OverlayTimer& t) {

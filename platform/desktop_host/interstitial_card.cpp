@@ -5,6 +5,7 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "engine/ui_parts.h"
+#include "platform/desktop_host/host_style.h"
 #include "platform/desktop_host/host_texts.h"
 
 namespace ui = engine::ui;
@@ -83,7 +84,8 @@ void InterstitialCard::show() {
   ui::image(close_button, Color{0.15f, 0.15f, 0.18f, 0.85f});
   ui::text(ui::box(w, close_button, "Label", {0, 0}, {1, 1}, {0, 0}), "X", 30, Color{1, 1, 1, 1});
   close_button.add<engine::Button>().bind([this] { close(); });
-  auto& countdown = ui::text(ui::box(w, root, "Countdown", {1, 0}, {1, 0}, {260, 40}, {-150, 40}), "", 22,
+  // Above the host's banner strip, clear of its "Get".
+  auto& countdown = ui::text(ui::box(w, root, "Countdown", {1, 0}, {1, 0}, {260, 40}, {-150, kBannerDp + 12 + 20}), "", 22,
                          Color{1, 1, 1, 0.85f});
 
   root.add<engine::BackHandler>().on_back = [this] { close(); };  // Escape: as its close button

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <typeinfo>
 
 #include "engine/object.h"
 
@@ -14,20 +12,15 @@ namespace {
 using engine::Mat4;
 using engine::Vec3;
 
-// Positions may sit this share of a pitch off their lattice point and still count as on it.
-constexpr float kOnLattice = 1e-3f;
-// Lattices sparser than this many cells per cube (plus a margin) are not worth a texture.
+// Positions may sit this share of a pitch off their cell's centre and still count as on it.
+constexpr float kOnCell = 1e-3f;
+// Grids sparser than this many cells per cube (plus a margin) are not worth a texture.
 constexpr long kCellsPerCube = 8;
 constexpr long kSpareCells = 4096;
 // Every OpenGL 3.3 driver takes cell textures this wide.
 constexpr int kMaxSide = 1024;
-// Gems or labels sharing a placement before it is theirs: a lone gem near the grid (the pen's
-// marker) does not set the form the painted ones will have.
-constexpr size_t kMinShared = 8;
-// Frames before the lattice is placed again after a placement that found none or the same one,
-// and after one that moved it.
-constexpr int kPlacementCooldown = 60;
-constexpr int kMovingCooldown = 10;
+// Distinct sizes looked at when finding the one most members share.
+constexpr size_t kMaxForms = 16;
 
 bool same(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max({1.0f, std::fabs(a), std::fabs(b)}); }
 bool same(Vec3 a, Vec3 b) { return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z); }
@@ -53,176 +46,76 @@ bool lies_flat(const Mat4& mat) {
 
 // Inline arithmetic rather than libm's rounding: this runs for every cube, label and gem.
 uint32_t byte(float v) { return v > 0 ? v < 1 ? uint32_t(v * 255 + 0.5f) : 255u : 0u; }
-uint32_t rgb(engine::Color c) { return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16; }
-uint32_t rgba(engine::Color c) { return rgb(c) | byte(c.a) << 24; }
+// The four channels at once, each as byte() makes it (not a number reads 0).
+uint32_t rgba(engine::Color c) {
+  using F4 = float __attribute__((vector_size(16)));
+  using I4 = int32_t __attribute__((vector_size(16)));
+  F4 v{c.r, c.g, c.b, c.a};
+  const F4 zero{}, one{1, 1, 1, 1};
+  v = v > zero ? v : zero;
+  v = v < one ? v : one;
+  const I4 b = __builtin_convertvector(v * 255.0f + 0.5f, I4);
+  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+uint32_t rgb(engine::Color c) { return rgba(c) & 0xffffffu; }
 
-void put_cube(uint32_t* w, const engine::MeshRenderer& r) {
-  w[0] |= rgb(r.color) | (kCellCube | (r.lit ? kCellCubeLit : 0u)) << 24;
-  w[1] |= byte(r.highlight) << 24;
+// A cell's words, built in registers: written to memory in pieces and read back whole they
+// would wait on the stores.
+struct Words {
+  uint32_t w[GridCells::kWordsPerCell] = {0, 0, 0, 0};
+};
+
+void put_cube(Words& c, const engine::MeshRenderer& r) {
+  c.w[0] |= rgb(r.color) | (kCellCube | (r.lit ? kCellCubeLit : 0u)) << 24;
+  c.w[1] |= byte(r.highlight) << 24;
 }
 
-void put_gem(uint32_t* w, const engine::MeshRenderer& r) {
-  w[0] |= (kCellGem | (r.lit ? kCellGemLit : 0u)) << 24;
-  w[1] |= rgb(r.color);
-  w[3] |= byte(r.highlight) << 16;
+void put_gem(Words& c, const engine::MeshRenderer& r) {
+  c.w[0] |= (kCellGem | (r.lit ? kCellGemLit : 0u)) << 24;
+  c.w[1] |= rgb(r.color);
+  c.w[3] |= byte(r.highlight) << 16;
 }
 
-void put_label(uint32_t* w, const engine::Label3D& l, int layer) {
-  w[0] |= kCellLabel << 24;
-  w[2] = rgba(l.color);
-  w[3] |= uint32_t(layer);
+void put_label(Words& c, const engine::Label3D& l, int layer) {
+  c.w[0] |= kCellLabel << 24;
+  c.w[2] = rgba(l.color);
+  c.w[3] |= uint32_t(layer);
 }
 
-// The value most of `keys` share (exactly), and how many share it.
+// The placement most members share, exactly: a lone gem of another size does not set the form
+// the others are drawn in.
 template <size_t N>
-std::pair<std::array<float, N>, size_t> most_common(std::vector<std::array<float, N>>& keys) {
-  std::sort(keys.begin(), keys.end());
-  std::pair<std::array<float, N>, size_t> best{{}, 0};
-  for (size_t i = 0; i < keys.size();) {
-    size_t j = i;
-    while (j < keys.size() && keys[j] == keys[i]) ++j;
-    if (j - i > best.second) best = {keys[i], j - i};
-    i = j;
+class Tally {
+ public:
+  using Key = std::array<float, N>;
+  void add(const Key& key) {
+    for (auto& [k, n] : seen_)
+      if (k == key) {
+        ++n;
+        return;
+      }
+    if (seen_.size() < kMaxForms) seen_.push_back({key, 1});
   }
-  return best;
-}
-
-// Lattice along one axis from the positions of the cubes: the most common step between distinct
-// positions, then the longest chain of positions a whole number of steps apart, evened out
-// between its ends; a few cubes off the lattice (one being dragged, a stray box) neither set the
-// step nor shift the lattice. False when the positions are not on one lattice with room for a
-// cube of `size` per step.
-bool axis_lattice(std::vector<float>& at, float size, float& first, float& pitch, int& count) {
-  std::sort(at.begin(), at.end());
-  const float tolerance = kOnLattice * size;
-  std::vector<float> distinct;
-  for (float v : at)
-    if (distinct.empty() || v - distinct.back() > tolerance) distinct.push_back(v);
-  if (distinct.size() == 1) {  // one line of cubes
-    first = distinct[0];
-    pitch = size;
-    count = 1;
-    return pitch > 0;
+  bool empty() const { return seen_.empty(); }
+  // The key most share (the first seen of equals).
+  Key most() const {
+    std::pair<Key, long> best{{}, 0};
+    for (const auto& s : seen_)
+      if (s.second > best.second) best = s;
+    return best.first;
   }
-  // Steps equal but for rounding count as one.
-  std::vector<std::array<float, 1>> steps;
-  for (size_t i = 1; i < distinct.size(); ++i)
-    steps.push_back({std::round((distinct[i] - distinct[i - 1]) / tolerance) * tolerance});
-  const float step = most_common(steps).first[0];
-  if (!(step >= size * (1 - 1e-5f)) || !std::isfinite(step)) return false;
-  size_t best_count = 0;
-  float best_first = 0, best_last = 0;
-  for (size_t start = 0; start < std::min<size_t>(3, distinct.size()); ++start) {
-    float last = distinct[start];
-    size_t members = 1;
-    for (size_t i = start + 1; i < distinct.size(); ++i) {
-      float d = distinct[i] - last, m = std::round(d / step);
-      if (m >= 1 && std::fabs(d - m * step) <= tolerance) last = distinct[i], ++members;
-    }
-    if (members > best_count) best_count = members, best_first = distinct[start], best_last = last;
-  }
-  float span = std::round((best_last - best_first) / step);
-  if (!(span >= 0 && span < kMaxSide)) return false;
-  first = best_first;
-  pitch = span > 0 ? (best_last - best_first) / span : step;
-  count = int(span) + 1;
-  return pitch >= size * (1 - 1e-5f);
-}
 
-// Objects fetched this many places ahead of the one looked at.
-constexpr size_t kAhead = 8;
+ private:
+  std::vector<std::pair<Key, long>> seen_;
+};
 
-void prefetch_object(const engine::SceneObject* o) {
-  if (o == nullptr) return;
-  const char* p = reinterpret_cast<const char*>(o);
-  for (size_t line = 0; line < sizeof(engine::SceneObject); line += 64) __builtin_prefetch(p + line);
-}
-
-// The enabled components of `list` on active objects, with their objects.
-void for_active(const std::vector<engine::Component*>& list,
-                std::vector<std::pair<const engine::Component*, const engine::SceneObject*>>& out) {
-  constexpr size_t kComponentsAhead = 16;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (i + kComponentsAhead < list.size()) __builtin_prefetch(list[i + kComponentsAhead]);
-    if (i + kAhead < list.size()) __builtin_prefetch(&list[i + kAhead]->object());
-    const engine::Component* c = list[i];
-    if (c->enabled() && c->object().active_in_hierarchy()) out.push_back({c, &c->object()});
-  }
-}
+// The scale of an axis-aligned world matrix.
+Vec3 scale(const Mat4& m) { return {m.m[0], m.m[5], m.m[10]}; }
 
 }  // namespace
 
 GridCells::GridCells(Config config) : config_(config) {
   if (config_.min_cubes <= 0) config_.min_cubes = kDefaultMinCubes;
-}
-
-int GridCells::cell_of(float x, float z) const {
-  // Shifted by half a cell, the lattice point is the integer part: no libm rounding call.
-  float fx = (x - form_.origin.x) * inverse_pitch_.x + 0.5f, fz = (z - form_.origin.z) * inverse_pitch_.y + 0.5f;
-  if (!(fx >= 0 && fz >= 0 && fx < float(form_.columns) && fz < float(form_.rows))) return -1;
-  int ix = int(fx), iz = int(fz);
-  if (!(std::fabs(fx - float(ix) - 0.5f) <= kOnLattice && std::fabs(fz - float(iz) - 0.5f) <= kOnLattice)) return -1;
-  return iz * form_.columns + ix;
-}
-
-void GridCells::place_lattice(engine::World& world) {
-  relocate_ = false;
-  cooldown_ = 0;
-  scratch_.clear();
-  for (engine::Component* c : world.components_of(typeid(engine::MeshRenderer))) {
-    if (!c->active_and_enabled()) continue;
-    const auto& r = *static_cast<const engine::MeshRenderer*>(c);
-    if (r.mesh != engine::MeshKind::cube || !(r.color.a >= 1)) continue;
-    const Mat4& m = c->object().world_matrix();
-    if (!axis_aligned(m)) continue;
-    scratch_.push_back({{m.m[0], m.m[5], m.m[10]}, {m.m[12], m.m[13], m.m[14]}});
-  }
-  GridForm next;
-  bool found = false;
-  if (scratch_.size() >= size_t(config_.min_cubes)) {
-    // The most common cube size and height is the grid's; a table or a lone box is not.
-    std::vector<std::array<float, 4>> keys;
-    keys.reserve(scratch_.size());
-    for (const Cube& c : scratch_) keys.push_back({c.scale.x, c.scale.y, c.scale.z, c.at.y});
-    auto [key, count] = most_common(keys);
-    if (count >= size_t(config_.min_cubes)) {
-      Vec3 scale{key[0], key[1], key[2]};
-      std::vector<float> xs, zs;
-      for (const Cube& c : scratch_) {
-        if (!same(c.scale, scale) || !same(c.at.y, key[3])) continue;
-        xs.push_back(c.at.x);
-        zs.push_back(c.at.z);
-      }
-      next.cube_scale = scale;
-      next.origin.y = key[3];
-      float x0 = 0, z0 = 0;
-      found = axis_lattice(xs, scale.x, x0, next.pitch.x, next.columns) &&
-              axis_lattice(zs, scale.z, z0, next.pitch.y, next.rows);
-      next.origin.x = x0;
-      next.origin.z = z0;
-      long cells = long(next.columns) * next.rows;
-      found = found && next.columns <= kMaxSide && next.rows <= kMaxSide &&
-              cells <= long(count) * kCellsPerCube + kSpareCells;
-    }
-  }
-  bool unchanged = found && valid_ && same(next.origin, form_.origin) && same(next.pitch.x, form_.pitch.x) &&
-                   same(next.pitch.y, form_.pitch.y) && next.columns == form_.columns && next.rows == form_.rows &&
-                   same(next.cube_scale, form_.cube_scale);
-  // Placing again costs a sort of every cube: not every frame for the same cubes (a grid in
-  // motion, or cubes that make no lattice); a new set of cubes is looked at at once.
-  placed_candidates_ = int(scratch_.size());
-  cooldown_ = found && !unchanged ? kMovingCooldown : kPlacementCooldown;
-  if (unchanged) return;
-  valid_ = found;
-  form_ = found ? next : GridForm{};
-  inverse_pitch_ = {1 / form_.pitch.x, 1 / form_.pitch.y};
-  ++form_version_;
-  size_t words = size_t(form_.columns) * form_.rows * kWordsPerCell;
-  words_.assign(words, 0);
-  next_.assign(words, 0);
-  owners_.assign(words / kWordsPerCell, nullptr);
-  dirty_first_ = 0;
-  dirty_last_ = form_.rows;
 }
 
 bool GridCells::fits(const engine::Rect& ink) const {
@@ -232,261 +125,245 @@ bool GridCells::fits(const engine::Rect& ink) const {
   return ink.x * ax >= -hx && (ink.x + ink.width) * ax <= hx && ink.y * az >= -hz && (ink.y + ink.height) * az <= hz;
 }
 
+void GridCells::set_aside(const engine::IndexedGrid& grid, uint32_t which) {
+  for (uint32_t i = 0; i < grid.cells.size(); ++i) {
+    const engine::GridCell& cell = grid.cells[i];
+    if (cell.cube && cell.cube->active_and_enabled()) aside_.push_back({which, i, kFitCube});
+    if (cell.gem && cell.gem->active_and_enabled()) aside_.push_back({which, i, kFitGem});
+    if (cell.label && cell.label->active_and_enabled()) aside_.push_back({which, i, kFitLabel});
+  }
+}
+
+bool GridCells::fit(const engine::IndexedGrid& grid, uint32_t which, GridForm& form) {
+  claims_.clear();
+  const engine::Grid& g = *grid.grid;
+  if (grid.cells.empty() || !g.active_and_enabled()) return false;
+  // The grid object may be moved and scaled, not turned: its cells stay squares of the x-z plane.
+  const Mat4& root = g.object().world_matrix();
+  if (!axis_aligned(root)) return false;
+  const Vec3 origin = root.transform_point(g.origin);
+  const engine::Vec2 pitch{g.pitch.x * root.m[0], g.pitch.y * root.m[10]};
+  const uint32_t columns = uint32_t(grid.columns);
+  auto centre = [&](uint32_t i) {
+    return Vec3{origin.x + float(i % columns) * pitch.x, origin.y, origin.z + float(i / columns) * pitch.y};
+  };
+  auto on_cell = [&](const Mat4& m, uint32_t i) {
+    const Vec3 c = centre(i);
+    return std::fabs(m.m[12] - c.x) <= kOnCell * pitch.x && std::fabs(m.m[14] - c.z) <= kOnCell * pitch.y;
+  };
+  const float tolerance = kOnCell * std::min(pitch.x, pitch.y);
+
+  // Where each cell's members stand, looked up once for the passes below. A cube stands on its
+  // cell unturned at the grid's height; a gem on its cell unturned, inside the cell's column (or
+  // the cell walk would miss it); a label on its cube, flat, on the cube's centre.
+  standing_.assign(grid.cells.size(), Standing{});
+  Tally<3> sizes;
+  for (uint32_t i = 0; i < grid.cells.size(); ++i) {
+    const engine::GridCell& cell = grid.cells[i];
+    Standing& at = standing_[i];
+    if (cell.cube && cell.cube->active_and_enabled()) {
+      at.shown |= kFitCube;
+      const Mat4& m = cell.cube->object().world_matrix();
+      if (axis_aligned(m) && on_cell(m, i) && same(m.m[13], origin.y)) {
+        at.cube = &m;
+        sizes.add({m.m[0], m.m[5], m.m[10]});
+      }
+    }
+    if (cell.gem && cell.gem->active_and_enabled()) {
+      at.shown |= kFitGem;
+      const Mat4& m = cell.gem->object().world_matrix();
+      if (axis_aligned(m) && on_cell(m, i) && m.m[0] <= pitch.x && m.m[10] <= pitch.y) at.gem = &m;
+    }
+    if (cell.label && cell.label->active_and_enabled()) {
+      at.shown |= kFitLabel;
+      const Mat4& m = cell.label->object().world_matrix();
+      if (at.cube && cell.label->object().parent() == &cell.cube->object() && lies_flat(m) &&
+          std::fabs(m.m[12] - at.cube->m[12]) <= tolerance && std::fabs(m.m[14] - at.cube->m[14]) <= tolerance)
+        at.label = &m;
+    }
+  }
+  // The grid's cube size is the one most of its cubes have, and neighbours must not overlap.
+  if (sizes.empty()) return false;
+  const auto size = sizes.most();
+  form.cube_scale = {size[0], size[1], size[2]};
+  if (!(pitch.x >= form.cube_scale.x * (1 - 1e-5f) && pitch.y >= form.cube_scale.z * (1 - 1e-5f))) return false;
+
+  // Which cubes fit, their extent, and the placements of the gems and of the labels over them.
+  int cubes = 0, lo_c = grid.columns, lo_r = grid.rows, hi_c = -1, hi_r = -1;
+  Tally<4> gem_forms;
+  Tally<3> label_forms;
+  for (uint32_t i = 0; i < grid.cells.size(); ++i) {
+    Standing& at = standing_[i];
+    if (at.cube && same(scale(*at.cube), form.cube_scale)) {
+      at.fits = kFitCube;
+      ++cubes;
+      const int c = int(i % columns), r = int(i / columns);
+      lo_c = std::min(lo_c, c), lo_r = std::min(lo_r, r), hi_c = std::max(hi_c, c), hi_r = std::max(hi_r, r);
+      if (at.label && at.label->m[13] - origin.y >= form.cube_scale.y * 0.5f * (1 - 1e-5f))
+        label_forms.add({at.label->m[0], at.label->m[6], at.label->m[13] - origin.y});
+    }
+    if (at.gem) gem_forms.add({at.gem->m[0], at.gem->m[5], at.gem->m[10], at.gem->m[13] - origin.y});
+  }
+  form.columns = hi_c - lo_c + 1;
+  form.rows = hi_r - lo_r + 1;
+  const long cells = long(form.columns) * form.rows;
+  if (cubes < config_.min_cubes || form.columns > kMaxSide || form.rows > kMaxSide ||
+      cells > long(cubes) * kCellsPerCube + kSpareCells)
+    return false;
+  // Drawn over the cubes' extent only.
+  form.origin = {origin.x + float(lo_c) * pitch.x, origin.y, origin.z + float(lo_r) * pitch.y};
+  form.pitch = pitch;
+  form.gems = !gem_forms.empty();
+  if (form.gems) {
+    const auto k = gem_forms.most();
+    form.gem_scale = {k[0], k[1], k[2]};
+    form.gem_dy = k[3];
+  }
+  form.labels = !label_forms.empty();
+  if (form.labels) {
+    const auto k = label_forms.most();
+    form.label_axes = {k[0], k[1]};
+    form.label_dy = k[2];
+  }
+
+  for (uint32_t i = 0; i < grid.cells.size(); ++i) {
+    const Standing& at = standing_[i];
+    const int c = int(i % columns) - lo_c, r = int(i / columns) - lo_r;
+    const bool inside = c >= 0 && r >= 0 && c < form.columns && r < form.rows;
+    uint8_t fits = at.fits;
+    if ((fits & kFitCube) && at.label && same(at.label->m[0], form.label_axes.x) &&
+        same(at.label->m[6], form.label_axes.y) && same(at.label->m[13] - origin.y, form.label_dy))
+      fits |= kFitLabel;
+    if (inside && at.gem && same(scale(*at.gem), form.gem_scale) && same(at.gem->m[13] - origin.y, form.gem_dy))
+      fits |= kFitGem;
+    if (fits) claims_.push_back({i, uint32_t(r * form.columns + c), fits});
+    // What stands on the cell and shows, but does not fit, is instanced.
+    for (uint8_t slot : {kFitCube, kFitGem, kFitLabel})
+      if ((at.shown & slot) && !(fits & slot)) aside_.push_back({which, i, slot});
+  }
+  return true;
+}
+
+void GridCells::survey(const engine::GridIndex& index) {
+  grid_ = -1;
+  aside_.clear();
+  GridForm next;
+  for (uint32_t i = 0; i < index.grids.size() && grid_ < 0; ++i) {
+    next = GridForm{};
+    if (fit(index.grids[i], i, next)) grid_ = int(i);
+  }
+  if (grid_ < 0) claims_.clear();
+  standing_.clear();  // pointers of this frame only
+  for (uint32_t i = 0; i < index.grids.size(); ++i)
+    if (int(i) != grid_) set_aside(index.grids[i], i);
+  other_meshes_.clear();
+  other_labels_.clear();
+  for (uint32_t i = 0; i < index.other_meshes.size(); ++i)
+    if (index.other_meshes[i]->active_and_enabled()) other_meshes_.push_back(i);
+  for (uint32_t i = 0; i < index.other_labels.size(); ++i)
+    if (index.other_labels[i]->active_and_enabled()) other_labels_.push_back(i);
+
+  const bool valid = grid_ >= 0;
+  if (valid == valid_ && (!valid || next == form_)) {
+    // The same form: cells no claim names any more are emptied.
+    claimed_.assign(size_t(form_.columns) * size_t(form_.rows), 0);
+    for (const Claim& claim : claims_) claimed_[claim.to] = 1;
+    for (size_t i = 0; i < claimed_.size(); ++i) {
+      uint32_t* w = &words_[i * kWordsPerCell];
+      if (claimed_[i] || (w[0] | w[1] | w[2] | w[3]) == 0) continue;
+      std::fill(w, w + kWordsPerCell, 0u);
+      mark_dirty(int(i / size_t(form_.columns)));
+    }
+    return;
+  }
+  valid_ = valid;
+  form_ = valid ? next : GridForm{};
+  ++form_version_;
+  words_.assign(size_t(form_.columns) * size_t(form_.rows) * kWordsPerCell, 0);
+  dirty_first_ = 0;
+  dirty_last_ = form_.rows;
+}
+
+void GridCells::mark_dirty(int row) {
+  if (dirty_first_ >= dirty_last_) {
+    dirty_first_ = row;
+    dirty_last_ = row + 1;
+  } else {
+    dirty_first_ = std::min(dirty_first_, row);
+    dirty_last_ = std::max(dirty_last_, row + 1);
+  }
+}
+
 void GridCells::gather(engine::World& world, LabelSlots& slots, std::vector<const engine::MeshRenderer*>& meshes,
                        std::vector<const engine::Label3D*>& labels) {
-  if (cooldown_ > 0) --cooldown_;
-  const size_t first_mesh = meshes.size(), first_label = labels.size();
-  if (unmoved(world) && repeat(slots)) {
-    meshes.insert(meshes.end(), left_meshes_.begin(), left_meshes_.end());
-    labels.insert(labels.end(), left_labels_.begin(), left_labels_.end());
-  } else {
-    sort_all(world, slots, meshes, labels);
-    left_meshes_.assign(meshes.begin() + long(first_mesh), meshes.end());
-    left_labels_.assign(labels.begin() + long(first_label), labels.end());
-    note_roots(world);
+  const engine::GridIndex& index = world.grid_index();
+  if (!index.is(surveyed_)) {
+    survey(index);
+    surveyed_ = index.mark();
   }
-  if (!valid_) return;
-  // Rows whose words changed are uploaded; the rest stay on the GPU as they are.
-  const size_t row_words = size_t(form_.columns) * kWordsPerCell;
-  for (int row = 0; row < form_.rows; ++row) {
-    const uint32_t* a = next_.data() + size_t(row) * row_words;
-    uint32_t* b = words_.data() + size_t(row) * row_words;
-    if (std::memcmp(a, b, row_words * sizeof(uint32_t)) == 0) continue;
-    std::memcpy(b, a, row_words * sizeof(uint32_t));
-    if (dirty_first_ >= dirty_last_) {
-      dirty_first_ = row;
-      dirty_last_ = row + 1;
-    } else {
-      dirty_first_ = std::min(dirty_first_, row);
-      dirty_last_ = std::max(dirty_last_, row + 1);
-    }
-  }
-}
-
-bool GridCells::unmoved(const engine::World& world) const {
-  if (!valid_ || relocate_ || world.structure_version() != structure_version_) return false;
-  for (const auto& [root, version] : roots_)
-    if (root->placement_version() != version) return false;
-  return true;
-}
-
-void GridCells::note_roots(const engine::World& world) {
-  structure_version_ = world.structure_version();
-  roots_.clear();
-  const engine::SceneObject* last = nullptr;
-  std::vector<const engine::SceneObject*> roots;
-  for (const Claim& claim : claims_) {
-    const engine::SceneObject* root = &claim.component->object();
-    while (root->parent()) root = root->parent();
-    if (root != last) roots.push_back(root);
-    last = root;
-  }
-  std::sort(roots.begin(), roots.end());
-  roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
-  for (const engine::SceneObject* root : roots) roots_.push_back({root, root->placement_version()});
-}
-
-bool GridCells::repeat(LabelSlots& slots) {
-  std::fill(next_.begin(), next_.end(), 0u);
-  for (Claim& claim : claims_) {
-    uint32_t* w = &next_[size_t(claim.cell) * kWordsPerCell];
-    if (claim.kind == Claim::kLabel) {
-      const auto& l = *static_cast<const engine::Label3D*>(claim.component);
-      if (l.text.empty() || !(l.size > 0) || !std::isfinite(l.size)) return false;
-      int layer = int(words_[size_t(claim.cell) * kWordsPerCell + 3] & 0xffffu);
-      if (!slots.shows(layer, l.text, l.size)) {
-        layer = slots.layer_of(l.text, l.size);
-        if (layer < 0 || layer > 0xffff || !fits(slots.ink(layer))) return false;
-      }
-      put_label(w, l, layer);
-      continue;
-    }
-    const auto& r = *static_cast<const engine::MeshRenderer*>(claim.component);
-    const auto kind = claim.kind == Claim::kCube ? engine::MeshKind::cube : engine::MeshKind::gem;
-    if (r.mesh != kind || !(r.color.a >= 1)) return false;
-    if (kind == engine::MeshKind::cube) put_cube(w, r);
-    else put_gem(w, r);
-  }
-  return true;
-}
-
-void GridCells::sort_all(engine::World& world, LabelSlots& slots, std::vector<const engine::MeshRenderer*>& meshes,
-                         std::vector<const engine::Label3D*>& labels) {
-  const size_t first_mesh = meshes.size(), first_label = labels.size();
-  // A grid that appears (a level starts) is drawn as a grid in its first frame: a pass finds the
-  // lattice is to be placed, the next places it and takes up the gems' and labels' forms, the
-  // last sorts with them.
-  for (int pass = 0; pass < 3; ++pass) {
-    if (relocate_ && (cooldown_ == 0 || urgent_)) place_lattice(world);
-    urgent_ = false;
-    meshes.resize(first_mesh);
-    labels.resize(first_label);
-    if (!sort(world, slots, meshes, labels)) break;
-  }
-}
-
-bool GridCells::sort(engine::World& world, LabelSlots& slots, std::vector<const engine::MeshRenderer*>& meshes,
-                     std::vector<const engine::Label3D*>& labels) {
-  claimed_cubes_ = claimed_gems_ = claimed_labels_ = 0;
-  claims_.clear();
-  used_lo_ = {form_.columns, form_.rows};
-  used_hi_ = {-1, -1};
+  for (uint32_t i : other_meshes_) meshes.push_back(index.other_meshes[i]);
+  for (uint32_t i : other_labels_) labels.push_back(index.other_labels[i]);
+  int cubes = 0, gems = 0, grid_labels = 0;  // counted in locals: the loop's stores would reload members
   if (valid_) {
-    std::fill(next_.begin(), next_.end(), 0u);
-    std::fill(owners_.begin(), owners_.end(), nullptr);
-  }
-
-  // Meshes: cubes and gems on the lattice go into cells.
-  int candidates = 0, misses = 0, gem_misses = 0;
-  std::vector<std::array<float, 4>> gem_keys;
-  // In two tight loops, the first over the components, the second over their objects: the scan
-  // waits on memory, and a short loop body keeps many of its reads in flight.
-  active_.clear();
-  for_active(world.components_of(typeid(engine::MeshRenderer)), active_);
-  for (size_t i = 0; i < active_.size(); ++i) {
-    if (i + kAhead < active_.size()) prefetch_object(active_[i + kAhead].second);
-    const auto* r = static_cast<const engine::MeshRenderer*>(active_[i].first);
-    const engine::Component* c = r;
-    const bool cube = r->mesh == engine::MeshKind::cube, gem = r->mesh == engine::MeshKind::gem;
-    if ((!cube && !gem) || !(r->color.a >= 1)) {
-      meshes.push_back(r);
-      continue;
-    }
-    const Mat4& m = c->object().world_matrix();
-    if (!axis_aligned(m)) {
-      meshes.push_back(r);
-      continue;
-    }
-    if (cube) ++candidates;
-    if (!valid_) {
-      meshes.push_back(r);
-      continue;
-    }
-    Vec3 scale{m.m[0], m.m[5], m.m[10]};
-    int cell = cell_of(m.m[12], m.m[14]);
-    uint32_t* w = cell >= 0 ? &next_[size_t(cell) * kWordsPerCell] : nullptr;
-    if (cube && same(scale, form_.cube_scale) && same(m.m[13], form_.origin.y)) {
-      if (w && !(w[0] >> 24 & kCellCube)) {
-        put_cube(w, *r);
-        claims_.push_back({c, uint32_t(cell), Claim::kCube});
-        owners_[size_t(cell)] = &c->object();
-        ++claimed_cubes_;
-        int col = cell % form_.columns, row = cell / form_.columns;
-        used_lo_ = {std::min(used_lo_.first, col), std::min(used_lo_.second, row)};
-        used_hi_ = {std::max(used_hi_.first, col), std::max(used_hi_.second, row)};
-        continue;
+    const engine::IndexedGrid& grid = index.grids[size_t(grid_)];
+    // Cells no claim names stay empty from the survey on. A claimed cell's words are made anew
+    // and written over the last frame's where they differ: rows that changed are uploaded, the
+    // rest stay on the GPU as they are.
+    for (const Claim& claim : claims_) {
+      const engine::GridCell& cell = grid.cells[claim.from];
+      uint32_t* last = &words_[size_t(claim.to) * kWordsPerCell];
+      Words w;
+      // Fields change without the index changing: what no longer fits this frame is instanced.
+      bool cube = false;
+      if (claim.fits & kFitCube) {
+        const engine::MeshRenderer& r = *cell.cube;
+        cube = r.mesh == engine::MeshKind::cube && r.color.a >= 1;
+        if (cube) {
+          put_cube(w, r);
+          ++cubes;
+        } else {
+          meshes.push_back(&r);
+        }
       }
-      ++misses;  // off the lattice, or a second cube in one cell
-    } else if (gem && w) {
-      // A gem must stay inside its cell's column, or the cell walk would miss it.
-      bool inside = scale.x <= form_.pitch.x && scale.z <= form_.pitch.y;
-      float dy = m.m[13] - form_.origin.y;
-      if (form_.gems && same(scale, form_.gem_scale) && same(dy, form_.gem_dy) && !(w[0] >> 24 & kCellGem)) {
-        put_gem(w, *r);
-        claims_.push_back({c, uint32_t(cell), Claim::kGem});
-        ++claimed_gems_;
-        continue;
+      if (claim.fits & kFitGem) {
+        const engine::MeshRenderer& r = *cell.gem;
+        if (r.mesh == engine::MeshKind::gem && r.color.a >= 1) {
+          put_gem(w, r);
+          ++gems;
+        } else {
+          meshes.push_back(&r);
+        }
       }
-      if (inside) {
-        ++gem_misses;
-        if (!form_.gems) gem_keys.push_back({scale.x, scale.y, scale.z, dy});
-      }
+      if (claim.fits & kFitLabel) [&] {
+        const engine::Label3D& l = *cell.label;
+        if (l.text.empty() || !(l.size > 0)) return;  // nothing to draw
+        int layer = -1;
+        if (cube && std::isfinite(l.size)) {
+          // Most frames a cell shows the label it showed last frame: no lookup by text then.
+          if ((last[0] >> 24 & kCellLabel) && slots.shows(int(last[3] & 0xffffu), l.text, l.size))
+            layer = int(last[3] & 0xffffu);
+          else if (int fresh = slots.layer_of(l.text, l.size); fresh >= 0 && fresh <= 0xffff && fits(slots.ink(fresh)))
+            layer = fresh;
+        }
+        if (layer < 0) {
+          labels.push_back(&l);
+          return;
+        }
+        put_label(w, l, layer);
+        ++grid_labels;
+      }();
+      if (w.w[0] == last[0] && w.w[1] == last[1] && w.w[2] == last[2] && w.w[3] == last[3]) continue;
+      for (int i = 0; i < kWordsPerCell; ++i) last[i] = w.w[i];
+      mark_dirty(int(claim.to / uint32_t(form_.columns)));
     }
-    meshes.push_back(r);
   }
-
-  // Labels lying on the top face of a grid cube, small enough to stay on it.
-  int label_misses = 0;
-  std::vector<std::array<float, 3>> label_keys;
-  active_.clear();
-  for_active(world.components_of(typeid(engine::Label3D)), active_);
-  for (size_t i = 0; i < active_.size(); ++i) {
-    if (i + kAhead < active_.size()) {
-      prefetch_object(active_[i + kAhead].second);
-      if (valid_) prefetch_object(active_[i + kAhead].second->parent());
-    }
-    const auto* l = static_cast<const engine::Label3D*>(active_[i].first);
-    const engine::Component* c = l;
-    if (l->text.empty() || !(l->size > 0)) continue;  // nothing to draw
-    if (!std::isfinite(l->size)) {
-      labels.push_back(l);
-      continue;
-    }
-    const engine::SceneObject* cube = valid_ ? c->object().parent() : nullptr;
-    int cell = -1;
-    if (cube) {
-      const Mat4& pm = cube->world_matrix();
-      cell = cell_of(pm.m[12], pm.m[14]);
-      if (cell >= 0 && owners_[size_t(cell)] != cube) cell = -1;
-    }
-    const Mat4& m = c->object().world_matrix();
-    if (cell < 0 || !lies_flat(m)) {
-      labels.push_back(l);
-      continue;
-    }
-    const Mat4& pm = cube->world_matrix();
-    float tolerance = kOnLattice * std::min(form_.pitch.x, form_.pitch.y);
-    bool centred = std::fabs(m.m[12] - pm.m[12]) <= tolerance && std::fabs(m.m[14] - pm.m[14]) <= tolerance;
-    float dy = m.m[13] - form_.origin.y;
-    bool above = dy >= form_.cube_scale.y * 0.5f * (1 - 1e-5f);
-    if (!centred || !above) {
-      labels.push_back(l);
-      continue;
-    }
-    if (!form_.labels || !same(m.m[0], form_.label_axes.x) || !same(m.m[6], form_.label_axes.y) ||
-        !same(dy, form_.label_dy)) {
-      ++label_misses;
-      if (!form_.labels) label_keys.push_back({m.m[0], m.m[6], dy});
-      labels.push_back(l);
-      continue;
-    }
-    uint32_t* w = &next_[size_t(cell) * kWordsPerCell];
-    // Most frames a cell shows the label it showed last frame: no lookup by text then.
-    int layer = -1;
-    if (words_[size_t(cell) * kWordsPerCell] >> 24 & kCellLabel) {
-      int last = int(words_[size_t(cell) * kWordsPerCell + 3] & 0xffffu);
-      if (slots.shows(last, l->text, l->size)) layer = last;
-    }
-    if (layer < 0) layer = slots.layer_of(l->text, l->size);
-    if (layer < 0 || layer > 0xffff || !fits(slots.ink(layer))) {
-      labels.push_back(l);
-      continue;
-    }
-    put_label(w, *l, layer);
-    claims_.push_back({c, uint32_t(cell), Claim::kLabel});
-    ++claimed_labels_;
+  cubes_ = cubes, gems_ = gems, labels_ = grid_labels;
+  for (const Aside& a : aside_) {
+    const engine::GridCell& cell = index.grids[a.grid].cells[a.cell];
+    if (a.slot == kFitCube) meshes.push_back(cell.cube);
+    else if (a.slot == kFitGem) meshes.push_back(cell.gem);
+    else labels.push_back(cell.label);
   }
-
-  // Forms seen for the first time (or no longer shared by most) are taken up at once.
-  bool taken_up = false;
-  if (gem_keys.size() >= kMinShared) {
-    auto [key, count] = most_common(gem_keys);
-    form_.gems = taken_up = count >= kMinShared;
-    form_.gem_scale = {key[0], key[1], key[2]};
-    form_.gem_dy = key[3];
-  } else if (form_.gems && gem_misses > claimed_gems_) {
-    form_.gems = false;
-  }
-  if (label_keys.size() >= kMinShared) {
-    auto [key, count] = most_common(label_keys);
-    form_.labels = count >= kMinShared;
-    taken_up = taken_up || form_.labels;
-    form_.label_axes = {key[0], key[1]};
-    form_.label_dy = key[2];
-  } else if (form_.labels && label_misses > claimed_labels_) {
-    form_.labels = false;
-  }
-  // The grid went, or other cubes came: placed again at once.
-  if ((valid_ && claimed_cubes_ == 0) || (candidates >= config_.min_cubes && candidates != placed_candidates_))
-    relocate_ = urgent_ = true;
-  // Cubes off the lattice, or a grid that lost its outer cubes and would be drawn over a smaller
-  // area: placed again once the cooldown allows.
-  if (valid_ && misses > claimed_cubes_ / 4) relocate_ = true;
-  if (valid_ && claimed_cubes_ > 0 &&
-      (used_lo_ != std::make_pair(0, 0) || used_hi_ != std::make_pair(form_.columns - 1, form_.rows - 1)))
-    relocate_ = true;
-  if (!valid_ && candidates >= config_.min_cubes) relocate_ = true;
-  return taken_up || (relocate_ && (cooldown_ == 0 || urgent_));
 }
 
 std::pair<int, int> GridCells::take_dirty() {

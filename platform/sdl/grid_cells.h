@@ -1,14 +1,16 @@
 #pragma once
-// Finds the part of a scene that can be drawn as one grid surface: opaque, unrotated cubes of one
-// size on a lattice in the x-z plane, the gems resting on them and the labels lying on their top
-// faces. Each frame it sorts the world's meshes and labels into lattice cells (4 words a cell,
-// as the grid shader reads them) and hands back everything else for ordinary instancing, so
-// what is drawn stays exact whatever the scene holds. No GL here.
+// What of the world's grid (engine/grid.h) can be drawn as one surface: the opaque, unrotated
+// cubes of one size standing on its cells, the gems resting on them and the labels lying on their
+// top faces. Each frame it writes what those hold into cells (4 words a cell, as the grid shader
+// reads them) and hands back everything else for ordinary instancing, so what is drawn stays
+// exact whatever the scene holds. It keeps values only from frame to frame: which of the index's
+// members fit, worked out again whenever the index changes. No GL here.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/grid.h"
 #include "engine/math.h"
 #include "engine/render.h"
 #include "engine/world.h"
@@ -44,33 +46,36 @@ struct GridForm {
   bool labels = false;
   engine::Vec2 label_axes{1, 1};
   float label_dy = 0;
+  bool operator==(const GridForm&) const = default;
 };
 
 // Bits of a cell's first word (its top byte).
 inline constexpr uint32_t kCellCube = 1, kCellCubeLit = 2, kCellGem = 4, kCellGemLit = 8, kCellLabel = 16;
 
 struct GridCellsConfig {
-  int min_cubes = 0;  // fewer cubes on a lattice than this are instanced; 0: the default
+  int min_cubes = 0;  // a grid with fewer cubes that fit it is instanced; 0: the default
 };
 
 class GridCells {
  public:
   using Config = GridCellsConfig;
-  // Below about this many cubes instancing them costs less than the grid's per-pixel walk
-  // (BM_RenderLabelledGrid against BM_RenderLabelledGridInstanced: 12 x 12 3.0 ms against 7.4,
-  // 32 x 32 even, 64 x 64 8 ms against 22, 128 x 128 9.5 against 53).
+  // A grid of fewer cubes is instanced. The two ways cost about the same near 600 cubes
+  // (BM_GridOrInstanced, frame time on software GL, instanced against grid: 16 x 16 3.6 ms
+  // against 5.6, 24 x 24 5.4 against 5.5, 32 x 32 7.3 against 6.0, 48 x 48 11.5 against 6.0), so
+  // this errs toward instancing.
   static constexpr int kDefaultMinCubes = 1024;
   static constexpr int kWordsPerCell = 4;
 
   explicit GridCells(Config config = {});
 
-  // Sorts the active meshes and labels of `world`: what the grid draws goes into cells, the rest
-  // is appended to `meshes` and `labels`, in the world's order.
+  // Writes this frame's cells from the world's grid index; every other active mesh and label
+  // (those of no grid, and those on a cell that don't fit the grid this frame) is appended to
+  // `meshes` and `labels`.
   void gather(engine::World& world, LabelSlots& slots, std::vector<const engine::MeshRenderer*>& meshes,
               std::vector<const engine::Label3D*>& labels);
 
   // Whether a grid is drawn this frame, and its form.
-  bool active() const { return valid_ && claimed_cubes_ + claimed_gems_ > 0; }
+  bool active() const { return valid_ && cubes_ + gems_ > 0; }
   const GridForm& form() const { return form_; }
   // The cells, row by row (z), kWordsPerCell words each:
   //   0: cube r, g, b, flags;  1: gem r, g, b, cube highlight;  2: label r, g, b, a;
@@ -78,62 +83,58 @@ class GridCells {
   const std::vector<uint32_t>& words() const { return words_; }
   // Rows [first, last) that changed since the last call (all rows after the form changed).
   std::pair<int, int> take_dirty();
-  // Changes whenever the lattice is placed anew (the cell texture must be remade).
+  // Changes whenever the form changes (the cell texture must be remade).
   uint64_t form_version() const { return form_version_; }
   // What this frame's gathering put in cells.
-  int cubes() const { return claimed_cubes_; }
-  int gems() const { return claimed_gems_; }
-  int grid_labels() const { return claimed_labels_; }
+  int cubes() const { return cubes_; }
+  int gems() const { return gems_; }
+  int grid_labels() const { return labels_; }
 
  private:
-  struct Cube {
-    engine::Vec3 scale, at;
-  };
-  int cell_of(float x, float z) const;
+  // Which members of a cell fit the form (as the index stood when surveyed).
+  enum Fit : uint8_t { kFitCube = 1, kFitGem = 2, kFitLabel = 4 };
+  // A cell of the drawn grid with a member that fits: its place in the index, in words_ and
+  // which of its members fit.
   struct Claim {
-    enum Kind : uint8_t { kCube, kGem, kLabel };
-    const engine::Component* component;
-    uint32_t cell;
-    Kind kind;
+    uint32_t from, to;
+    uint8_t fits;
   };
-  // Whether nothing was created, freed, shown, hidden or moved under the grid since the last
-  // full sort: then only the components' own fields can have changed.
-  bool unmoved(const engine::World& world) const;
-  void note_roots(const engine::World& world);
-  // Writes the cells again from last frame's claims; false when one no longer fits its cell.
-  bool repeat(LabelSlots& slots);
-  // Sorts every mesh and label of the world, placing the lattice first when due.
-  void sort_all(engine::World& world, LabelSlots& slots, std::vector<const engine::MeshRenderer*>& meshes,
-                std::vector<const engine::Label3D*>& labels);
-  // One sorting pass; true when it found the lattice or a form to take up, so a second pays.
-  bool sort(engine::World& world, LabelSlots& slots, std::vector<const engine::MeshRenderer*>& meshes,
-            std::vector<const engine::Label3D*>& labels);
-  void place_lattice(engine::World& world);
+  // An active member of a grid that the grid surface does not draw.
+  struct Aside {
+    uint32_t grid, cell;
+    uint8_t slot;  // a Fit bit: which of the cell's members
+  };
+  // Works out which grid is drawn, its form and which members fit it, from the index as it
+  // stands (a full pass over the grid's cells).
+  void survey(const engine::GridIndex& index);
+  // The form of `grid` (the index's grid `which`) when it can be drawn as a surface: the cells
+  // with a member that fits in claims_, the active members that don't in aside_.
+  bool fit(const engine::IndexedGrid& grid, uint32_t which, GridForm& form);
+  // Every active member of a grid not drawn as a surface, in aside_.
+  void set_aside(const engine::IndexedGrid& grid, uint32_t which);
   bool fits(const engine::Rect& ink) const;
+  void mark_dirty(int row);
 
   Config config_;
+  engine::GridIndexMark surveyed_;  // the index's state the survey was made of
+  int grid_ = -1;                   // the grid drawn, by its place in the index
+  std::vector<Claim> claims_;
+  std::vector<Aside> aside_;
+  // A survey's scratch, a cell each: where its members stand (null: not as the grid needs),
+  // which show and which fit.
+  struct Standing {
+    const engine::Mat4 *cube = nullptr, *gem = nullptr, *label = nullptr;
+    uint8_t shown = 0, fits = 0;
+  };
+  std::vector<Standing> standing_;
+  std::vector<uint32_t> other_meshes_, other_labels_;  // the active ones, by place in the index
   bool valid_ = false;
   GridForm form_;
-  engine::Vec2 inverse_pitch_{1, 1};
   uint64_t form_version_ = 0;
-  bool relocate_ = true;   // place the lattice again at the next gathering
-  bool urgent_ = false;    // ... without waiting for the cooldown
-  int cooldown_ = 0;       // gatherings before the lattice may be placed again
-  int placed_candidates_ = -1;  // cubes looked at by the last placement
-  std::vector<uint32_t> words_, next_;
-  std::vector<const engine::SceneObject*> owners_;  // this frame's cube of each cell
+  std::vector<uint32_t> words_;
+  std::vector<uint8_t> claimed_;  // a survey's scratch: which cells of words_ a claim names
   int dirty_first_ = 0, dirty_last_ = 0;
-  int claimed_cubes_ = 0, claimed_gems_ = 0, claimed_labels_ = 0;
-  std::pair<int, int> used_lo_, used_hi_;  // columns and rows of this frame's cubes
-  std::vector<Cube> scratch_;
-  // What the last full sort found: claimed components, the rest, and the roots of the claimed
-  // objects with their placement versions.
-  std::vector<Claim> claims_;
-  std::vector<const engine::MeshRenderer*> left_meshes_;
-  std::vector<const engine::Label3D*> left_labels_;
-  std::vector<std::pair<const engine::SceneObject*, uint64_t>> roots_;
-  uint64_t structure_version_ = 0;
-  std::vector<std::pair<const engine::Component*, const engine::SceneObject*>> active_;
+  int cubes_ = 0, gems_ = 0, labels_ = 0;
 };
 
 }  // namespace platform

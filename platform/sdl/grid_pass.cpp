@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/sdl/gem_shape.h"
@@ -197,12 +198,16 @@ void main() {
 })";
 
 // A pixel shows the face of its cell's cube if the cube reaches this far across the cell;
-// elsewhere (between cubes, empty cells) it is dropped. The face texture holds each cell's colour
-// with its highlight laid over, and in alpha whether there is a cube (0 no, 0.5 unlit, 1 lit).
+// elsewhere (between cubes, empty cells) it is dropped. Where the gap between two cubes is
+// narrower on the screen than a pixel it closes instead (a pixel would show it or not by where
+// its centre falls: streaks and moiré over a picture seen whole; the sides under a closed gap
+// are not sent). The face texture holds each cell's colour with its highlight laid over, and in
+// alpha whether there is a cube (0 no, 0.5 unlit, 1 lit).
 const char* kFaceFragment = R"(
 in vec2 v_in_cells;
 flat in float v_light;
 uniform vec2 u_cube_across;  // half a cube across a cell, in cells (a hair more: touching cubes leave no seam)
+uniform vec2 u_cell_px;      // a cell's width and depth on the screen at depth 1, in pixels (the depth over the slant)
 uniform sampler2D u_faces;
 out vec4 o_color;
 
@@ -210,8 +215,11 @@ void main() {
   vec2 at = floor(v_in_cells);
   ivec2 cell = ivec2(at);
   vec4 c = texelFetch(u_faces, clamp(cell, ivec2(0), u_cells - 1), 0);
+  float d = 1.0 / max(gl_FragCoord.w, 1e-12);  // the depth along the view
+  vec2 gap_px = (0.5 - u_cube_across) * 2.0 * vec2(u_cell_px.x / d, u_cell_px.y / (d * d));
+  vec2 across = mix(vec2(0.5001), u_cube_across, smoothstep(vec2(kGapShut), vec2(kGapOpen), gap_px));
   bool inside = all(greaterThanEqual(cell, ivec2(0))) && all(lessThan(cell, u_cells)) &&
-                all(lessThanEqual(abs(v_in_cells - at - 0.5), u_cube_across));
+                all(lessThanEqual(abs(v_in_cells - at - 0.5), across));
   if (!inside || c.a < 0.25) discard;
   o_color = vec4(c.a > 0.75 ? c.rgb * v_light : c.rgb, 1.0);
 })";
@@ -240,6 +248,8 @@ in vec2 v_in_cells;
 in float v_depth;
 uniform vec2 u_uv_per_cell; // texture coordinates per cell of a label of scale 1
 uniform float u_lod_at_one; // mip level of a label pixel one world unit wide seen at depth 1
+uniform float u_ink_px;     // screen pixels of a label texture's height at scale 1, seen at depth 1
+uniform vec2 u_fade;        // labels fade out between these heights in pixels, none below the first
 uniform sampler2DArray u_labels;
 uniform sampler2D u_label_info;
 out vec4 o_color;
@@ -258,8 +268,10 @@ void main() {
   float lod = 1.5 * log2(max(v_depth, 1e-6)) + u_lod_at_one - scale.x - 0.5;
   bool shown = all(greaterThanEqual(lc, ivec2(0))) && all(lessThan(lc, u_cells)) && ((l.x >> 24) & 16u) != 0u &&
                all(greaterThanEqual(uv, ink.xy)) && all(lessThanEqual(uv, ink.zw));
+  // The ink's height on the screen: along the slant a pixel covers depth^2 / (f h) of the plane.
+  float px = (ink.w - ink.y) * exp2(scale.x) * u_ink_px / max(v_depth * v_depth, 1e-12);
   float coverage = shown ? textureLod(u_labels, vec3(uv, float(layer)), lod).r : 0.0;
-  float a = coverage * float(l.z >> 24) / 255.0;
+  float a = coverage * float(l.z >> 24) / 255.0 * smoothstep(u_fade.x, u_fade.y, px);
   o_color = vec4(unpack_rgb(l.z), a >= 0.01 ? a : 0.0);
 })";
 
@@ -281,11 +293,17 @@ void make_cell_texture(const GlFunctions& gl, GLuint& texture, GLint internal_fo
 
 // Floats of a face vertex: position, normal.
 constexpr int kFaceFloats = 6;
+// A gap between cubes narrower on the screen than this many pixels is closed; wider than
+// kGapOpen it shows whole, between the two it narrows.
+constexpr float kGapShut = 0.75f, kGapOpen = 1.5f;
 
 }  // namespace
 
 GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
-    : gl_(gl), max_gem_triangles_(config.max_gem_triangles > 0 ? config.max_gem_triangles : kDefaultMaxGemTriangles) {
+    : gl_(gl),
+      max_gem_triangles_(config.max_gem_triangles > 0 ? config.max_gem_triangles : kDefaultMaxGemTriangles),
+      fade_from_(config.label_fade_from > 0 ? config.label_fade_from : kDefaultLabelFadeFrom),
+      fade_to_(std::max(config.label_fade_to > 0 ? config.label_fade_to : kDefaultLabelFadeTo, fade_from_ + 0.01f)) {
   const std::string gem_glsl = GemShape::get().glsl() + kGemPixelGlsl;
   const std::string triangle_vertex =
       "#version 330 core\nconst float kFar = 3.0e38;\n" + GemShape::get().corners_glsl() + kGemTriangleVertex;
@@ -296,7 +314,10 @@ GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
   if (!gem_programs_[1]) return;
   const std::string face_vertex =
       "#version 330 core\nuniform vec3 u_eye;\nuniform vec3 u_to_light;\n" + shading_glsl() + kFaceVertex;
-  face_program_ = build_program(gl_, face_vertex.c_str(), fragment_source(kFaceFragment, "").c_str(), error_);
+  char gaps[96];
+  std::snprintf(gaps, sizeof gaps, "const float kGapShut = %.9g;\nconst float kGapOpen = %.9g;\n", double(kGapShut),
+                double(kGapOpen));
+  face_program_ = build_program(gl_, face_vertex.c_str(), fragment_source(kFaceFragment, gaps).c_str(), error_);
   if (!face_program_) return;
   label_program_ = build_program(gl_, kBandVertex, fragment_source(kLabelFragment, "").c_str(), error_);
   if (!label_program_) return;
@@ -306,10 +327,10 @@ GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
                  gem("u_box_min"),                 gem("u_box_max"),    gem("u_cell_data")};
   }
   auto face = [&](const char* name) { return gl_.GetUniformLocation(face_program_, name); };
-  face_u_ = {cell_uniforms(face_program_), face("u_cube_half"), face("u_cube_across"), face("u_faces")};
+  face_u_ = {cell_uniforms(face_program_), face("u_cube_half"), face("u_cube_across"), face("u_cell_px"), face("u_faces")};
   auto label = [&](const char* name) { return gl_.GetUniformLocation(label_program_, name); };
-  label_u_ = {cell_uniforms(label_program_), label("u_uv_per_cell"), label("u_lod_at_one"), label("u_cell_data"),
-              label("u_labels"),             label("u_label_info")};
+  label_u_ = {cell_uniforms(label_program_), label("u_uv_per_cell"), label("u_lod_at_one"), label("u_ink_px"),
+              label("u_fade"),               label("u_cell_data"),  label("u_labels"),             label("u_label_info")};
 
   gl_.GenVertexArrays(1, &gems_vao_);
   gl_.BindVertexArray(gems_vao_);
@@ -445,7 +466,7 @@ void GridPass::list_gems(const GridCells& cells) {
   gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(gem_cells_.size() * sizeof(float)), gem_cells_.data(), GL_DYNAMIC_DRAW);
 }
 
-void GridPass::build_faces(const GridCells& cells, Vec3 eye) {
+void GridPass::build_faces(const GridCells& cells, Vec3 eye, const engine::Mat4& view_proj, float focal, float height) {
   const GridForm& f = cells.form();
   const std::vector<uint32_t>& words = cells.words();
   const Vec3 half = f.cube_scale * 0.5f;
@@ -458,6 +479,16 @@ void GridPass::build_faces(const GridCells& cells, Vec3 eye) {
   };
   // Where cubes touch along an axis, a side lies on the back of the cube in front of it: hidden.
   const bool tight_x = f.pitch.x <= f.cube_scale.x * (1 + 1e-5f), tight_z = f.pitch.y <= f.cube_scale.z * (1 + 1e-5f);
+  // So it does where the gap to the cube in front is too narrow on the screen to show (the face
+  // shader closes it over the side): along z (a row's sides) the gap seen at the slant, along x
+  // (a column's) across the view.
+  const float* vp = view_proj.m.data();
+  auto shut = [&](int axis, int c, int r) {
+    const float x = f.origin.x + float(c) * f.pitch.x, z = f.origin.z + float(r) * f.pitch.y;
+    const float d = std::max(vp[3] * x + vp[7] * y_hi + vp[11] * z + vp[15], 1e-6f);
+    const float gap = axis == 2 ? (f.pitch.y - f.cube_scale.z) * focal * height / (d * d) : (f.pitch.x - f.cube_scale.x) * focal / d;
+    return gap < kGapShut;
+  };
   // A face: the distance of its plane from the eye, its axis (0 x, 1 y, 2 z), where the plane
   // lies, which way it faces and the stretch of it sent (along x for a row's sides, z for a
   // column's).
@@ -480,7 +511,8 @@ void GridPass::build_faces(const GridCells& cells, Vec3 eye) {
     const float first = axis == 2 ? f.origin.x : f.origin.z, pitch = axis == 2 ? f.pitch.x : f.pitch.y;
     const float across = axis == 2 ? half.x : half.z;
     auto shown = [&](int i) {
-      return axis == 2 ? cube(i, line) && !(tight && cube(i, front)) : cube(line, i) && !(tight && cube(front, i));
+      return axis == 2 ? cube(i, line) && !((tight || shut(2, i, line)) && cube(i, front))
+                       : cube(line, i) && !((tight || shut(0, line, i)) && cube(front, i));
     };
     for (int i = 0; i < cells_along;) {
       if (!shown(i)) {
@@ -526,25 +558,43 @@ void GridPass::build_faces(const GridCells& cells, Vec3 eye) {
 void GridPass::build_labels(const GridCells& cells, const LabelSheet& sheet) {
   const GridForm& f = cells.form();
   const std::vector<uint32_t>& words = cells.words();
-  const float y = f.origin.y + f.label_dy, ax = f.label_axes.x, az = f.label_axes.y;
-  label_data_.clear();
+  const float ax = f.label_axes.x, az = f.label_axes.y;
+  label_rows_.clear();
   for (int r = 0; f.labels && r < f.rows; ++r) {
-    float x_lo = 0, x_hi = 0, z_lo = 0, z_hi = 0;
+    LabelRow row;
     bool any = false;
     for (int c = 0; c < f.columns; ++c) {
       const uint32_t* w = &words[(size_t(r) * size_t(f.columns) + size_t(c)) * GridCells::kWordsPerCell];
       if (!(w[0] >> 24 & kCellLabel)) continue;
-      const engine::Rect box = sheet.sampled(int(w[3] & 0xffffu));
+      const int layer = int(w[3] & 0xffffu);
+      const engine::Rect box = sheet.sampled(layer);
       if (box.width <= 0) continue;
       const float x = f.origin.x + float(c) * f.pitch.x, z = f.origin.z + float(r) * f.pitch.y;
       const float bx_lo = x + box.x * ax, bx_hi = x + (box.x + box.width) * ax;
       const float bz_lo = z + box.y * az, bz_hi = z + (box.y + box.height) * az;
-      x_lo = any ? std::min(x_lo, bx_lo) : bx_lo, x_hi = any ? std::max(x_hi, bx_hi) : bx_hi;
-      z_lo = any ? std::min(z_lo, bz_lo) : bz_lo, z_hi = any ? std::max(z_hi, bz_hi) : bz_hi;
+      row.x_lo = any ? std::min(row.x_lo, bx_lo) : bx_lo, row.x_hi = any ? std::max(row.x_hi, bx_hi) : bx_hi;
+      row.z_lo = any ? std::min(row.z_lo, bz_lo) : bz_lo, row.z_hi = any ? std::max(row.z_hi, bz_hi) : bz_hi;
+      row.ink = std::max(row.ink, std::fabs(sheet.ink(layer).height * az));
       any = true;
     }
-    if (!any) continue;
-    const Vec3 corner[4] = {{x_lo, y, z_lo}, {x_hi, y, z_lo}, {x_hi, y, z_hi}, {x_lo, y, z_hi}};
+    if (any) label_rows_.push_back(row);
+  }
+  bands_stale_ = true;
+}
+
+void GridPass::send_label_bands(const GridCells& cells, const engine::Mat4& view_proj, float focal, float height) {
+  const GridForm& f = cells.form();
+  const float y = f.origin.y + f.label_dy;
+  // A row whose tallest label, where the row is nearest the eye, is smaller on the screen than the
+  // height labels fade out below sends no band: its pixels would show nothing.
+  const float* m = view_proj.m.data();
+  auto depth = [&](float x, float z) { return m[3] * x + m[7] * y + m[11] * z + m[15]; };
+  label_data_.clear();
+  for (const LabelRow& row : label_rows_) {
+    float nearest = std::min({depth(row.x_lo, row.z_lo), depth(row.x_hi, row.z_lo), depth(row.x_lo, row.z_hi),
+                              depth(row.x_hi, row.z_hi)});
+    if (nearest > 0 && row.ink * focal * height / (nearest * nearest) < fade_from_) continue;
+    const Vec3 corner[4] = {{row.x_lo, y, row.z_lo}, {row.x_hi, y, row.z_lo}, {row.x_hi, y, row.z_hi}, {row.x_lo, y, row.z_hi}};
     for (int i : {0, 1, 2, 0, 2, 3}) label_data_.insert(label_data_.end(), {corner[i].x, y, corner[i].z, 0, 1, 0});
   }
   label_vertices_ = int(label_data_.size() / kFaceFloats);
@@ -666,17 +716,26 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
     ++calls;
   }
 
-  if (faces_stale_ || faces_form_ != cells.form_version() || faces_eye_ != eye) {
+  // A screen pixel covers depth^3 / (f^2 h) of the labels' plane (and of the tops, which lie next
+  // to it), f the focal length in pixels (the length of the view-projection's second row: its
+  // scale of the camera's up), h the eye's height over the plane: depth / f across the view,
+  // depth^2 / (f h) along it. A label pixel of scale s covers s^2 axes.x axes.y of it.
+  const float* m = view_proj.m.data();
+  const float focal = std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]) * float(std::max(screen_height, 1)) * 0.5f;
+  const float height = std::max(std::fabs(eye.y - (f.origin.y + f.label_dy)), 1e-6f);
+  if (faces_stale_ || faces_form_ != cells.form_version() || faces_eye_ != eye || faces_focal_ != focal) {
     faces_stale_ = false;
     faces_form_ = cells.form_version();
     faces_eye_ = eye;
-    build_faces(cells, eye);
+    faces_focal_ = focal;
+    build_faces(cells, eye, view_proj, focal, height);
   }
   if (face_vertices_ > 0) {
     gl_.UseProgram(face_program_);
     set(face_u_.cell, f, view_proj, eye, to_light);
     gl_.Uniform3f(face_u_.cube_half, half.x, half.y, half.z);
     gl_.Uniform2f(face_u_.cube_across, half.x / f.pitch.x * 1.0001f, half.z / f.pitch.y * 1.0001f);
+    gl_.Uniform2f(face_u_.cell_px, std::fabs(f.pitch.x) * focal, std::fabs(f.pitch.y) * focal * height);
     gl_.Uniform1i(face_u_.faces, 3);
     gl_.ActiveTexture(GL_TEXTURE3);
     gl_.BindTexture(GL_TEXTURE_2D, face_texture_);
@@ -694,17 +753,18 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
     labels_sheet_ = sheet.version();
     build_labels(cells, sheet);
   }
+  if (labels && (bands_stale_ || label_bands_for_.m != view_proj.m)) {
+    bands_stale_ = false;
+    label_bands_for_ = view_proj;
+    send_label_bands(cells, view_proj, focal, height);
+  }
   if (labels && label_vertices_ > 0) {
     gl_.UseProgram(label_program_);
     set(label_u_.cell, f, view_proj, eye, to_light);
     gl_.Uniform2f(label_u_.uv_per_cell, f.pitch.x / (float(LabelSheet::kWidth) * f.label_axes.x),
                   f.pitch.y / (float(LabelSheet::kHeight) * f.label_axes.y));
-    // A screen pixel covers depth^3 / (f^2 h) of the labels' plane, f the focal length in pixels
-    // (the length of the view-projection's second row: its scale of the camera's up), h the eye's
-    // height over the plane; a label pixel of scale s covers s^2 axes.x axes.y of it.
-    const float* m = view_proj.m.data();
-    const float focal = std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]) * float(std::max(screen_height, 1)) * 0.5f;
-    const float height = std::max(std::fabs(eye.y - (f.origin.y + f.label_dy)), 1e-6f);
+    gl_.Uniform1f(label_u_.ink_px, float(LabelSheet::kHeight) * std::fabs(f.label_axes.y) * focal * height);
+    gl_.Uniform2f(label_u_.fade, fade_from_, fade_to_);
     gl_.Uniform1f(label_u_.lod_at_one,
                   -std::log2(std::max(focal, 1e-6f)) - 0.5f * std::log2(height) -
                       0.5f * std::log2(std::max(std::fabs(f.label_axes.x * f.label_axes.y), 1e-12f)));

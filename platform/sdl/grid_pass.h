@@ -27,6 +27,9 @@ struct GridPassConfig {
   // readied either): the software WebGL of a browser takes minutes to build the slab's shader.
   int max_gem_triangles = 0;
   static constexpr int kNoSlab = std::numeric_limits<int>::max();
+  // Labels whose ink is smaller on the screen than `label_fade_from` pixels high are not drawn,
+  // and fade in up to `label_fade_to`: too small to read, they would only speckle the cubes.
+  float label_fade_from = 0, label_fade_to = 0;  // 0: the defaults
 };
 
 class GridPass {
@@ -35,6 +38,7 @@ class GridPass {
   // BM_RenderLabelledGrid: 342 gems 1.0 ms as triangles against 2.3 as the slab, 5,461 gems 3.8
   // against 2.7).
   static constexpr int kDefaultMaxGemTriangles = 2048;
+  static constexpr float kDefaultLabelFadeFrom = 6, kDefaultLabelFadeTo = 8;
 
   explicit GridPass(const GlFunctions& gl, GridPassConfig config = {});
   ~GridPass();
@@ -54,6 +58,9 @@ class GridPass {
   // once), so what the driver builds on first use falls here rather than on the first frame of
   // a level. Call with the scene's depth state set, before the frame's clear.
   void warm(LabelSheet& sheet);
+  // The label heights, in screen pixels, below which labels are not drawn and above which they are whole.
+  float fade_from() const { return fade_from_; }
+  float fade_to() const { return fade_to_; }
   // Triangles the last draw sent: the gems' (one each, or the slab's box), the faces turned
   // toward the eye and the label bands.
   int triangles() const { return triangles_; }
@@ -69,11 +76,11 @@ class GridPass {
   };
   struct FaceUniforms {
     CellUniforms cell;
-    GLint cube_half, cube_across, faces;
+    GLint cube_half, cube_across, cell_px, faces;
   };
   struct LabelUniforms {
     CellUniforms cell;
-    GLint uv_per_cell, lod_at_one, cell_data, labels, label_info;
+    GLint uv_per_cell, lod_at_one, ink_px, fade, cell_data, labels, label_info;
   };
   CellUniforms cell_uniforms(GLuint program) const;
   void set(const CellUniforms& u, const GridForm& f, const engine::Mat4& view_proj, engine::Vec3 eye,
@@ -84,11 +91,15 @@ class GridPass {
   void upload_faces(const GridCells& cells, int first, int last, bool whole);
   // The cells holding a gem, three times each (a triangle's corners), in gems_vbo_.
   void list_gems(const GridCells& cells);
-  // The quads of the faces that `eye` sees, nearest first, as triangles in faces_vbo_: a side
-  // only over runs of cubes where no cube touching it hides it.
-  void build_faces(const GridCells& cells, engine::Vec3 eye);
-  // A quad per row in the labels' plane around the boxes its labels sample, in labels_vbo_.
+  // The quads of the faces that `eye` sees through `view_proj`, nearest first, as triangles in
+  // faces_vbo_: a side only over runs of cubes where no cube touching it hides it, nor one in
+  // front across a gap too narrow on the screen to show.
+  void build_faces(const GridCells& cells, engine::Vec3 eye, const engine::Mat4& view_proj, float focal, float height);
+  // The rows' label boxes: where each row's labels sample, and its tallest label's ink.
   void build_labels(const GridCells& cells, const LabelSheet& sheet);
+  // A quad per row in the labels' plane around its boxes, in labels_vbo_, for the rows whose
+  // labels can be seen from this view.
+  void send_label_bands(const GridCells& cells, const engine::Mat4& view_proj, float focal, float height);
 
   const GlFunctions& gl_;
   std::string error_;
@@ -103,11 +114,20 @@ class GridPass {
   // What the face buffer was built for.
   uint64_t faces_form_ = ~0ull;
   engine::Vec3 faces_eye_{};
+  float faces_focal_ = 0;
   int face_vertices_ = 0;
   std::vector<float> face_data_;
   // The cells changed since the faces and the label bands were built.
   bool faces_stale_ = true, labels_stale_ = true;
   uint64_t labels_sheet_ = ~0ull;  // the label sheet's version they were built for
+  struct LabelRow {
+    float x_lo = 0, x_hi = 0, z_lo = 0, z_hi = 0;
+    float ink = 0;  // the tallest label's ink, world units along the label's up
+  };
+  std::vector<LabelRow> label_rows_;
+  engine::Mat4 label_bands_for_{};  // the view the bands were sent for
+  bool bands_stale_ = true;
+  float fade_from_, fade_to_;
   int label_vertices_ = 0;
   std::vector<float> label_data_;
   std::vector<float> gem_cells_;  // column, row of each gem

@@ -45,7 +45,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_pro
   p.scene = std::make_unique<ScenePass>(p.gl, *p.atlas, *p.atlas_texture,
                                         ScenePassOptions{.grid = options.grid,
                                                          .grid_min_cubes = options.grid_min_cubes,
-                                                         .grid_max_gem_triangles = options.grid_max_gem_triangles});
+                                                         .grid_max_gem_triangles = options.grid_max_gem_triangles,
+                                                         .label_fade_from = options.label_fade_from,
+                                                         .label_fade_to = options.label_fade_to});
   p.ui = std::make_unique<UiPass>(p.gl, *p.atlas, *p.atlas_texture, *p.textures);
   std::string error;
   if (!p.scene->ready(error) || !p.ui->ready(error)) {

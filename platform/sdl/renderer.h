@@ -17,8 +17,9 @@ namespace platform {
 
 struct RendererOptions {
   bool grid = true;        // false: the grid of cubes is instanced like every other mesh
-  int grid_min_cubes = 0;  // cubes on a lattice before it is drawn as a grid; 0: the default
+  int grid_min_cubes = 0;  // cubes a grid needs before it is drawn as one surface; 0: the default
   int grid_max_gem_triangles = 0;  // see GridPassConfig
+  float label_fade_from = 0, label_fade_to = 0;  // see GridPassConfig; labels of every kind
 };
 
 class GlRenderer {

@@ -1,5 +1,7 @@
 #include "platform/sdl/scene_pass.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <typeinfo>
 
@@ -104,7 +106,9 @@ ScenePass::ScenePass(const GlFunctions& gl, GlyphAtlas& atlas, AtlasTexture& atl
       options_(options),
       cells_({.min_cubes = options.grid_min_cubes}),
       sheet_(gl, atlas),
-      grid_(gl, {.max_gem_triangles = options.grid_max_gem_triangles}) {
+      grid_(gl, {.max_gem_triangles = options.grid_max_gem_triangles,
+                 .label_fade_from = options.label_fade_from,
+                 .label_fade_to = options.label_fade_to}) {
   const std::string mesh_fragment =
       "#version 330 core\nuniform vec3 u_to_light;\nuniform vec3 u_eye;\n" + shading_glsl() + kMeshFragment;
   mesh_program_ = build_program(gl_, kMeshVertex, mesh_fragment.c_str(), error_);
@@ -202,8 +206,6 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
                     const std::string& font_path) {
   counts_ = {};
   if (!label_program_) return 0;
-  meshes_left_.clear();
-  labels_left_.clear();
   sheet_.set_font(font_path);
   if (options_.grid) {
     cells_.gather(world, sheet_, meshes_left_, labels_left_);
@@ -241,9 +243,12 @@ int ScenePass::draw(engine::World& world, const engine::Mat4& view_proj, engine:
     gl_.UseProgram(label_program_);
     gl_.UniformMatrix4fv(label_view_proj_, 1, GL_FALSE, view_proj.m.data());
     gl_.Uniform1i(label_atlas_, 0);
-    calls += draw_labels(font_path);
+    calls += draw_labels(font_path, view_proj, world.screen().height);
   }
   gl_.BindVertexArray(0);
+  // This frame's pointers go with it: none is left to read in the next, whose world may be another.
+  meshes_left_.clear();
+  labels_left_.clear();
   return calls;
 }
 
@@ -284,7 +289,7 @@ int ScenePass::draw_meshes() {
   return calls;
 }
 
-int ScenePass::draw_labels(const std::string& font_path) {
+int ScenePass::draw_labels(const std::string& font_path, const engine::Mat4& view_proj, int screen_height) {
   if (layout_generation_ != atlas_.generation() || layout_font_ != font_path) {
     label_layouts_.clear();
     layout_generation_ = atlas_.generation();
@@ -306,12 +311,27 @@ int ScenePass::draw_labels(const std::string& font_path) {
     const float s = label.size / cell_h;
     const float dx = -layout.width * 0.5f, dy = layout.height * 0.5f;
     const auto& m = label.object().world_matrix().m;
+    // Its glyphs' height on the screen: too small to read, a label would only speckle what it
+    // lies on, so it fades out as the grid's labels do.
+    float tallest = 0;
+    for (const PlacedGlyph& g : layout.glyphs) tallest = std::max(tallest, std::fabs(g.y1 - g.y0) * s);
+    const engine::Mat4 to_clip = view_proj * label.object().world_matrix();
+    auto screen_y = [&](float y, float& w) {  // of the label's point (0, y): ndc y, and the depth
+      w = to_clip.at(3, 1) * y + to_clip.at(3, 3);
+      return (to_clip.at(1, 1) * y + to_clip.at(1, 3)) / (w != 0 ? w : 1e-6f);
+    };
+    float w_lo = 0, w_hi = 0;
+    const float y_lo = screen_y(-tallest / 2, w_lo), y_hi = screen_y(tallest / 2, w_hi);
+    const float px = w_lo > 0 && w_hi > 0 ? std::fabs(y_hi - y_lo) * 0.5f * float(std::max(screen_height, 1)) : 0;
+    const float t = std::clamp((px - grid_.fade_from()) / (grid_.fade_to() - grid_.fade_from()), 0.0f, 1.0f);
+    const float fade = t * t * (3 - 2 * t);
+    if (fade <= 0) continue;
     for (const PlacedGlyph& g : layout.glyphs) {
       glyph_instances_.insert(glyph_instances_.end(), m.begin(), m.end());
       glyph_instances_.insert(glyph_instances_.end(),
                               {(g.x0 + dx) * s, (g.y0 + dy) * s, (g.x1 + dx) * s, (g.y1 + dy) * s,
                                g.glyph->u0, g.glyph->v1, g.glyph->u1, g.glyph->v0,
-                               label.color.r, label.color.g, label.color.b, label.color.a});
+                               label.color.r, label.color.g, label.color.b, label.color.a * fade});
     }
   }
   if (glyph_instances_.empty()) return 0;

@@ -23,6 +23,7 @@ struct ScenePassOptions {
   bool grid = true;       // false: every mesh and label instanced
   int grid_min_cubes = 0;  // see GridCells::Config
   int grid_max_gem_triangles = 0;  // see GridPassConfig
+  float label_fade_from = 0, label_fade_to = 0;  // see GridPassConfig; the instanced labels fade alike
 };
 
 class ScenePass {
@@ -51,7 +52,8 @@ class ScenePass {
   };
   void set_state();
   int draw_meshes();
-  int draw_labels(const std::string& font_path);
+  // The labels left to instance, those too small on the screen to read faded out.
+  int draw_labels(const std::string& font_path, const engine::Mat4& view_proj, int screen_height);
 
   const GlFunctions& gl_;
   GlyphAtlas& atlas_;
@@ -67,7 +69,8 @@ class ScenePass {
   LabelSheet sheet_;
   GridPass grid_;
   bool grid_warm_ = false;  // the grid's shaders were run once
-  // This frame's meshes and labels the grid does not draw.
+  // This frame's meshes and labels the grid does not draw (empty between frames; kept for the
+  // capacity).
   std::vector<const engine::MeshRenderer*> meshes_left_;
   std::vector<const engine::Label3D*> labels_left_;
   std::array<std::vector<float>, kMeshKindCount> opaque_, blended_, uploaded_;

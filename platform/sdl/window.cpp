@@ -164,12 +164,15 @@ bool SdlWindow::pump(engine::World& world) {
           open = false;
         }
         break;
+      // The left button is the pointer; the right and middle ones drag the view.
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           input.press({float(e.button.x), flip(float(e.button.y))});
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) input.move({float(e.motion.x), flip(float(e.motion.y))});
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        input.move({float(e.motion.x), flip(float(e.motion.y))});
+        if (e.motion.state & (SDL_BUTTON_RMASK | SDL_BUTTON_MMASK)) input.add_pan({float(e.motion.xrel), -float(e.motion.yrel)});
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) input.release();

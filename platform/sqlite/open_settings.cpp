@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/memory_paintings.h"
 #include "engine/memory_settings.h"
 #include "platform/sqlite/settings_files.h"
 #include "platform/sqlite/sqlite_settings.h"
@@ -12,20 +13,27 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-std::shared_ptr<engine::SettingsStore> memory_store(const std::vector<SqliteSettings::Row>& rows) {
+Stores memory_stores(const std::vector<SqliteSettings::Row>& rows, const std::vector<SqliteSettings::PaintingRow>& paintings) {
   auto store = std::make_shared<engine::MemorySettings>();
   for (const auto& r : rows) store->set(r.key, r.value);
-  return store;
+  auto kept = std::make_shared<engine::MemoryPaintings>();
+  for (const auto& p : paintings) kept->save(p.picture, p.painting);
+  return {store, kept};
 }
 
-std::shared_ptr<engine::SettingsStore> in_memory(engine::Log& log, const std::string& why,
-                                                 const std::vector<SqliteSettings::Row>& rows = {}) {
+Stores in_memory(engine::Log& log, const std::string& why, const std::vector<SqliteSettings::Row>& rows = {},
+                 const std::vector<SqliteSettings::PaintingRow>& paintings = {}) {
   log.write("settings: " + why + "; progress is kept in memory for this run only", engine::Severity::warning);
-  return memory_store(rows);
+  return memory_stores(rows, paintings);
 }
 
-std::string kept(size_t n) {
-  return n == 1 ? "the 1 value that could still be read" : "the " + std::to_string(n) + " values that could still be read";
+std::string kept(size_t values, size_t paintings) {
+  return "the " + salvaged_things(values, paintings) + " that could still be read";
+}
+
+Stores both(std::unique_ptr<SqliteSettings> store) {
+  std::shared_ptr<SqliteSettings> database = std::move(store);
+  return {database, std::make_shared<SqlitePaintings>(database)};
 }
 
 }  // namespace
@@ -40,7 +48,7 @@ std::optional<std::string> settings_folder(const std::string& data_dir) {
   return std::nullopt;
 }
 
-std::shared_ptr<engine::SettingsStore> open_settings(const std::string& data_dir, engine::Log& log) {
+Stores open_stores(const std::string& data_dir, engine::Log& log) {
   std::optional<std::string> folder = settings_folder(data_dir);
   if (!folder) return in_memory(log, "no data folder (neither XDG_DATA_HOME nor HOME is set)");
   std::error_code ec;
@@ -49,31 +57,38 @@ std::shared_ptr<engine::SettingsStore> open_settings(const std::string& data_dir
 
   std::string path = (fs::path(*folder) / "settings.db").string();
   SqliteSettings::Opened opened = SqliteSettings::open(path, log);
-  if (opened.store) return std::move(opened.store);
+  if (opened.store) return both(std::move(opened.store));
 
   if (opened.failure == SqliteSettings::Failure::corrupt) {
     const std::vector<SqliteSettings::Row> salvaged = std::move(opened.salvaged);
+    const std::vector<SqliteSettings::PaintingRow> paintings = std::move(opened.salvaged_paintings);
     std::string damage = "'" + path + "' is damaged (" + opened.error + ")";
     std::string moved = move_aside(path, log);
-    if (moved.empty()) return in_memory(log, damage + " and stays where it is", salvaged);
+    if (moved.empty()) return in_memory(log, damage + " and stays where it is", salvaged, paintings);
     opened = SqliteSettings::open(path, log);
     if (!opened.store)
       return in_memory(log, damage + "; moved it to '" + moved + "', but no new one could be started (" + opened.error + ")",
-                       salvaged);
-    log.write("settings: " + damage + "; moved it to '" + moved + "' and started a new one with " + kept(salvaged.size()),
+                       salvaged, paintings);
+    log.write("settings: " + damage + "; moved it to '" + moved + "' and started a new one with " +
+                  kept(salvaged.size(), paintings.size()),
               engine::Severity::warning);
-    opened.store->restore(salvaged);
-    return std::move(opened.store);
+    opened.store->restore(salvaged, paintings);
+    return both(std::move(opened.store));
   }
   // One this process may not write still holds the player's progress: show it.
   std::string unreadable;
-  if (auto rows = SqliteSettings::read_only(path, unreadable)) {
+  std::vector<SqliteSettings::PaintingRow> paintings;
+  if (auto rows = SqliteSettings::read_only(path, unreadable, &paintings)) {
     log.write("settings: '" + path + "' can't be written (" + opened.error + "); showing the progress stored in it, " +
                   "but nothing new will be kept after this run",
               engine::Severity::warning);
-    return memory_store(*rows);
+    return memory_stores(*rows, paintings);
   }
   return in_memory(log, "could not open '" + path + "' (" + opened.error + ")");
+}
+
+std::shared_ptr<engine::SettingsStore> open_settings(const std::string& data_dir, engine::Log& log) {
+  return open_stores(data_dir, log).settings;
 }
 
 }  // namespace platform

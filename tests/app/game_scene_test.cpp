@@ -81,7 +81,9 @@ TEST(GameScene, FirstRunDefaultsAndAGridFromAFixturePicture) {
 TEST(GameScene, AutoplayPaintsThroughThePointerAndTheWinRunsItsSequence) {
   apptest::GameScene s("win");
   s.add_level("a.png", three_by_two());
-  s.add_level("b.png", three_by_two());
+  auto other = three_by_two();  // another picture: an identical one would open finished
+  other->set_pixel(0, 0, C);
+  s.add_level("b.png", other);
   auto& w = s.build();
   drive::AutoplayDriver autoplay;
   drive::FrameContext frame;
@@ -206,24 +208,37 @@ TEST(GameScene, ADragStartedBetweenTwoLevelButtonsScrollsTheGrid) {
   EXPECT_GT(scroll->scroll.y, 0);
 }
 
-TEST(GameScene, AutoplayWinsEveryCommittedLevel) {
-  apptest::GameScene s("all");
+// Every committed level, won through the pointer by the autoplayer, in three runs side by side:
+// the large pictures take most of the time.
+struct LevelRun {
+  int first, levels;  // levels 0: to the last
+};
+class AutoplayWins : public ::testing::TestWithParam<LevelRun> {};
+
+TEST_P(AutoplayWins, EveryCommittedLevel) {
+  const LevelRun run = GetParam();
+  apptest::GameScene s("all" + std::to_string(run.first));
   s.options.levels_dir.clear();
   s.committed_assets = true;
   auto& w = s.build();
   s.run(0.05);
   size_t count = game::gamemanager::instance->lvlcontent->child_count();
-  ASSERT_GE(count, 16u);
-  drive::AutoplayDriver autoplay;
+  ASSERT_GE(count, 17u);
+  const int levels = run.levels > 0 ? run.levels : int(count) - run.first + 1;
+  drive::AutoplayDriver autoplay({.first_level = run.first});
   drive::FrameContext frame;
-  while (autoplay.wins() < int(count) && w.time().real_time < 3000) {
+  while (autoplay.wins() < levels && w.time().real_time < 3000) {
     frame.real_time = w.time().real_time;
     autoplay.before_frame(w, frame);
     w.step(1.0f / 20);  // coarse frames keep this long run short; the pen's rules hold at any dt
   }
-  EXPECT_EQ(autoplay.wins(), int(count)) << "after " << w.time().real_time << " s";
-  EXPECT_EQ(w.log().count("wiin"), count);
+  EXPECT_EQ(autoplay.wins(), levels) << "after " << w.time().real_time << " s";
+  EXPECT_EQ(w.log().count("wiin"), size_t(levels));
   EXPECT_FALSE(w.log().contains("not reached, skipped"));
 }
+
+INSTANTIATE_TEST_SUITE_P(GameScene, AutoplayWins,
+                         ::testing::Values(LevelRun{1, 12}, LevelRun{13, 3}, LevelRun{16, 0}),
+                         [](const auto& info) { return "From" + std::to_string(info.param.first); });
 
 }  // namespace

@@ -162,4 +162,82 @@ inline std::vector<std::string> cubes_outside_band(const json& dump) {
   return out;
 }
 
+// The object at `path` in the dump, or null.
+inline const json* object_at(const json& dump, const std::string& path) {
+  for (const json& o : dump["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+
+// The band between the top bar and the palette bar, window pixels from the top: {top, bottom}.
+inline std::pair<float, float> view_band(const json& dump) {
+  float top = 0, bottom = dump["screen"][1].get<float>();
+  if (const json* hud = object_at(dump, "Canvas/HUD"); hud && hud->contains("rect")) top = box_of((*hud)["rect"]).b();
+  if (const json* bar = object_at(dump, "Canvas/PaletteBar"); bar && bar->contains("rect")) bottom = box_of((*bar)["rect"]).t;
+  return {top, bottom};
+}
+
+// The first-time hint's words, when shown, keep to the top of the view band (or to the palette
+// bar): the picture's near rows, where painting starts, stay in sight.
+inline std::vector<std::string> drag_hint_over_the_picture(const json& dump) {
+  const json* words = object_at(dump, "Canvas/DragHint/Card/Words");
+  if (!words || !drawn(*words)) return {};
+  auto [top, bottom] = view_band(dump);
+  Box b = box_of((*words)["rect"]);
+  if (b.b() <= top + 0.25f * (bottom - top) + 0.5f || b.t >= bottom - 0.5f) return {};
+  return {describe("Canvas/DragHint/Card/Words", b) + " lies below the top quarter of the view band " +
+          std::to_string(int(top)) + ".." + std::to_string(int(bottom))};
+}
+
+// At rest, each swatch of the palette row shows whole or not at all, and none lies under the
+// "more this way" marks.
+inline std::vector<std::string> cut_swatches(const json& dump) {
+  std::vector<std::string> out;
+  std::vector<Box> marks;
+  for (const char* m : {"Canvas/PaletteBar/MoreLeft", "Canvas/PaletteBar/MoreRight"})
+    if (const json* o = object_at(dump, m); o && drawn(*o)) marks.push_back(box_of((*o)["rect"]));
+  for (const json& o : dump["objects"]) {
+    const std::string path = o["path"];
+    if (path.rfind("Canvas/PaletteBar/Palette/", 0) != 0 || !o.value("button", false) || !o.contains("rect")) continue;
+    Box b = box_of(o["rect"]), s = seen(o);
+    bool whole = s.w >= b.w - 0.5f && s.h >= b.h - 0.5f, gone = s.w <= 0.5f || !o.value("visible", false);
+    if (!whole && !gone) out.push_back(describe(path, b) + " shows cut to " + describe("", s));
+    for (const Box& m : marks) {
+      Box x = intersect(b, m);
+      if (!gone && x.w > 0.5f && x.h > 0.5f) out.push_back(describe(path, b) + " lies under a mark " + describe("", m));
+    }
+  }
+  return out;
+}
+
+// A text's glyphs are at least `px` pixels (its font size on the screen).
+inline std::vector<std::string> text_smaller_than(const json& dump, const std::string& path, int px) {
+  const json* o = object_at(dump, path);
+  if (!o || !drawn(*o) || !o->contains("font_px")) return {path + " is not shown"};
+  int at = (*o)["font_px"].get<int>();
+  if (at >= px) return {};
+  return {path + " is drawn at " + std::to_string(at) + " px, under " + std::to_string(px)};
+}
+
+// A self-ad card drawn without its picture or its button's background reads as a blank box.
+inline std::vector<std::string> blank_self_ad(const json& dump, const std::string& card) {
+  std::vector<std::string> out;
+  for (const char* part : {"/Picture", "/Picture/Info/Install"}) {
+    const json* o = object_at(dump, card + part);
+    if (o && o->value("visible", false) && o->contains("image") && !o->contains("sprite"))
+      out.push_back(card + part + " is drawn with no picture");
+  }
+  return out;
+}
+
+// Two boxes of the dump overlap.
+inline std::vector<std::string> overlapping(const json& dump, const std::string& a, const std::string& b) {
+  const json *x = object_at(dump, a), *y = object_at(dump, b);
+  if (!x || !y || !x->contains("rect") || !y->contains("rect") || !x->value("visible", false) || !y->value("visible", false))
+    return {};
+  Box i = intersect(box_of((*x)["rect"]), box_of((*y)["rect"]));
+  if (i.w > 0.5f && i.h > 0.5f) return {describe(a, box_of((*x)["rect"])) + " overlaps " + describe(b, box_of((*y)["rect"]))};
+  return {};
+}
+
 }  // namespace layout

@@ -89,14 +89,7 @@ struct LaidOutGame {
     o->get<engine::Button>()->click();
   }
   // Paints every cube of the level at once, as the pen would, so the win follows.
-  void paint_all() {
-    auto* pen = w->find_first<game::PenController>();
-    for (const auto& ref : w->find_all_with_tag("box")) {
-      auto* cube = ref.get();
-      cube->get<game::boxgrid>()->vide = true;
-      w->instantiate(*pen->gem, {.parent = cube->parent(), .position = cube->position() + engine::Vec3{0, 0.7f, 0}});
-    }
-  }
+  void paint_all() { apptest::paint_cubes(*w, ""); }
   nlohmann::json dump() { return drive::scene_dump(*w, w->time().real_time); }
 };
 
@@ -139,6 +132,12 @@ TEST_P(LayoutTable, EveryScreenHoldsTogether) {
     EXPECT_TRUE(has_item(panel, "Canvas/LevelsPanel/AgeRating")) << "the Chinese build's own button";
   }
 
+  if (std::string(GetParam().region) != "EN") {
+    // The game's name under the Chinese logo, large enough to read.
+    auto small = layout::text_smaller_than(panel, "Canvas/LevelsPanel/Subcaption", 13);
+    EXPECT_TRUE(small.empty()) << lines(small);
+  }
+
   g.click("Canvas/LevelsPanel/GameCenter");
   g.settle(0.1);
   expect_laid_out(g.dump(), "game-centre dialog");
@@ -166,8 +165,22 @@ TEST_P(LayoutTable, EveryScreenHoldsTogether) {
   EXPECT_TRUE(band.empty()) << "level just started:" << lines(band);
   auto swatches = layout::swatches_outside_band(level, layout::items(level));
   EXPECT_TRUE(swatches.empty()) << "level just started:" << lines(swatches);
+  auto cut = layout::cut_swatches(level);
+  EXPECT_TRUE(cut.empty()) << "level just started:" << lines(cut);
+  EXPECT_TRUE(has_item(level, "Canvas/HUD/Hint") && has_item(level, "Canvas/HUD/Hint/Price") &&
+              has_item(level, "Canvas/HUD/Coins/Label"))
+      << "the hint, its price and the coins take part in the check";
+  EXPECT_TRUE(has_item(level, "Canvas/DragHint/Card/Words/Label")) << "the first level shows the drag hint";
+  auto hint_over = layout::drag_hint_over_the_picture(level);
+  EXPECT_TRUE(hint_over.empty()) << lines(hint_over);
 
   g.click("Canvas/HUD/PauseButton");
+  // From the frame the dialog opens, its self-ad card is whole or not drawn.
+  for (int frame = 0; frame < 6; ++frame) {
+    auto blank = layout::blank_self_ad(g.dump(), "Canvas/PausePanel/Card/SelfAd");
+    EXPECT_TRUE(blank.empty()) << "pause panel, frame " << frame << ":" << lines(blank);
+    g.scene.run(0.02, nullptr, 0.02f);
+  }
   g.settle(0.1);
   EXPECT_TRUE(g.self_ad_shown("Canvas/PausePanel/Card/SelfAd"));
   auto pause = g.dump();
@@ -274,6 +287,10 @@ TEST_P(HostOverlayLayout, CardsAndTheVideoFitTheWindowWithMargins) {
     ASSERT_NE(card, nullptr);
     auto d = g.dump();  // as the frame that shows it draws it
     expect_laid_out(d, c.card);
+    // The card covers the banner, but its seconds stay clear of the banner's button.
+    auto over_get = layout::overlapping(d, std::string(c.card).substr(0, std::string(c.card).rfind('/')) + "/Countdown",
+                                        "DesktopHostAds/HostBanner/Get");
+    EXPECT_TRUE(over_get.empty()) << lines(over_get);
     auto off = card_off_margin(d, c.card, card->rect()->scale());
     EXPECT_TRUE(off.empty()) << lines(off);
     g.w->destroy(*card->parent());

@@ -114,7 +114,7 @@ TEST(PictureDrop, APhotoBecomesTheLastLevelReducedAndStaysForTheNextRun) {
   EXPECT_EQ(files_in(g.pictures), std::vector<std::string>{stored}) << "kept under its content hash, nothing else";
   EXPECT_EQ(bytes_of(g.pictures / stored), bytes_of(photo));
   auto* state = g.w->find("Canvas/LevelsPanel")->get<helps::LevelPanelState>();
-  EXPECT_EQ(state->files.back(), stored) << "the panel's finished ticks know the new level";
+  EXPECT_EQ(state->levels.back().file, stored) << "the panel's painting marks know the new level";
   // Its card plays it.
   auto* face = game::gamemanager::instance->lvlcontent->child(built_in)->child(0);
   face->get<engine::Button>()->click();

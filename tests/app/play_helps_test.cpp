@@ -34,15 +34,8 @@ std::shared_ptr<engine::Texture> halves(int w, int h) {
 struct Game : apptest::GameScene {
   engine::World* w = nullptr;
   explicit Game(const std::string& tag) : GameScene(tag) {}
-  engine::World& start() {
-    w = &build();
-    run(2.5);  // the loading cover is gone
-    return *w;
-  }
-  void level(int n) {
-    ASSERT_TRUE(drive::press_level_button(*w, n));
-    run(0.1);
-  }
+  engine::World& start(double settle = 2.5) { return *(w = &GameScene::start(settle)); }
+  void level(int n) { ASSERT_TRUE(open_level(n, 0.1)); }
   game::PenController& pen() { return *w->find_first<game::PenController>(); }
   engine::SceneObject* canvas(const std::string& path) { return w->find("Canvas")->find(path); }
   engine::SceneObject& swatch(size_t i) { return *game::gamemanager::instance->contentScrl->child(i); }
@@ -54,14 +47,7 @@ struct Game : apptest::GameScene {
     return out;
   }
   // Paints every cube of `label` at once, as the pen would have.
-  void paint_label(const std::string& label) {
-    for (const auto& ref : w->find_all_with_tag("box")) {
-      auto* cube = ref.get();
-      if (cube->child(0)->get<engine::Label3D>()->text != label || cube->get<game::boxgrid>()->vide) continue;
-      cube->get<game::boxgrid>()->vide = true;
-      w->instantiate(*pen().gem, {.parent = cube->parent(), .position = cube->position() + engine::Vec3{0, 0.7f, 0}});
-    }
-  }
+  void paint_label(const std::string& label) { apptest::paint_cubes(*w, label); }
 };
 
 // The same drag, once with the view zoomed in and out again while the finger rests: the same
@@ -129,22 +115,21 @@ TEST(ViewZoom, StartsOnTheWholePictureAndZoomsOnlyBetweenCloseUpAndWhole) {
   EXPECT_NEAR(view->distance(), view->nearest(), 1e-3f);
 }
 
-TEST(ViewZoom, APictureWiderThan64StartsWhereItsLabelsAreLegibleAndZoomsOutToTheWhole) {
+TEST(ViewZoom, APictureLargerThanItsLabelsCanShowStillStartsWhole) {
   Game g("zoom_big");
-  g.add_level("wide.png", engine::Texture::solid("wide", 72, 30, kRed));
+  g.add_level("wide.png", engine::Texture::solid("wide", 96, 30, kRed));
   auto& w = g.start();
   g.level(1);
   auto* view = g.pen().object().find("Main Camera")->get<helps::ViewZoom>();
-  EXPECT_LT(view->distance(), view->farthest() * 0.8f);
-  // A cube under the pen is drawn at least about 22 pixels wide (the screen's scale is 1 here).
+  EXPECT_FLOAT_EQ(view->distance(), view->farthest());
   auto* cam = w.main_camera();
-  engine::Vec3 p = g.pen().object().position();
-  float width = cam->world_to_screen({p.x + 0.5f, 0.5f, p.z}).x - cam->world_to_screen({p.x - 0.5f, 0.5f, p.z}).x;
-  EXPECT_GE(width, 21.0f);
-  w.input().move({640, 420});
-  w.input().add_scroll(-20);
-  g.run(1);
-  EXPECT_NEAR(view->distance(), view->farthest(), 1e-3f);
+  engine::Rect top = w.find("Canvas/HUD")->rect()->screen_rect(), bottom = w.find("Canvas/PaletteBar")->rect()->screen_rect();
+  int outside = 0;
+  for (const auto& ref : w.find_all_with_tag("box")) {
+    engine::Vec3 p = cam->world_to_screen(ref->position());
+    outside += p.x < 0 || p.x > 1280 || p.y > top.y || p.y < bottom.y + bottom.height;
+  }
+  EXPECT_EQ(outside, 0);
 }
 
 TEST(DragHint, ShowsOnTheFirstLevelUntilTheFirstCubeIsPaintedAndNeverAgain) {
@@ -237,8 +222,6 @@ TEST(LevelPanel, ContinueShowsWhileALevelRunsAndAFinishedPictureGetsATick) {
   g.paint_label("2");
   g.run(0.5);
   ASSERT_TRUE(g.pen().winlvl);
-  EXPECT_EQ(g.settings->get("finished_b.png"), 1);
-  EXPECT_FALSE(g.settings->has("finished_a.png"));
   // The win effect: the ribbon drops in and the confetti falls and turns.
   auto* ribbon = g.canvas("WinEffect/Banner");
   auto* bit = g.canvas("WinEffect")->find("Confetti");
@@ -257,6 +240,7 @@ TEST(LevelPanel, ContinueShowsWhileALevelRunsAndAFinishedPictureGetsATick) {
   // Another run of the game shows the tick from the start.
   Game again("ticks_again");
   again.settings = g.settings;
+  again.paintings = g.paintings;
   again.add_level("a.png", halves(6, 4));
   again.add_level("b.png", halves(4, 2));
   again.start();

@@ -65,6 +65,7 @@ TEST(Script, MalformedLinesNameTheirLine) {
       {"0 timescale -1\n", "line 1: timescale needs S >= 0"},
       {"0 host\n", "line 1: host needs METHOD [ARG]"},
       {"0 up now\n", "line 1: up takes nothing"},
+      {"0 pan 5\n", "line 1: pan needs X Y"},
   };
   for (const auto& [text, why] : cases) {
     auto p = drive::parse_script(text, "bad.txt");
@@ -137,15 +138,17 @@ TEST(Script, RunsCommandsAtTheirTimesThroughTheWorld) {
   world.set_message_observer([&](const engine::HostMessage& m) { messages.push_back(m.method + "|" + m.arg.value_or("-")); });
   auto p = drive::parse_script(
       "0 down 10 300\n0.05 key a\n0.1 click Canvas/Go\n0.1 click Canvas/Missing\n0.2 host onVideoComplete 7\n"
-      "0.2 timescale 0.5\n0.3 up\n",
+      "0.2 timescale 0.5\n0.3 up\n0.35 pan 30 -12\n",
       "s");
   ASSERT_EQ(p.error, "");
   drive::ScriptDriver driver(p.commands);
   drive::FrameContext frame;
   bool saw_key = false, key_released = false;
+  engine::Vec2 panned;
   for (int i = 0; i < 30; ++i) {
     frame.real_time = world.time().real_time;
     driver.before_frame(world, frame);
+    panned = panned + world.input().pan();
     if (world.input().key_down('a')) saw_key = true;
     else if (saw_key && !world.input().key_held('a')) key_released = true;
     if (i == 0) {
@@ -161,6 +164,7 @@ TEST(Script, RunsCommandsAtTheirTimesThroughTheWorld) {
   EXPECT_EQ(messages, std::vector<std::string>{"onVideoComplete|7"});
   EXPECT_FLOAT_EQ(world.time().time_scale, 0.5f);
   EXPECT_FALSE(world.input().pointer_held());
+  EXPECT_EQ(panned, (engine::Vec2{30, -12})) << "a pan lasts its frame";
 }
 
 }  // namespace

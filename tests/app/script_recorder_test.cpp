@@ -18,7 +18,7 @@ namespace {
 std::string state(const engine::Input& in) {
   std::ostringstream s;
   s << in.pointer_down() << in.pointer_held() << in.pointer_released() << ' ' << in.pointer_position().x << ','
-    << in.pointer_position().y << ' ' << in.scroll() << ' ' << in.pinch();
+    << in.pointer_position().y << ' ' << in.scroll() << ' ' << in.pinch() << ' ' << in.pan().x << ',' << in.pan().y;
   return s.str();
 }
 
@@ -27,7 +27,7 @@ TEST(ScriptRecorder, ARecordedRunReplaysFrameForFrame) {
       (std::filesystem::temp_directory_path() / ("cubepaint-recorded-" + std::to_string(getpid()) + ".txt")).string();
   std::vector<std::string> recorded, replayed;
   // Frame by frame: press, a drag over three frames, a still frame, a release with a wheel turn,
-  // a hover, a pinch, and a click (down and up within one frame).
+  // a hover, a pinch with a pan, and a click (down and up within one frame).
   auto feed = [](engine::Input& in, int frame) {
     switch (frame) {
       case 1: in.press({100.5f, 300.25f}); break;
@@ -36,7 +36,7 @@ TEST(ScriptRecorder, ARecordedRunReplaysFrameForFrame) {
       case 4: in.move({160.125f, 320}); break;
       case 6: in.release(); in.add_scroll(1.5f); break;
       case 7: in.move({400, 200}); break;
-      case 8: in.add_pinch(1.25f); break;
+      case 8: in.add_pinch(1.25f); in.add_pan({12.5f, -3}); break;
       case 9: in.press({50, 60}); in.release(); break;
       default: break;
     }

@@ -137,6 +137,33 @@ TEST_F(SelfAdCards, ThePauseCardTellsTheHostWhereItsPictureIsAtEveryOpening) {
   }
 }
 
+// Opened, the pause dialog's card is drawn only once its picture and its button's background are
+// there, never as a blank box; opened again, it shows its last picture while the new one comes.
+TEST_F(SelfAdCards, ThePauseCardIsNeverDrawnWithoutItsPicture) {
+  auto& w = build();
+  w.step(1.0f / 60);
+  engine::SceneObject* panel = w.find("Canvas")->find("PausePanel");
+  for (int opening = 1; opening <= 3; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    panel->set_active(true);
+    auto* pause = card("Canvas/PausePanel/Card/SelfAd");
+    ASSERT_NE(pause, nullptr);
+    auto* install = pause->clickBtn->get<engine::Image>();
+    int drawn_frames = 0, blank_frames = 0;
+    ASSERT_TRUE(run_until([&] {
+      const bool drawn = shown(*pause) && pause->bg->enabled();
+      if (drawn) {
+        ++drawn_frames;
+        blank_frames += !pause->bg->sprite || !install->sprite || !install->enabled();
+      }
+      return drawn_frames > 20;
+    }));
+    EXPECT_EQ(blank_frames, 0);
+    panel->set_active(false);
+    w.step(1.0f / 60);
+  }
+}
+
 TEST_F(SelfAdCards, CardsCoverNothingOfTheGameAtAnyWindowSize) {
   auto overlaps = [](engine::Rect a, engine::Rect b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;

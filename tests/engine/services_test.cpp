@@ -168,14 +168,53 @@ TEST(DefaultServices, AMissingServiceDoesNothingFailsWhatMustFailAndSaysSoOnce) 
   EXPECT_TRUE(w.resources().load_all_sprites("chinese").empty());
   w.interstitial().cache();
   w.interstitial().show();
+  w.paintings().save("p", engine::Painting::blank(2, 2));
+  w.paintings().save("q", engine::Painting::blank(2, 2));
+  EXPECT_FALSE(w.paintings().load("p"));
   EXPECT_TRUE(w.characters().is_decimal_digit('7'));
   EXPECT_FALSE(w.characters().is_decimal_digit('x'));
   EXPECT_FALSE(w.characters().is_decimal_digit(U'\u0663'));  // ARABIC-INDIC DIGIT THREE: unknown here
   EXPECT_FALSE(w.characters().is_decimal_digit(U'\uff11'));
   EXPECT_EQ(w.log().count("no character data service is set: only 0 to 9 count as decimal digits"), 1u);
 
-  for (const char* service : {"settings", "host", "download", "audio", "resources", "interstitial-ad"})
+  for (const char* service : {"settings", "host", "download", "audio", "resources", "interstitial-ad", "painting store"})
     EXPECT_EQ(missing_lines(w, service), 1u) << service;
+}
+
+// The painting's cells: one bit a pixel, rows from the bottom, nothing outside the picture.
+TEST(PaintingRecord, CellsAreBitsOfTheirPixelsAndOnlyExactRecordsAreWellFormed) {
+  engine::Painting p = engine::Painting::blank(5, 3);  // 15 pixels: 2 bytes
+  ASSERT_EQ(p.painted.size(), 2u);
+  EXPECT_TRUE(p.well_formed());
+  p.set(0, 0, true);
+  p.set(4, 2, true);
+  p.set(2, 1, true);
+  p.set(2, 1, false);
+  p.set(5, 0, true);   // outside: nothing
+  p.set(-1, 0, true);
+  EXPECT_TRUE(p.at(0, 0));
+  EXPECT_TRUE(p.at(4, 2));
+  EXPECT_FALSE(p.at(2, 1));
+  EXPECT_FALSE(p.at(5, 0));
+  EXPECT_EQ(p.count(), 2u);
+  EXPECT_EQ(p.painted, (std::vector<uint8_t>{0x01, 0x40}));  // pixel 14: bit 6 of byte 1
+  EXPECT_TRUE(p.well_formed());
+  struct Case {
+    const char* what;
+    void (*spoil)(engine::Painting&);
+  } cases[] = {
+      {"a byte short", [](engine::Painting& q) { q.painted.pop_back(); }},
+      {"a byte over", [](engine::Painting& q) { q.painted.push_back(0); }},
+      {"a bit past the last pixel", [](engine::Painting& q) { q.painted[1] |= 0x80; }},
+      {"no width", [](engine::Painting& q) { q.width = 0; }},
+      {"too wide", [](engine::Painting& q) { q.width = engine::Painting::kMaxSide + 1; }},
+      {"negative hints", [](engine::Painting& q) { q.hints = -1; }},
+  };
+  for (const Case& c : cases) {
+    engine::Painting q = p;
+    c.spoil(q);
+    EXPECT_FALSE(q.well_formed()) << c.what;
+  }
 }
 
 TEST(DefaultServices, ReplacedServicesAreUsedAndTheOthersKept) {

@@ -18,6 +18,12 @@ TEST(TouchGestures, OneFingerDrivesThePointerTwoPinchUntilEveryFingerIsUp) {
   touch.move(input, 8, {280, 200});  // 160 apart
   EXPECT_NEAR(input.pinch(), 1.6f, 1e-4f);
   EXPECT_EQ(input.pointer_position().x, 120);  // the pen stays where the pinch began
+  EXPECT_NEAR(input.pan().x, 30, 1e-4f) << "their midpoint moved half as far";
+  input.end_frame();
+  touch.move(input, 7, {120, 150});  // both fingers down by 50: a pan of the view
+  touch.move(input, 8, {280, 150});
+  EXPECT_NEAR(input.pan().y, -50, 1e-4f);
+  EXPECT_NEAR(input.pinch(), 1, 1e-4f) << "the spread is the same";
   input.end_frame();
 
   touch.up(input, 8);

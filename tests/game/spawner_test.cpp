@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/grid.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "game/colors.h"
@@ -162,6 +164,51 @@ TEST(Spawner, HintColourEqualToALaterEntryIsReplacedAgain) {
   tmpl->mycolorlist = {B, C};
   g.start_level(1);
   for (auto* c : g.cubes()) EXPECT_EQ(c->get<engine::MeshRenderer>()->color, C);
+}
+
+// The builder says where its cubes stand: a Grid on its own object, a cell per pixel, so the
+// world indexes each cube (and its label, and the gem painted on it) by its pixel.
+TEST(Spawner, TheBuilderSaysItsGridAndEachCubeStandsOnItsPixelsCell) {
+  Game g;
+  g.build({picture({{A, CLEAR, B, A}, {B, A, A, C}, {C, C, CLEAR, A}})});  // 4 x 3, top row first, two holes
+  g.step();
+  auto& tmpl = *g.gm->spaawner;
+  tmpl.set_position({3, 0, -2});  // the builder stands off the origin; its cubes' places do not move
+  tmpl.get<game::Spawner>()->spacing = 1.5f;
+  tmpl.get<game::Spawner>()->zPos = 4;
+  g.start_level(1);
+  auto* s = g.spawner();
+  ASSERT_NE(s, nullptr);
+  auto* grid = s->object().get<engine::Grid>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->columns, 4);
+  EXPECT_EQ(grid->rows, 3);
+  EXPECT_FLOAT_EQ(grid->pitch.x, 1.5f);
+  EXPECT_FLOAT_EQ(grid->pitch.y, 1.5f);
+  const auto& index = g.world.grid_index();
+  ASSERT_EQ(index.grids.size(), 1u);
+  EXPECT_EQ(index.grids[0].grid, grid);
+  int cubes = 0;
+  for (auto* cube : g.cubes()) {
+    // Pixel (x, y) stands at (x - 2, 0, y - 1) * 1.5 + (0, 0, 4) in the world.
+    const int x = int(std::lround(cube->position().x / 1.5f)) + 2, y = int(std::lround((cube->position().z - 4) / 1.5f)) + 1;
+    const engine::GridCell& cell = index.grids[0].cells.at(size_t(y * 4 + x));
+    EXPECT_EQ(cell.cube, cube->get<engine::MeshRenderer>()) << x << "," << y;
+    EXPECT_EQ(cell.label, cube->child(0)->get<engine::Label3D>());
+    ++cubes;
+  }
+  EXPECT_EQ(cubes, 10);
+  for (int hole : {0 * 4 + 2, 2 * 4 + 1}) EXPECT_EQ(index.grids[0].cells[size_t(hole)].cube, nullptr) << "a hole holds nothing";
+  EXPECT_TRUE(index.other_meshes.size() + index.other_labels.size() > 0) << "the pen and the rest stand apart";
+  // A painted cube's gem lands on the cube's cell.
+  g.pen->gem->get<engine::MeshRenderer>()->mesh = engine::MeshKind::gem;
+  g.paint_at(*g.cubes().front());
+  ASSERT_EQ(g.world.find_all_with_tag("mygem").size(), 1u);
+  auto* gem = g.world.find_with_tag("mygem")->get<engine::MeshRenderer>();
+  const auto& cells = g.world.grid_index().grids[0].cells;
+  EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [&](const engine::GridCell& c) {
+    return c.gem == gem && c.cube == g.cubes().front()->get<engine::MeshRenderer>();
+  }));
 }
 
 }  // namespace

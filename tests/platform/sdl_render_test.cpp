@@ -7,6 +7,7 @@
 #include <vector>
 #include <memory>
 
+#include "engine/grid.h"
 #include "engine/object.h"
 #include "engine/render.h"
 #include "engine/testing/memory_resources.h"
@@ -488,17 +489,27 @@ constexpr platform::RendererOptions kGrid{.grid = true, .grid_min_cubes = 16};
 constexpr platform::RendererOptions kInstanced{.grid = false};
 // The grid with its gems drawn by the slab they lie in, as past a few thousand gems.
 constexpr platform::RendererOptions kGridSlab{.grid = true, .grid_min_cubes = 16, .grid_max_gem_triangles = 1};
+// Labels drawn however small they are on the screen, for the tests of how small ones are sampled.
+constexpr platform::RendererOptions kGridNoFade{.grid = true, .grid_min_cubes = 16, .label_fade_from = 0.01f, .label_fade_to = 0.02f};
+constexpr platform::RendererOptions kInstancedNoFade{.grid = false, .label_fade_from = 0.01f, .label_fade_to = 0.02f};
+constexpr platform::RendererOptions kGridSlabNoFade{.grid = true, .grid_min_cubes = 16, .grid_max_gem_triangles = 1,
+                                                    .label_fade_from = 0.01f, .label_fade_to = 0.02f};
 
 struct Picture {
   std::vector<engine::SceneObject*> cubes;  // row by row
   std::vector<engine::SceneObject*> gems;
 };
 
-// Cubes as a level lays them out: under one object, scaled as the game's (or `width` wide, 1 for
-// cubes that touch), a label on each top face and a gem on every fifth.
+// Cubes as a level lays them out: under one object carrying their grid, scaled as the game's (or
+// `width` wide, 1 for cubes that touch), a label on each top face and a gem on every fifth.
 Picture picture(engine::World& w, int columns, int rows, bool lit = true, float width = 0.94f) {
   Picture p;
   auto& grid = w.create("grid");
+  grid.add<engine::Grid>([&](engine::Grid& g) {
+    g.origin = {-float(columns - 1) / 2, 0, -float(rows - 1) / 2};
+    g.columns = columns;
+    g.rows = rows;
+  });
   for (int z = 0; z < rows; ++z)
     for (int x = 0; x < columns; ++x) {
       Vec3 at{float(x) - float(columns - 1) / 2, 0, float(z) - float(rows - 1) / 2};
@@ -657,9 +668,9 @@ TEST_F(SdlOffscreenRender, LabelsSeenAtASlantStayAsCrispAsInstancedOnes) {
     }
     return sum / double(p.cubes.size());
   };
-  use(kInstanced);
+  use(kInstancedNoFade);
   const double instanced = darkest_ink(*frame());
-  use(kGrid);
+  use(kGridNoFade);
   auto grid = frame();
   EXPECT_GT(renderer_->stats().scene.grid_labels, 100);
   EXPECT_GT(instanced, 0.3);
@@ -692,14 +703,52 @@ TEST_F(SdlOffscreenRender, FarLabelsShowTheirAverageInkNotASpeckleOfStrokes) {
     }
     return Ink{sum.darkest / double(p.cubes.size()), sum.mean / double(p.cubes.size())};
   };
-  use(kInstanced);
+  use(kInstancedNoFade);
   const Ink instanced = ink(*frame());
-  use(kGrid);
+  use(kGridNoFade);
   const Ink grid = ink(*frame());
   EXPECT_EQ(renderer_->stats().scene.grid_labels, 40 * 30);
   EXPECT_LT(grid.darkest, 0.7 * instanced.darkest);
   EXPECT_GT(grid.mean, 0.5 * instanced.mean);
   EXPECT_LT(grid.mean, 1.5 * instanced.mean);
+}
+
+// Labels too small to read are not drawn: far off, every cube top shows its own colour alone
+// (the near rows still carry their labels), the far rows send no label band, and coming closer
+// brings the labels back. The same holds for instanced labels.
+TEST_F(SdlOffscreenRender, LabelsTooSmallToReadFadeOutAndComeBackCloser) {
+  if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
+  Picture p = picture(*world_, 40, 30, false);
+  for (auto* g : p.gems) g->set_active(false);
+  // How many of the cubes show ink (a pixel near the middle of the top darker than the face).
+  auto inked = [&](const engine::Texture& f, size_t first, size_t last) {
+    int n = 0;
+    for (size_t i = first; i < last; ++i) {
+      Vec3 at = world_->main_camera()->world_to_screen(p.cubes[i]->position() + Vec3{0, 0.52f, 0});
+      float least = 1;
+      for (int y = int(at.y) - 1; y <= int(at.y) + 1; ++y)
+        for (int x = int(at.x) - 1; x <= int(at.x) + 1; ++x) least = std::min(least, f.pixel(x, y).r);
+      n += least < 0.7f;
+    }
+    return n;
+  };
+  const size_t far_rows = 40 * 20;  // rows 20 and up are the far ones
+  auto& cam = camera_at(*world_, kLevelEye * 4.5f, kLevelView, kBackground).object();
+  for (auto options : {kGrid, kInstanced}) {
+    SCOPED_TRACE(options.grid ? "grid" : "instanced");
+    use(options);
+    cam.set_position(kLevelEye * 4.5f);
+    auto f = frame();
+    EXPECT_EQ(inked(*f, far_rows, p.cubes.size()), 0) << "no label on the far rows";
+    if (options.grid) {
+      // No band for the far rows: fewer label fragments.
+      const int bands = (renderer_->stats().scene.triangles - 2 * (1 + 30 + 40)) / 2;
+      EXPECT_LT(bands, 30);
+    }
+    cam.set_position(kLevelEye * 1.6f);
+    f = frame();
+    EXPECT_GT(inked(*f, far_rows, p.cubes.size()), 100) << "closer, the labels are back";
+  }
 }
 
 TEST_F(SdlOffscreenRender, APaintedCubeShowsItsColourTheNextFrame) {
@@ -732,11 +781,11 @@ TEST_F(SdlOffscreenRender, TheGridSendsNoFacesOfItsCubes) {
   if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
   camera_at(*world_, kLevelEye, kLevelView, kBackground);
   picture(*world_, 16, 16);
-  use(kInstanced);
+  use(kInstancedNoFade);
   frame();
   const int instanced = renderer_->stats().scene.triangles;
   EXPECT_GE(instanced, 16 * 16 * 12) << "every cube's twelve triangles";
-  use(kGrid);
+  use(kGridNoFade);
   frame();
   EXPECT_EQ(renderer_->stats().scene.grid_cubes, 256);
   // Seen from above and in front: the tops' quad, a strip for each row's near sides and each
@@ -755,11 +804,15 @@ TEST_F(SdlOffscreenRender, TheGridSendsNoFacesOfItsCubes) {
   frame();
   EXPECT_EQ(renderer_->stats().scene.grid_cubes, 48 * 48);
   EXPECT_EQ(renderer_->draw_calls(), 3);
-  EXPECT_EQ(renderer_->stats().scene.triangles, faces_and_gems(48, 48));
+  // This far off the gaps between the far rows' cubes are under a pixel: the tops close over
+  // them and those rows' sides are not sent.
+  const int far_sides = faces_and_gems(48, 48) - renderer_->stats().scene.triangles;
+  EXPECT_GT(far_sides, 0);
+  EXPECT_LT(far_sides, 2 * 48);
   // Past a few thousand gems their triangles cost more than the slab's twelve.
-  use(kGridSlab);
+  use(kGridSlabNoFade);
   frame();
-  EXPECT_EQ(renderer_->stats().scene.triangles, 2 * (1 + 48 + 48) + 2 * 48 + 12);
+  EXPECT_EQ(renderer_->stats().scene.triangles, 2 * (1 + 48 + 48) + 2 * 48 + 12 - far_sides);
 }
 
 TEST_F(SdlOffscreenRender, SidesHiddenByTouchingCubesAreNotSentAndAHoleShowsItsWalls) {
@@ -809,6 +862,33 @@ TEST_F(SdlOffscreenRender, TheSecondFrameReadiesTheGridUnseenAndALaterGridLooksT
   use(kGrid);
   auto fresh = frame();
   EXPECT_EQ(differing(*later, *fresh, 2), 0.0);
+}
+
+// A renderer outlives the worlds it draws: the next world, built the same way as the one before,
+// is drawn from its own cubes (the first one's are freed) and looks as a fresh renderer draws it.
+TEST_F(SdlOffscreenRender, OneRendererDrawsTwoWorldsBuiltAlikeInTurn) {
+  auto build = [&](Color painted) {
+    world_ = std::make_unique<engine::World>(world_->services());
+    resize(kWidth, kHeight);
+    camera_at(*world_, kLevelEye, kLevelView, kBackground);
+    Picture p = picture(*world_, 12, 9, false);
+    p.cubes[40]->get<engine::MeshRenderer>()->color = painted;
+    return p;
+  };
+  use(kGrid);
+  Picture first = build({1, 0, 0, 1});
+  frame();
+  frame();  // a still frame
+  EXPECT_EQ(renderer_->stats().scene.grid_cubes, 108);
+  Picture second = build({0, 0, 1, 1});
+  auto again = frame();
+  EXPECT_EQ(renderer_->stats().scene.grid_cubes, 108);
+  Vec3 at = world_->main_camera()->world_to_screen(second.cubes[40]->position() + Vec3{0, 0.5f, 0.3f});
+  EXPECT_TRUE(near(again->pixel(int(at.x), int(at.y)), {0, 0, 1, 1})) << "the second world's own colour";
+  use(kGrid);
+  auto fresh = frame();
+  EXPECT_EQ(differing(*again, *fresh, 2), 0.0);
+  (void)first;
 }
 
 TEST_F(SdlOffscreenRender, MeshesAboveAndInsideTheGridMeetItInDepth) {

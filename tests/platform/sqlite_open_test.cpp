@@ -1,13 +1,14 @@
 // open_settings: where the database lives, damaged files moved aside, and the in-memory fallback.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "platform/sqlite/sqlite_settings.h"
 #include "tests/platform/sqlite_damage.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/support/unprivileged.h"
 
 namespace platform {
 namespace {
@@ -243,7 +245,10 @@ TEST(OpenSettings, UnusableLocationsFallBackToMemoryWithALogLine) {
 // when the body does.
 void as_unprivileged(const std::string& folder, const std::function<void()>& body) {
   if (geteuid() != 0) return body();
-  constexpr uid_t kNobody = 65534;
+  constexpr uid_t kNobody = testing_support::kNobody;
+  // Only the folder is given to "nobody"; the folders above it must let it through.
+  if (std::string closed = testing_support::closed_to_others(fs::path(folder).parent_path()); !closed.empty())
+    GTEST_SKIP() << "'" << closed << "' is closed to other users, so the part that runs as nobody can't reach its files";
   for (auto& e : fs::recursive_directory_iterator(folder)) ASSERT_EQ(lchown(e.path().c_str(), kNobody, kNobody), 0);
   ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
   std::fflush(nullptr);
@@ -251,6 +256,9 @@ void as_unprivileged(const std::string& folder, const std::function<void()>& bod
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+    // A process that changed its user may no longer read its own /proc entries, which the leak
+    // checker needs when a failed assertion ends the child.
+    prctl(PR_SET_DUMPABLE, 1);
     body();
     std::fflush(nullptr);
     _exit(::testing::Test::HasFailure() ? 1 : 0);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/unprivileged.h"
 #include "tests/tools/project_fixture.h"
 
 namespace {
@@ -290,16 +291,22 @@ TEST(BuildConfigCommand, APathThatIsNotAFileIsNamedAsWhatItIsAndNothingIsWritten
   EXPECT_NE(read_bytes(real).find(kKey), std::string::npos);
 }
 
-// Runs the command as another user (root only): stderr and exit status.
+// Runs the command as another user (root only): stderr and exit status. The build folder may lie
+// under one only root may enter, so a copy of the program runs from a folder of its own.
 Result run_as(uid_t uid, const std::vector<std::string>& args) {
   Result r;
+  char bin_dir[] = "/tmp/cp_buildconfig_bin_XXXXXX";
+  if (!::mkdtemp(bin_dir)) return {-1, "", "mkdtemp failed"};
+  ::chmod(bin_dir, 0755);
+  const std::string program = std::string(bin_dir) + "/cubepaint-buildconfig";
+  fs::copy_file(CUBEPAINT_BINARY_DIR "/tools/cubepaint-buildconfig", program);
   char err_path[] = "/tmp/cp_buildconfig_err_XXXXXX";
   int err_fd = ::mkstemp(err_path);
   pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(err_fd, 2);
     if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(99);
-    std::vector<char*> argv = {const_cast<char*>(CUBEPAINT_BINARY_DIR "/tools/cubepaint-buildconfig")};
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
@@ -311,6 +318,7 @@ Result run_as(uid_t uid, const std::vector<std::string>& args) {
   r.err = read_bytes(err_path);
   ::close(err_fd);
   ::unlink(err_path);
+  fs::remove_all(bin_dir);
   return r;
 }
 
@@ -339,6 +347,8 @@ TEST(BuildConfigCommand, AFileItMayNotRewriteIsRefusedAndNothingIsWritten) {
   // Another user may write the files (mode 0666, folders 0777) but could not keep root as
   // their owner: refused, where a rename would have given the files away.
   Project p("lf");
+  if (std::string closed = testing_support::closed_to_others(p.dir.parent_path()); !closed.empty())
+    GTEST_SKIP() << "'" << closed << "' is closed to other users, so the other-user case can't reach the project";
   for (const fs::path& f : {p.dir, p.manifest().parent_path(), p.settings().parent_path()}) ::chmod(f.c_str(), 0777);
   ::chmod(p.manifest().parent_path().parent_path().c_str(), 0777);
   ::chmod(p.manifest().parent_path().parent_path().parent_path().c_str(), 0777);
