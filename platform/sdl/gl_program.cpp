@@ -1,5 +1,7 @@
 #include "platform/sdl/gl_program.h"
 
+#include "platform/sdl/texture_cache.h"
+
 #include <string_view>
 #include <vector>
 
@@ -81,36 +83,20 @@ void set_linear_clamped(const GlFunctions& gl, GLenum target) {
   gl.TexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-AtlasTexture::AtlasTexture(const GlFunctions& gl, GlyphAtlas& atlas) : gl_(gl), atlas_(atlas) {
-  id_ = create_texture(gl_, atlas_.size(), atlas_.size(), nullptr);
-}
-
-AtlasTexture::~AtlasTexture() { gl_.DeleteTextures(1, &id_); }
-
-void AtlasTexture::copy_into(GLuint array, int layer) {
-  copy_ = array;
-  copy_layer_ = layer;
-  copy_whole_ = true;
-}
+AtlasTexture::AtlasTexture(const GlFunctions& gl, GlyphAtlas& atlas, TextureCache& textures)
+    : gl_(gl), atlas_(atlas), textures_(textures) {}
 
 GLuint AtlasTexture::sync() {
   auto [first, last] = atlas_.take_dirty();
   const int size = atlas_.size();
-  const uint8_t* pixels = atlas_.pixels().data();
-  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (textures_.take_remade()) first = 0, last = size;
   if (first < last) {
-    gl_.BindTexture(GL_TEXTURE_2D, id_);
-    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, size, last - first, GL_RGBA, GL_UNSIGNED_BYTE,
-                      pixels + size_t(first) * size * 4);
+    gl_.BindTexture(GL_TEXTURE_2D_ARRAY, textures_.array());
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, first, TextureCache::kGlyphLayer, size, last - first, 1, GL_RGBA,
+                      GL_UNSIGNED_BYTE, atlas_.pixels().data() + size_t(first) * size * 4);
   }
-  if (copy_ && copy_whole_) first = 0, last = size;
-  if (copy_ && first < last) {
-    gl_.BindTexture(GL_TEXTURE_2D_ARRAY, copy_);
-    gl_.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, first, copy_layer_, size, last - first, 1, GL_RGBA,
-                      GL_UNSIGNED_BYTE, pixels + size_t(first) * size * 4);
-  }
-  copy_whole_ = false;
-  return id_;
+  return textures_.array();
 }
 
 }  // namespace platform

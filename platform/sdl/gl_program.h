@@ -11,27 +11,23 @@ namespace platform {
 // Compiles and links a vertex + fragment shader pair; 0 and a reason in `error` on failure.
 GLuint build_program(const GlFunctions& gl, const char* vertex, const char* fragment, std::string& error);
 
-// The glyph atlas on the GPU: a texture of its own (the scene's labels), and a copy on a layer of
-// the UI's array texture once copy_into() named it.
+class TextureCache;
+
+// The glyph atlas on the GPU: a layer of the texture cache's array texture, which the scene's
+// labels and the UI both sample.
 class AtlasTexture {
  public:
-  AtlasTexture(const GlFunctions& gl, GlyphAtlas& atlas);
-  ~AtlasTexture();
+  AtlasTexture(const GlFunctions& gl, GlyphAtlas& atlas, TextureCache& textures);
   AtlasTexture(const AtlasTexture&) = delete;
   AtlasTexture& operator=(const AtlasTexture&) = delete;
-  // Copies the whole atlas onto `layer` of the 2D array texture `array` at the next sync(), and
-  // what changes after it at each one (call again once that texture was made anew).
-  void copy_into(GLuint array, int layer);
-  // Uploads the rows rendered since the last call and returns the atlas's own texture.
+  // Uploads the rows rendered since the last call (all of them once the array was made anew) and
+  // returns the array texture; the atlas is its layer TextureCache::kGlyphLayer.
   GLuint sync();
 
  private:
   const GlFunctions& gl_;
   GlyphAtlas& atlas_;
-  GLuint id_ = 0;
-  GLuint copy_ = 0;
-  int copy_layer_ = 0;
-  bool copy_whole_ = false;
+  TextureCache& textures_;
 };
 
 // Linear filtering, clamped at the edges, for the texture bound to `target`.

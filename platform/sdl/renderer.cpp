@@ -26,8 +26,8 @@ GlRenderer::~GlRenderer() {
   // GL objects go before the functions that free them.
   parts_->ui.reset();
   parts_->scene.reset();
-  parts_->textures.reset();
   parts_->atlas_texture.reset();
+  parts_->textures.reset();
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_proc)(const char*),
@@ -40,8 +40,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_pro
     return nullptr;
   }
   p.atlas = std::make_unique<GlyphAtlas>(log, std::move(glyphs));
-  p.atlas_texture = std::make_unique<AtlasTexture>(p.gl, *p.atlas);
   p.textures = std::make_unique<TextureCache>(p.gl, p.atlas->size());
+  p.atlas_texture = std::make_unique<AtlasTexture>(p.gl, *p.atlas, *p.textures);
   p.scene = std::make_unique<ScenePass>(p.gl, *p.atlas, *p.atlas_texture,
                                         ScenePassOptions{.grid = options.grid,
                                                          .grid_min_cubes = options.grid_min_cubes,

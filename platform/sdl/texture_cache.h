@@ -1,7 +1,7 @@
 #pragma once
 // GPU copies of engine textures, by texture id, refreshed when a texture's version changes and
 // dropped once it is gone. Pictures up to a size share the layers of one array texture with the
-// glyph atlas's copy (each inside a one-pixel border of its edge pixels, so filtering reads as
+// glyph atlas (each inside a one-pixel border of its edge pixels, so filtering reads as
 // from a texture of its own), so that a UI of many pictures and texts draws in one call sampling
 // one texture; larger ones get a texture of their own.
 #include <cstdint>
@@ -25,19 +25,19 @@ struct TexturePlace {
 
 class TextureCache {
  public:
-  // Pages `page_size` a side: the glyph atlas's size, whose copy shares the array texture.
+  // Pages `page_size` a side: the size of the glyph atlas, which shares the array texture.
   TextureCache(const GlFunctions& gl, int page_size);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
   // Where `t` is (uploaded or refreshed now if needed).
   TexturePlace get(const std::shared_ptr<engine::Texture>& t);
-  // The GL_TEXTURE_2D_ARRAY: the glyph atlas's copy on layer kGlyphLayer, the pages after it.
+  // The GL_TEXTURE_2D_ARRAY: the glyph atlas on layer kGlyphLayer, the pages after it.
   GLuint array() const { return array_; }
   static constexpr int kGlyphLayer = 0;
   // True once after pictures moved on the pages: places handed out before are stale.
   bool take_moved();
-  // True once after the array texture was made anew: the glyph atlas's copy is to be made again.
+  // True once after the array texture was made anew: the glyph atlas is to be uploaded again.
   bool take_remade();
   // Frees the GPU copies of engine textures that no longer exist, and pages they no longer need.
   void sweep();

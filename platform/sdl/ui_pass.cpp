@@ -239,8 +239,7 @@ int UiPass::draw(engine::World& world, const std::string& font_path) {
   build(world, font_path);
   // A picture new this frame made the cache pack its pages anew: the places taken before it moved.
   if (textures_.take_moved()) build(world, font_path);
-  if (textures_.take_remade()) atlas_texture_.copy_into(textures_.array(), TextureCache::kGlyphLayer);
-  atlas_texture_.sync();
+  const GLuint array = atlas_texture_.sync();
   if (batches_.empty()) return 0;
   const auto& screen = world.screen();
   gl_.Disable(GL_DEPTH_TEST);
@@ -253,7 +252,7 @@ int UiPass::draw(engine::World& world, const std::string& font_path) {
   gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
   // The array on unit 0, pictures of their own on unit 1.
   gl_.ActiveTexture(GL_TEXTURE0);
-  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, textures_.array());
+  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, array);
   gl_.ActiveTexture(GL_TEXTURE1);
   for (const Program* p : {&array_program_, &own_program_}) {
     gl_.UseProgram(p->id);
