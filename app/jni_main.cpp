@@ -256,14 +256,15 @@ jlong start_game(JNIEnv* env, jobjectArray args) {
   } end_start;
   auto game = std::make_shared<Game>();
   engine::World& world = game->world;
-  app::open_logs(parsed.options, world);
+  app::RunLogs logs = app::open_logs(parsed.options, world);
+  if (!logs.error.empty()) throw BadArgument(logs.error);
   game->dump = parsed.options.dump;
   Game* g = game.get();
   auto make_host = [g, vm](engine::World& w) {
     g->host = std::make_shared<JniHost>(vm, w);
     return std::make_shared<ExitWatch>(g->host, [g] { g->exit_asked = true; });
   };
-  world.set_services(app::make_services(parsed.options, world, {}, make_host));
+  world.set_services(app::make_services(parsed.options, world, {}, make_host, logs.host_log));
   world.screen().width = parsed.options.width;
   world.screen().height = parsed.options.height;
   scenes::register_scenes(world, scene_options(parsed.options));

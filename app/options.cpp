@@ -98,6 +98,12 @@ std::string usage() {
       "  CUBEPAINT_ASSETS      the folder of the game's files (levels, sounds, pictures); default:\n"
       "                        the assets folder beside the program or above it, then ./assets\n"
       "\n"
+      "Exit status: 0; 2 for a bad command line, a bad script, or a --log, --host-log or\n"
+      "--frame-log file that can't be opened; 1 when a file the run was asked to write (a dump,\n"
+      "a screenshot, a log that lost lines) could not be written: each such file is named once.\n"
+      "Scene dumps and --export-texts replace a file only by a complete new one, and never\n"
+      "what is not a regular file.\n"
+      "\n"
       "The Android build configuration tool is its own program: cubepaint-buildconfig --help\n";
 }
 

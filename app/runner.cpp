@@ -39,9 +39,9 @@ int run(const Options& options) {
   engine::World world;
   bool quit = false;  // set by a driver or by the host's "exitGame"
   // Echo and mirror first, so what the backends say while they start (settings, sound) is seen.
-  if (!open_logs(options, world)) {
-    std::fprintf(stderr, "cubepaint: --log '%s' can't be written (%s)\n", engine::printable(options.log_file).c_str(),
-                 std::strerror(errno));
+  RunLogs logs = open_logs(options, world);
+  if (!logs.error.empty()) {
+    std::fprintf(stderr, "cubepaint: %s\n", logs.error.c_str());
     return 2;
   }
   // A bad script stops the run before anything starts.
@@ -51,7 +51,7 @@ int run(const Options& options) {
     std::fprintf(stderr, "cubepaint: %s\n", drivers.error.c_str());
     return 2;
   }
-  world.set_services(make_services(options, world, [&quit] { quit = true; }));
+  world.set_services(make_services(options, world, [&quit] { quit = true; }, {}, logs.host_log));
 
   platform::WindowConfig window_config;
   window_config.width = options.width;
@@ -74,6 +74,11 @@ int run(const Options& options) {
   // pacing (none at 0).
   if (options.max_fps) window.set_vsync(false);
   drive::FrameLog frame_log(world.log(), simulated ? std::string() : options.frame_log);
+  if (frame_log.failed()) {
+    std::fprintf(stderr, "cubepaint: --frame-log '%s' can't be written (%s)\n",
+                 engine::printable(options.frame_log).c_str(), std::strerror(errno));
+    return 2;
+  }
   if (simulated && !options.frame_log.empty())
     world.log().write("frame log '" + options.frame_log + "' not written: a simulated run has no wall-clock figures",
                       engine::Severity::warning);
@@ -125,7 +130,8 @@ int run(const Options& options) {
       // one's drawing.
       if (unthrottled) renderer->finish();
       renderer->draw(world);
-      for (const std::string& path : shots) renderer->save_png(path);
+      for (const std::string& path : shots)
+        if (!renderer->save_png(path)) frame_context.output_failed = true;
       shots.clear();
       window.present();
       frame_log.frame(frame, now, std::chrono::duration<double, std::milli>(frame_start - last_frame_start).count(),
@@ -158,12 +164,16 @@ int run(const Options& options) {
       renderer->draw(world);
       if (renderer->save_png(options.screenshot))
         world.log().write("screenshot written: " + options.screenshot, engine::Severity::notice);
+      else
+        frame_context.output_failed = true;
     } else {
       world.log().write("screenshot '" + options.screenshot + "' skipped: rendering is off", engine::Severity::warning);
     }
   }
-  if (!options.dump.empty()) drive::write_scene_dump(world, world.time().real_time, options.dump);
-  return 0;
+  if (!options.dump.empty() && !drive::write_scene_dump(world, world.time().real_time, options.dump))
+    frame_context.output_failed = true;
+  // Each file that could not be written has said so once, in the log and on the terminal.
+  return frame_context.output_failed || frame_log.failed() || logs.failed(world) ? 1 : 0;
 }
 
 }  // namespace app

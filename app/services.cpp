@@ -1,11 +1,14 @@
 #include "app/services.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "drive/host_log.h"
 #include "drive/logging_host.h"
+#include "engine/printable.h"
 #include "platform/desktop_host/desktop_host.h"
 #include "platform/desktop_host/interstitial_card.h"
 
@@ -42,18 +45,34 @@ std::shared_ptr<engine::HostBridge> desktop_host(const Options& options, engine:
 
 }  // namespace
 
-bool open_logs(const Options& options, engine::World& world) {
+bool RunLogs::failed(const engine::World& world) const {
+  return world.log().mirror_failed() || (host_log && host_log->failed());
+}
+
+RunLogs open_logs(const Options& options, engine::World& world) {
+  RunLogs logs;
   // The terminal gets warnings, errors and the start-up line; --verbose and the --log file get all.
   world.log().set_echo(true);
   world.log().set_echo_threshold(options.verbose ? engine::Severity::info : engine::Severity::notice);
-  return options.log_file.empty() || world.log().mirror_to_file(options.log_file);
+  auto unwritable = [](const char* option, const std::string& path) {
+    return std::string(option) + " '" + engine::printable(path) + "' can't be written (" + std::strerror(errno) + ")";
+  };
+  if (!options.log_file.empty() && !world.log().mirror_to_file(options.log_file))
+    logs.error = unwritable("--log", options.log_file);
+  // One host log for the program: the host bridge and the SDK stand-ins write to it.
+  logs.host_log = drive::make_host_log(std::string(), world);
+  // The files keep every line; memory keeps only the newest, so a long run's memory stays flat.
+  world.log().set_kept_lines(kProgramKeptLines);
+  logs.host_log->set_kept_entries(kProgramKeptLines);
+  if (logs.error.empty() && !options.host_log.empty() && !logs.host_log->open(options.host_log, world.log()))
+    logs.error = unwritable("--host-log", options.host_log);
+  return logs;
 }
 
 engine::Services make_services(const Options& options, engine::World& world, std::function<void()> quit,
-                               HostFactory make_host) {
+                               HostFactory make_host, std::shared_ptr<drive::HostLog> host_log) {
   engine::Services s;
-  // One host log for the program: the host bridge and the SDK stand-ins write to it.
-  auto host_log = drive::make_host_log(options.host_log, world);
+  if (!host_log) host_log = drive::make_host_log(options.host_log, world);
   platform::Stores stores = platform::open_stores(options.data_dir, world.log());
   s.settings = std::move(stores.settings);
   s.paintings = std::move(stores.paintings);

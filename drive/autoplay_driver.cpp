@@ -49,6 +49,8 @@ AutoplayDriver::AutoplayDriver(AutoplayConfig config) : config_(config) {
 }
 
 void AutoplayDriver::before_frame(engine::World& world, FrameContext& frame) {
+  // Another hand (a script, a person) may have lifted the pointer: the next drag takes hold again.
+  if (holding_ && !world.input().pointer_held()) holding_ = false;
   if (ops_.empty()) decide(world, frame.real_time);
   if (ops_.empty()) return;
   Op op = ops_.front();

@@ -16,6 +16,9 @@ struct FrameContext {
   std::function<bool(const std::string& path)> screenshot;
   // Ends the run after the current frame (exit code 0).
   std::function<void()> quit;
+  // Set when a file the run was asked to write (a dump, a screenshot) could not be written; the
+  // writer has said why in the log. The run goes on and its exit status says so.
+  bool output_failed = false;
 };
 
 class Driver {

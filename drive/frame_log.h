@@ -20,9 +20,11 @@ struct FrameCost {
 
 class FrameLog {
  public:
-  // Opens `path` (empty: no log); a log line names a file that can't be written.
+  // Opens `path` (empty: no log). When it can't, failed() is true at once and errno says why.
   FrameLog(engine::Log& log, const std::string& path);
   bool on() const { return out_.is_open(); }
+  // The file could not be opened, or lost lines later (said once in the log, the file closed).
+  bool failed() const { return failed_; }
   // One drawn frame: its number, its start in seconds since the run began, and the milliseconds
   // since the last drawn frame began.
   void frame(long number, double start, double ms, const FrameCost& cost);
@@ -30,7 +32,12 @@ class FrameLog {
   void finish(double first_frame_ms);
 
  private:
+  // After each write: a stream that went bad is reported once and closed.
+  void check();
+  engine::Log& log_;
+  std::string path_;
   std::ofstream out_;
+  bool failed_ = false;
 };
 
 // Peak resident memory of this process, MiB.

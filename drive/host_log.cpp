@@ -32,22 +32,12 @@ std::string call_body(std::string_view class_name, std::string_view method,
 }  // namespace
 
 std::string json_string(std::string_view s) {
+  const std::string text = engine::valid_utf8(s);
   std::string out;
-  out.reserve(s.size() + 2);
+  out.reserve(text.size() + 2);
   out += '"';
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x80) {
-      size_t n = engine::utf8_sequence(s, i);
-      if (n == 0) {
-        out += "\xef\xbf\xbd";
-        ++i;
-      } else {
-        out.append(s.substr(i, n));
-        i += n;
-      }
-      continue;
-    }
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -62,10 +52,9 @@ std::string json_string(std::string_view s) {
           std::snprintf(buf, sizeof buf, "\\u%04x", c);
           out += buf;
         } else {
-          out += static_cast<char>(c);
+          out += ch;
         }
     }
-    ++i;
   }
   out += '"';
   return out;
@@ -78,10 +67,9 @@ HostLog::~HostLog() {
 bool HostLog::open(const std::string& path, engine::Log& log) {
   if (file_) std::fclose(file_);
   file_ = std::fopen(path.c_str(), "w");
-  if (!file_) {
-    log.write("host log '" + path + "' not written: " + std::strerror(errno), engine::Severity::warning);
-    return false;
-  }
+  if (!file_) return false;
+  path_ = path;
+  log_ = &log;
   return true;
 }
 
@@ -90,12 +78,21 @@ void HostLog::write(const std::string& body) {
   std::snprintf(t, sizeof t, "%.3f", clock_ ? clock_() : 0.0);
   std::string line = std::string("{\"t\":") + t + "," + body + "}";
   if (file_) {
-    std::fputs(line.c_str(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+    bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fputc('\n', file_) != EOF;
+    ok = std::fflush(file_) == 0 && ok;
+    if (!ok) {
+      int why = errno;
+      std::fclose(file_);
+      file_ = nullptr;
+      failed_ = true;
+      if (log_)
+        log_->write("host log '" + engine::printable(path_) + "' can't be written (" + std::strerror(why) +
+                        "): the entries from here on are missing from it",
+                    engine::Severity::warning);
+    }
   }
-  if (lines_.size() >= 100000) lines_.erase(lines_.begin(), lines_.begin() + 10000);
   lines_.push_back(std::move(line));
+  while (lines_.size() > kept_) lines_.pop_front();
 }
 
 void HostLog::sdk(std::string_view sdk, std::string_view method, std::span<const engine::HostArg> args) {
@@ -128,7 +125,9 @@ void HostLog::message(std::string_view object, std::string_view method, const en
 
 std::shared_ptr<HostLog> make_host_log(const std::string& path, engine::World& world) {
   auto log = std::make_shared<HostLog>();
-  if (!path.empty()) log->open(path, world.log());
+  if (!path.empty() && !log->open(path, world.log()))
+    world.log().write("host log '" + engine::printable(path) + "' not written: " + std::strerror(errno),
+                      engine::Severity::warning);
   log->set_clock([&world] { return world.time().real_time; });
   world.set_message_observer(
       [log](const engine::HostMessage& m) { log->message(m.object, m.method, m.arg); });

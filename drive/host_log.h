@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <deque>
 #include <vector>
 
 #include "engine/services.h"
@@ -25,9 +26,13 @@ class HostLog {
   HostLog(const HostLog&) = delete;
   HostLog& operator=(const HostLog&) = delete;
 
-  // Mirrors every later entry to `path` (truncated first). False, and a line in `log`, when it
-  // can't be opened; the entries are still kept in memory.
+  // Mirrors every later entry to `path` (truncated first). False, with errno set, when it can't
+  // be opened; the entries are still kept in memory. `log` hears, once, of a later entry the
+  // file could not take.
   bool open(const std::string& path, engine::Log& log);
+  // An entry could not be written to the file (a full disk, say): the file was closed, one
+  // warning line said so, and the entries from then on are only in memory.
+  bool failed() const { return failed_; }
   // Clock for the "t" field (seconds); the program gives it the world's real time.
   void set_clock(std::function<double()> clock) { clock_ = std::move(clock); }
 
@@ -45,18 +50,24 @@ class HostLog {
   // {"kind":"message","object":O,"method":M,"arg":A|null}: a message from the host to an object.
   void message(std::string_view object, std::string_view method, const engine::MethodArg& arg);
 
-  // Entries so far, oldest first (the newest 100,000 are kept).
-  const std::vector<std::string>& lines() const { return lines_; }
+  // Entries so far, oldest first (the newest kept_entries() are kept).
+  const std::deque<std::string>& lines() const { return lines_; }
+  // How many of the newest entries memory keeps: 100,000 unless set.
+  void set_kept_entries(size_t n) { kept_ = n; }
 
  private:
   void write(const std::string& body);
   std::function<double()> clock_;
   std::FILE* file_ = nullptr;
-  std::vector<std::string> lines_;
+  std::string path_;
+  engine::Log* log_ = nullptr;
+  bool failed_ = false;
+  std::deque<std::string> lines_;
+  size_t kept_ = 100'000;
 };
 
-// The program's host log: mirrored to --host-log when given, clocked by the world's real time,
-// and fed every host message the world hands out.
+// The program's host log: mirrored to `path` when given (a warning in the log when it can't be),
+// clocked by the world's real time, and fed every host message the world hands out.
 std::shared_ptr<HostLog> make_host_log(const std::string& path, engine::World& world);
 
 }  // namespace drive

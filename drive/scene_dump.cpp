@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <unordered_map>
 
+#include "drive/output_file.h"
 #include "engine/object.h"
+#include "engine/printable.h"
 #include "engine/render.h"
 #include "engine/services.h"
 #include "engine/ui.h"
@@ -126,14 +127,17 @@ nlohmann::json scene_dump(engine::World& world, double t) {
   return json{{"t", t}, {"screen", json::array({screen.width, screen.height})}, {"objects", std::move(objects)}};
 }
 
+std::string scene_dump_text(engine::World& world, double t) {
+  // Texts from outside are made valid where they enter; should one slip through, its bad bytes
+  // become U+FFFD here rather than stopping the run.
+  return scene_dump(world, t).dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 bool write_scene_dump(engine::World& world, double t, const std::string& path) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) file << scene_dump(world, t).dump(1) << '\n';
-  if (!file) {
-    world.log().write("scene dump '" + path + "' not written: the file can't be written", engine::Severity::warning);
-    return false;
-  }
-  return true;
+  std::string error = replace_file(path, scene_dump_text(world, t));
+  if (error.empty()) return true;
+  world.log().write("scene dump '" + engine::printable(path) + "' not written: it " + error, engine::Severity::warning);
+  return false;
 }
 
 }  // namespace drive

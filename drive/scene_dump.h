@@ -20,7 +20,10 @@ namespace drive {
 
 // The dump of `world` as it stands, stamped with time `t`.
 nlohmann::json scene_dump(engine::World& world, double t);
-// Writes scene_dump(world, t) to `path`; false and a warning in the log when it can't.
+// The dump as the file holds it: indented JSON, always valid UTF-8, and a final line break.
+std::string scene_dump_text(engine::World& world, double t);
+// Replaces the file at `path` with scene_dump_text(world, t) (a temporary file beside it, then a
+// rename); false, the file left as it was, and a warning in the log naming why when it can't.
 bool write_scene_dump(engine::World& world, double t, const std::string& path);
 
 }  // namespace drive

@@ -181,7 +181,7 @@ void ScriptDriver::run(engine::World& world, FrameContext& frame, const ScriptCo
     if (!frame.screenshot || !frame.screenshot(c.text))
       log.write("script line " + std::to_string(c.line) + ": screenshot '" + c.text + "' not taken", engine::Severity::warning);
   } else if (c.verb == "dump") {
-    write_scene_dump(world, frame.real_time, c.text);
+    if (!write_scene_dump(world, frame.real_time, c.text)) frame.output_failed = true;
   } else if (c.verb == "drop") {
     input.drop_file(c.text);
   } else if (c.verb == "host") {

@@ -4,11 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace engine {
+#include "engine/printable.h"
 
-namespace {
-constexpr size_t kKeptLines = 200'000;
-}
+namespace engine {
 
 Log::Log() = default;
 
@@ -22,11 +20,25 @@ void Log::write(std::string line, Severity severity) {
     else std::fprintf(stderr, "%s\n", line.c_str());
   }
   if (mirror_) {
-    std::fprintf(mirror_, "%.3f\t%s\n", clock_ ? clock_() : 0.0, line.c_str());
-    std::fflush(mirror_);
+    // The file holds every line, or the log says from where on it does not.
+    bool ok = std::fprintf(mirror_, "%.3f\t", clock_ ? clock_() : 0.0) > 0;
+    ok = ok && std::fwrite(line.data(), 1, line.size(), mirror_) == line.size();
+    ok = ok && std::fputc('\n', mirror_) != EOF;
+    ok = std::fflush(mirror_) == 0 && ok;
+    if (!ok) {
+      int why = errno;
+      std::fclose(mirror_);
+      mirror_ = nullptr;
+      mirror_failed_ = true;
+      lines_.push_back(std::move(line));
+      write("log: the mirror file '" + printable(mirror_path_) + "' can't be written (" + std::strerror(why) +
+                "): the lines from here on are missing from it",
+            Severity::warning);
+      return;
+    }
   }
   lines_.push_back(std::move(line));
-  if (lines_.size() > kKeptLines) lines_.pop_front();
+  while (lines_.size() > kept_) lines_.pop_front();
 }
 
 size_t Log::count(std::string_view line) const {
@@ -48,6 +60,7 @@ bool Log::mirror_to_file(const std::string& path) {
   }
   if (mirror_) std::fclose(mirror_);
   mirror_ = f;
+  mirror_path_ = path;
   return true;
 }
 

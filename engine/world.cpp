@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics.h"
+#include "engine/printable.h"
 #include "engine/services.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
@@ -92,7 +93,8 @@ void World::step(float real_dt) {
 
 bool World::post_message(std::string object, std::string method, MethodArg arg) {
   auto& in = *internals_;
-  HostMessage m{std::move(object), std::move(method), std::move(arg)};
+  // The host's text enters the game here: whatever it holds, the game keeps only valid UTF-8.
+  HostMessage m{valid_utf8(object), valid_utf8(method), arg ? MethodArg(valid_utf8(*arg)) : std::nullopt};
   const size_t bytes = Internals::text_bytes(m);
   std::lock_guard lock(in.message_mutex);
   if (in.messages.size() >= kMaxQueuedMessages || bytes > kMaxQueuedMessageBytes - in.message_bytes) {

@@ -164,6 +164,7 @@ class World {
   // --- services and systems
   Input& input() { return input_; }
   Log& log() { return log_; }
+  const Log& log() const { return log_; }
   Physics& physics() { return *physics_; }
   Tweens& tweens() { return *tweens_; }
   Ui& ui() { return *ui_; }

@@ -127,7 +127,8 @@ DropOutcome PictureDrop::take(const std::string& path) {
   auto& log = world().log();
   DropOutcome out;
   fs::path p(path);
-  out.name = p.has_filename() ? p.filename().string() : p.parent_path().filename().string();
+  // Shown to the player (a toast): any bytes of a file name become valid UTF-8.
+  out.name = engine::valid_utf8(p.has_filename() ? p.filename().string() : p.parent_path().filename().string());
   const std::string shown = "'" + engine::printable(path) + "'";
   auto refuse = [&](Refusal r, const std::string& why) {
     out.refusal = r;

@@ -8,6 +8,7 @@
 #include <new>
 #include <system_error>
 
+#include "engine/printable.h"
 #include "game/colors.h"
 #include "game/picture_reduce.h"
 
@@ -89,7 +90,8 @@ std::vector<Level> read_all(engine::Resources& resources, engine::Log& log, cons
                             const LevelLimits& limits) {
   std::vector<Level> out;
   for (const auto& path : files) {
-    std::string name = path.filename().string();
+    // The file's own name reads it; the game shows and keeps it as valid UTF-8.
+    std::string name = engine::valid_utf8(path.filename().string());
     LevelRead r = read_level(resources, path.string(), name, limits);
     if (!r.ok()) {
       log.write("level picture '" + name + "' skipped: " + r.why, engine::Severity::warning);
@@ -156,7 +158,7 @@ LevelRead read_level(engine::Resources& resources, const std::string& path, cons
       return r;
     }
     r.picture = reduced.picture;
-    r.thumbnail = make_thumbnail(*r.picture, fs::path(file).stem().string());
+    r.thumbnail = make_thumbnail(*r.picture, engine::valid_utf8(fs::path(file).stem().string()));
     if (reduced.scaled || reduced.quantised) r.why = reduction_note(*decoded.texture, reduced);
   } catch (const std::bad_alloc&) {
     r = {.file = file, .refusal = Refusal::too_large, .why = "out of memory"};

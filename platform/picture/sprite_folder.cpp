@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/printable.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
@@ -46,7 +48,7 @@ std::vector<std::shared_ptr<engine::Sprite>> load_sprite_folder(
       continue;
     }
     auto s = std::make_shared<engine::Sprite>();
-    s->name = f.stem().string();
+    s->name = engine::valid_utf8(f.stem().string());  // a file name: any bytes
     s->texture = r.texture;
     s->rect = {0, 0, float(r.texture->width()), float(r.texture->height())};
     out.push_back(std::move(s));

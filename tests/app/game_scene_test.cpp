@@ -208,6 +208,30 @@ TEST(GameScene, ADragStartedBetweenTwoLevelButtonsScrollsTheGrid) {
   EXPECT_GT(scroll->scroll.y, 0);
 }
 
+// Another hand on the pointer (a script's input, a person) lifts it now and then while the
+// autoplayer drags the pen: the autoplayer takes hold again and still wins.
+TEST(GameScene, AutoplayTakesHoldAgainWhenSomeoneElseLiftsThePointer) {
+  apptest::GameScene s("lifted");
+  auto picture = engine::Texture::solid("fixture", 10, 6, Color{0, 0, 0, 0});
+  for (int i = 0; i < 60; ++i) picture->set_pixel(i % 10, i / 10, (i / 7) % 3 == 0 ? A : (i / 7) % 3 == 1 ? B : C);
+  s.add_level("a.png", picture);
+  auto& w = s.build();
+  drive::AutoplayDriver autoplay;
+  drive::FrameContext frame;
+  int lifts = 0;
+  for (int f = 0; autoplay.wins() == 0 && w.time().real_time < 120; ++f) {
+    frame.real_time = w.time().real_time;
+    autoplay.before_frame(w, frame);
+    if (f % 45 == 44 && w.input().pointer_held()) {
+      w.input().release();
+      ++lifts;
+    }
+    w.step(1.0f / 60);
+  }
+  EXPECT_GT(lifts, 3);
+  EXPECT_EQ(autoplay.wins(), 1) << "after " << w.time().real_time << " s and " << lifts << " lifts";
+}
+
 // Every committed level, won through the pointer by the autoplayer, in three runs side by side:
 // the large pictures take most of the time.
 struct LevelRun {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
+#include "app/services.h"
 #include "drive/host_log.h"
 #include "engine/services.h"
 
@@ -47,7 +50,7 @@ TEST(HostLog, EntriesAreOneJsonObjectPerLineWithTheClock) {
       R"({"t":2.250,"kind":"message","object":"ADManager","method":"onSelfAd","arg":"{\"x\":1}"})",
       R"({"t":2.250,"kind":"sdk","sdk":"interstitial","method":"show","args":[]})",
   };
-  EXPECT_EQ(h.lines(), want);
+  EXPECT_EQ(std::vector<std::string>(h.lines().begin(), h.lines().end()), want);
   std::ifstream in(path);
   std::vector<std::string> file;
   for (std::string l; std::getline(in, l);) file.push_back(l);
@@ -55,13 +58,48 @@ TEST(HostLog, EntriesAreOneJsonObjectPerLineWithTheClock) {
   std::filesystem::remove(path);
 }
 
-TEST(HostLog, UnwritablePathIsALogLineNotACrash) {
+TEST(HostLog, UnwritablePathIsAFailedOpenNotACrash) {
   engine::Log log;
   drive::HostLog h;
+  errno = 0;
   EXPECT_FALSE(h.open("/nonexistent-dir/x/host.jsonl", log));
-  EXPECT_TRUE(log.contains("host log '/nonexistent-dir/x/host.jsonl' not written"));
+  EXPECT_EQ(errno, ENOENT);
   h.sdk("interstitial", "cache");
   EXPECT_EQ(h.lines().size(), 1u);
+  EXPECT_FALSE(h.failed());  // nothing was lost: it never took entries
+
+  engine::World world;
+  drive::make_host_log("/nonexistent-dir/x/host.jsonl", world);
+  EXPECT_TRUE(world.log().contains("host log '/nonexistent-dir/x/host.jsonl' not written: No such file or directory"));
+}
+
+// The program mirrors its logs to files and keeps only the newest lines in memory, so a long
+// run's memory stays flat; the files still get every line.
+TEST(HostLog, TheProgramKeepsOnlyTheNewestLinesOfBothLogsInMemory) {
+  const auto dir = std::filesystem::temp_directory_path() / ("cp_kept_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  app::Options options;
+  options.log_file = (dir / "log.txt").string();
+  options.host_log = (dir / "host.jsonl").string();
+  engine::World world;
+  app::RunLogs logs = app::open_logs(options, world);
+  ASSERT_EQ(logs.error, "");
+  world.log().set_echo(false);
+  const size_t n = app::kProgramKeptLines + 500;
+  for (size_t i = 0; i < n; ++i) {
+    world.log().write("line " + std::to_string(i));
+    logs.host_log->sdk("interstitial", "show");
+  }
+  EXPECT_EQ(world.log().lines().size(), app::kProgramKeptLines);
+  EXPECT_EQ(world.log().lines().back(), "line " + std::to_string(n - 1));
+  EXPECT_EQ(logs.host_log->lines().size(), app::kProgramKeptLines);
+  std::ifstream log(dir / "log.txt"), host(dir / "host.jsonl");
+  size_t log_lines = 0, host_lines = 0;
+  for (std::string l; std::getline(log, l);) log_lines += l.find("\tline ") != std::string::npos;
+  for (std::string l; std::getline(host, l);) ++host_lines;
+  EXPECT_EQ(log_lines, n);
+  EXPECT_EQ(host_lines, n);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,42 +2,18 @@
 // command writing the game's texts (its default file, a fresh file each run, a clear failure).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <tuple>
+
+#include "program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Program {
-  fs::path binary = fs::path(CUBEPAINT_BINARY_DIR) / "app" / "cubepaint";
-  fs::path dir;
-
-  explicit Program(const std::string& tag) : dir(fs::temp_directory_path() / ("cp_lang_" + tag + "_" + std::to_string(::getpid()))) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~Program() { fs::remove_all(dir); }
-
-  // Runs cubepaint with `args`; stdout goes to dir/out, stderr to dir/err. Returns the exit status.
-  int run(const std::string& args) const {
-    std::string cmd = binary.string() + " " + args + " > " + (dir / "out").string() + " 2> " + (dir / "err").string();
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::string out() const { return read(dir / "out"); }
-  std::string err() const { return read(dir / "err"); }
-};
+using apptest::Program;
 
 // Whether the log mirror holds a line (after its time column) that is exactly `line`.
 bool logged(const fs::path& log, const std::string& line) {
@@ -49,7 +25,7 @@ bool logged(const fs::path& log, const std::string& line) {
 
 TEST(LanguageEndToEnd, TheTranslationPassLogsTheLanguageAndTheSource) {
   Program p("pass");
-  if (!fs::exists(p.binary)) GTEST_SKIP() << "cubepaint not built";
+  if (!p.built()) GTEST_SKIP() << "cubepaint not built";
   for (auto [region, line, other] : {std::tuple{"CN", "1+2", "2+2"}, std::tuple{"EN", "2+2", "1+2"}}) {
     fs::path log = p.dir / (std::string(region) + ".log");
     ASSERT_EQ(p.run(std::string("--headless --simulate 0.2 --region ") + region + " --log " + log.string() +
@@ -63,7 +39,7 @@ TEST(LanguageEndToEnd, TheTranslationPassLogsTheLanguageAndTheSource) {
 
 TEST(LanguageEndToEnd, ExportTextsWritesTheInterfaceTextsAnewEachRun) {
   Program p("export");
-  if (!fs::exists(p.binary)) GTEST_SKIP() << "cubepaint not built";
+  if (!p.built()) GTEST_SKIP() << "cubepaint not built";
   const fs::path data = p.dir / "data";
   const fs::path file = data / "languageconfig.txt";  // the default: the data folder
   ASSERT_EQ(p.run("--export-texts --data-dir " + data.string()), 0) << p.err();
@@ -91,7 +67,7 @@ TEST(LanguageEndToEnd, ExportTextsWritesTheInterfaceTextsAnewEachRun) {
 
 TEST(LanguageEndToEnd, ExportTextsToAMissingFolderFailsNamingThePath) {
   Program p("export_fail");
-  if (!fs::exists(p.binary)) GTEST_SKIP() << "cubepaint not built";
+  if (!p.built()) GTEST_SKIP() << "cubepaint not built";
   const fs::path file = p.dir / "no such folder" / "languageconfig.txt";
   EXPECT_EQ(p.run("--export-texts '" + file.string() + "' --data-dir " + (p.dir / "data").string()), 1);
   EXPECT_NE(p.err().find(file.string()), std::string::npos) << p.err();

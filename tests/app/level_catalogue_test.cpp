@@ -128,4 +128,15 @@ TEST(LevelCatalogue, CommittedLevelsAreAllUsableAndCoverTheSizes) {
   EXPECT_GE(most_colours, 11u);
 }
 
+// A file name is any bytes: the catalogue keeps it as valid UTF-8, read through the real name.
+TEST(LevelCatalogue, AFileNameThatIsNotUtf8IsKeptWithAReplacementCharacter) {
+  apptest::GameScene s("catalogue_utf8");
+  s.add_level("caf\xe9.png", colours(2, 2, 2));
+  engine::Log log;
+  auto levels = scenes::load_level_catalogue(*s.resources, log, s.options.levels_dir, {.max_side = 256});
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].file, "caf\xef\xbf\xbd.png");
+  EXPECT_EQ(levels[0].thumbnail->name, "caf\xef\xbf\xbd");
+}
+
 }  // namespace

@@ -180,6 +180,10 @@ TEST(PictureDrop, ARefusedFileGetsAToastSayingWhyAndChangesNothing) {
   // A folder dropped with a slash at its end is named by its own name.
   g.drop({dir / "holiday" / ""});
   EXPECT_EQ(g.last_toast(), "\"holiday\" is a folder, not a picture");
+  // A file name is any bytes; the toast shows it as valid UTF-8.
+  std::ofstream(dir / "caf\xe9.txt") << "not a picture";
+  g.drop({dir / "caf\xe9.txt"});
+  EXPECT_EQ(g.last_toast(), "\"caf\xef\xbf\xbd.txt\" is not a PNG or JPEG picture");
 }
 
 TEST(PictureDrop, SeveralAtOnceAreCountedInOneToastInTheGamesLanguage) {

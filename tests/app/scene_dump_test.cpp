@@ -136,4 +136,18 @@ TEST(SceneDump, TheScriptCommandAndTheExitOptionWriteIt) {
   EXPECT_NE(app::usage().find("y measured upward from the bottom"), std::string::npos);
 }
 
+// Text that is not valid UTF-8 is made valid where it enters; should some reach the scene, the
+// dump shows its bad bytes as U+FFFD instead of throwing.
+TEST(SceneDump, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+  Scene s;
+  auto& canvas = *s.w.find("Canvas");
+  ui::label(s.w, ui::box(s.w, canvas, "caf\xe9", {0, 0}, {0, 0}, {100, 40}), "Pl\xff\xfe" "ay", 20, {1, 1, 1, 1});
+  s.w.step(0.02f);
+  EXPECT_THROW((void)drive::scene_dump(s.w, 0).dump(), json::type_error);  // what the dump guards against
+  json d = json::parse(drive::scene_dump_text(s.w, 0));
+  const json* label = object_at(d, "Canvas/caf\xef\xbf\xbd/Label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ((*label)["text"], "Pl\xef\xbf\xbd\xef\xbf\xbd" "ay");
+}
+
 }  // namespace

@@ -51,7 +51,7 @@ class SimulatedDownloads : public ::testing::Test {
 TEST_F(SimulatedDownloads, ASlowServersAnswerIsLoggedAtTheSameSimulatedTimeInEveryRun) {
   LoopbackServer server;
   auto slow = std::make_shared<Gate>();
-  server.answers["/late-404.png"] = {404, "gone", "", 0, slow};
+  server.set_answer("/late-404.png", {404, "gone", "", 0, slow});
   // The server answers 400 ms of real time after the request: longer than the rest of the run.
   std::thread answerer([&] {
     for (int i = 0; i < 4000 && slow->waiting() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));

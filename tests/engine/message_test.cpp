@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "engine/object.h"
@@ -50,6 +51,52 @@ TEST(Messages, PostedFromAnotherThreadArriveOnTheMainThreadNextFrame) {
   w.post_message("ADManager", "onExit");
   w.step(0.02f);
   EXPECT_EQ(r.got.back(), "exit");
+}
+
+// Senders that post while frames run: every message arrives once, in each sender's order, on
+// the thread running the frames (the race detector's build runs this too).
+TEST(Messages, PostedWhileFramesRunArriveWholeAndInOrder) {
+  World w;
+  auto& r = w.create("ADManager").add<Receiver>();
+  constexpr int kSenders = 4, kEach = 500;
+  std::atomic<int> running{kSenders};
+  std::vector<std::thread> senders;
+  for (int s = 0; s < kSenders; ++s)
+    senders.emplace_back([&, s] {
+      for (int i = 0; i < kEach; ++i) {
+        w.post_message("ADManager", "onVideoSuccess", std::to_string(s) + ":" + std::to_string(i));
+        if (i % 50 == 0) std::this_thread::yield();
+      }
+      --running;
+    });
+  int frames = 0;
+  while (running > 0 || r.got.size() < size_t(kSenders * kEach)) {
+    w.step(0.02f);
+    ASSERT_LT(++frames, 100000) << r.got.size() << " of " << kSenders * kEach << " arrived";
+  }
+  for (auto& t : senders) t.join();
+  EXPECT_EQ(r.got.size(), size_t(kSenders * kEach));
+  EXPECT_EQ(r.thread, std::this_thread::get_id());
+  std::vector<int> next(kSenders, 0);
+  for (const std::string& g : r.got) {
+    int s = std::stoi(g.substr(8)), i = std::stoi(g.substr(g.find(':') + 1));
+    ASSERT_EQ(i, next[size_t(s)]++) << g;
+  }
+}
+
+// The host's text enters the game as valid UTF-8, whatever bytes it held: bad ones become U+FFFD.
+TEST(Messages, TextThatIsNotUtf8ArrivesWithReplacementCharacters) {
+  World w;
+  auto& r = w.create("ADManager").add<Receiver>();
+  std::vector<std::string> observed;
+  w.set_message_observer([&](const engine::HostMessage& m) { observed.push_back(m.object + "|" + *m.arg); });
+  w.post_message("ADManager", "onVideoSuccess", "Pl\xff\xfe" "ay \xe8\xaf\x95 \xed\xa0\x80");
+  w.post_message("ADMana\xc0\x80ger", "onVideoSuccess", "x");
+  w.step(0.02f);
+  const std::string fffd = "\xef\xbf\xbd";
+  EXPECT_THAT(r.got, ElementsAre("success Pl" + fffd + fffd + "ay \xe8\xaf\x95 " + fffd + fffd + fffd));
+  EXPECT_THAT(observed, ElementsAre("ADManager|Pl" + fffd + fffd + "ay \xe8\xaf\x95 " + fffd + fffd + fffd,
+                                    "ADMana" + fffd + fffd + "ger|x"));
 }
 
 TEST(Messages, UnreachableMessagesAreLoggedAndDropped) {

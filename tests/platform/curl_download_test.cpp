@@ -40,15 +40,15 @@ class CurlDownloads : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("cubepaint_dl_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     png_ = png_bytes(7, 5, dir_);
-    server_.answers["/pic.png"] = {200, png_, "", 0, nullptr};
-    server_.answers["/text"] = {200, "<html>not a picture</html>", "", 0, nullptr};
-    server_.answers["/huge"] = {200, "", "", size_t(9) * 1024 * 1024, nullptr};
-    server_.answers["/big-declared"] = {200, std::string(size_t(9) * 1024 * 1024, 'y'), "", 0, nullptr};
-    server_.answers["/to-ftp"] = {302, "", "Location: ftp://127.0.0.1/pic.png\r\n", 0, nullptr};
-    server_.answers["/to-pic"] = {302, "", "Location: /pic.png\r\n", 0, nullptr};
-    server_.answers["/ssh"] = {0, "SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n", "", 0, nullptr};
-    server_.answers["/garbage"] = {0, std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11), "", 0, nullptr};
-    server_.answers["/slow.png"] = {200, png_, "", 0, slow_};
+    server_.set_answer("/pic.png", {200, png_, "", 0, nullptr});
+    server_.set_answer("/text", {200, "<html>not a picture</html>", "", 0, nullptr});
+    server_.set_answer("/huge", {200, "", "", size_t(9) * 1024 * 1024, nullptr});
+    server_.set_answer("/big-declared", {200, std::string(size_t(9) * 1024 * 1024, 'y'), "", 0, nullptr});
+    server_.set_answer("/to-ftp", {302, "", "Location: ftp://127.0.0.1/pic.png\r\n", 0, nullptr});
+    server_.set_answer("/to-pic", {302, "", "Location: /pic.png\r\n", 0, nullptr});
+    server_.set_answer("/ssh", {0, "SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n", "", 0, nullptr});
+    server_.set_answer("/garbage", {0, std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11), "", 0, nullptr});
+    server_.set_answer("/slow.png", {200, png_, "", 0, slow_});
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -68,11 +68,11 @@ class CurlDownloads : public ::testing::Test {
 
   // A URL of its own answered like "/slow.png" (held back) or "/pic.png"; before any request.
   std::string slow_url(const std::string& tag) {
-    server_.answers["/slow-" + tag + ".png"] = {200, png_, "", 0, slow_};
+    server_.set_answer("/slow-" + tag + ".png", {200, png_, "", 0, slow_});
     return server_.url("/slow-" + tag + ".png");
   }
   std::string pic_url(const std::string& tag) {
-    server_.answers["/pic-" + tag + ".png"] = {200, png_, "", 0, nullptr};
+    server_.set_answer("/pic-" + tag + ".png", {200, png_, "", 0, nullptr});
     return server_.url("/pic-" + tag + ".png");
   }
 
@@ -318,7 +318,7 @@ TEST(CurlDownloadsShutdown, DestroyingWithTransfersInFlightJoinsAndDropsTheCallb
   // A server that takes the requests and answers only once the downloader is gone.
   LoopbackServer server;
   auto never = std::make_shared<Gate>();
-  server.answers["/slow"].hold = never;
+  server.set_answer("/slow", {200, "", "", 0, never});
   std::string url = server.url("/slow");
   bool called = false;
   {

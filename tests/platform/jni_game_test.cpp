@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <filesystem>
 #include <thread>
 
@@ -286,6 +288,93 @@ TEST_F(JniGame, PointerInputDuringAFrameIsSeenFromTheNextFrame) {
   other.join();
   EXPECT_FALSE(frame(handle, 1.0f / 60));
   EXPECT_THAT(control.calls(), Contains("exitGame()"));
+}
+
+// Java threads post messages and pointer input while the game's thread runs frames: every
+// message reaches the game once, and a click posted during the frames lands (the race
+// detector's build, scripts/tsan.sh, runs this too).
+TEST_F(JniGame, MessagesAndPointerInputPostedWhileFramesRunAllArrive) {
+  control.set_activity(true);
+  std::string log = data / "game.log";
+  jlong handle = start_demo({"--log", log});
+  ASSERT_NE(handle, 0);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(frame(handle, 1.0f / 60));  // laid out
+  const engine::Vec2 exit_at = demo_button("exitgame");
+  constexpr int kSenders = 3, kEach = 200;
+  std::atomic<int> busy{kSenders + 1};
+  // Runs `post` on a thread attached to the VM; a call the game refuses for now (a full queue)
+  // is tried again.
+  auto java_thread = [&](std::function<void(JNIEnv*, jclass)> post) {
+    return std::thread([&, post] {
+      JNIEnv* mine = nullptr;
+      vm->AttachCurrentThread(reinterpret_cast<void**>(&mine), nullptr);
+      post(mine, mine->FindClass("com/cubepaint/host/CubepaintGame"));
+      --busy;
+      vm->DetachCurrentThread();
+    });
+  };
+  auto until_taken = [](JNIEnv* mine, const std::function<void()>& call) {
+    for (int tries = 0; tries < 10000; ++tries) {
+      call();
+      if (!mine->ExceptionCheck()) return;
+      mine->ExceptionClear();
+      std::this_thread::yield();
+    }
+    ADD_FAILURE() << "a call from a Java thread was refused 10000 times";
+  };
+  std::vector<std::thread> threads;
+  for (int s = 0; s < kSenders; ++s)
+    threads.push_back(java_thread([&, s](JNIEnv* mine, jclass cls) {
+      for (int i = 0; i < kEach; ++i) {
+        jstring object = platform::to_jstring(mine, "ADManager");
+        jstring method = platform::to_jstring(mine, "probe" + std::to_string(s) + "_" + std::to_string(i));
+        until_taken(mine, [&] { mine->CallStaticVoidMethod(cls, message_id, handle, object, method, nullptr); });
+        mine->DeleteLocalRef(object);
+        mine->DeleteLocalRef(method);
+      }
+    }));
+  threads.push_back(java_thread([&](JNIEnv* mine, jclass cls) {
+    // Presses, moves and releases on the panel's empty bottom edge, where nothing takes them.
+    for (int i = 0; i < 10 * kEach; ++i) {
+      const jint action = jint(i % 4 == 3 ? 2 : std::min(i % 4, 1));
+      until_taken(mine, [&] { mine->CallStaticVoidMethod(cls, pointer_id, handle, action, float(i % 300), 715.0f); });
+    }
+  }));
+  for (int frames = 0; busy > 0; ++frames) {
+    ASSERT_LT(frames, 20000) << "the Java threads did not finish";
+    ASSERT_TRUE(frame(handle, 1.0f / 60));
+  }
+  for (auto& t : threads) t.join();
+  threads.clear();
+  EXPECT_EQ(take_exception(e), "");
+  // A frame may hand out only so many messages: the rest come in the next ones.
+  auto delivered = [&] {
+    std::string logged = testing_support::read_file(log);
+    size_t n = 0;
+    for (size_t at = logged.find("\tmessage 'probe"); at != std::string::npos; at = logged.find("\tmessage 'probe", at + 1)) ++n;
+    return n;
+  };
+  for (int frames = 0; delivered() < size_t(kSenders * kEach); ++frames) {
+    ASSERT_LT(frames, 2000) << delivered() << " of " << kSenders * kEach << " messages arrived";
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(frame(handle, 1.0f / 60));
+  }
+  // The exit button's click from another thread, while frames run.
+  busy = 1;
+  threads.push_back(java_thread([&](JNIEnv* mine, jclass cls) {
+    for (jint action : {0, 2}) until_taken(mine, [&] { mine->CallStaticVoidMethod(cls, pointer_id, handle, action, exit_at.x, exit_at.y); });
+  }));
+  EXPECT_LE(frames_until_false(handle, 20000), 20000);
+  threads.back().join();
+  EXPECT_THAT(control.calls(), Contains("exitGame()"));
+  stop(handle);
+  started.clear();
+  std::string logged = testing_support::read_file(log);
+  for (int s = 0; s < kSenders; ++s)
+    for (int i = 0; i < kEach; ++i) {
+      std::string line = "message 'probe" + std::to_string(s) + "_" + std::to_string(i) + "' to 'ADManager' dropped";
+      ASSERT_EQ(logged.find(line), logged.rfind(line)) << line;
+      ASSERT_NE(logged.find(line), std::string::npos) << line;
+    }
 }
 
 // The phone's back key takes the desktop's Escape steps: on the level panel it asks "Quit?"; a

@@ -26,14 +26,16 @@ TEST(SdlResources, SpriteFolderLoadsEveryPictureInNameOrderAndLogsTheBadOnes) {
   auto in = [&](const std::string& n) { return dir / ("resources/chinese/ui/" + n); };
   png(in("b_button.png"), 2, 2);
   png(in("a_logo.png"), 3, 1);
+  png(in("c_caf\xe9.png"), 1, 1);  // a file name is any bytes; a sprite name is valid UTF-8
   testing_support::write_file(in("readme.txt"), "not a sprite");
   testing_support::write_file(in("broken.png"), "garbage");
   engine::Log log;
   platform::SdlResources resources(log, {.assets_root = dir.path(), .font_path = ""});
   auto sprites = resources.load_all_sprites("chinese/ui");
-  ASSERT_EQ(sprites.size(), 2u);
+  ASSERT_EQ(sprites.size(), 3u);
   EXPECT_EQ(sprites[0]->name, "a_logo");
   EXPECT_EQ(sprites[1]->name, "b_button");
+  EXPECT_EQ(sprites[2]->name, "c_caf\xef\xbf\xbd");
   EXPECT_EQ(sprites[0]->texture->width(), 3);
   EXPECT_TRUE(log.contains("broken.png' not loaded: not a PNG or JPEG picture"));
   EXPECT_TRUE(resources.load_all_sprites("missing").empty());

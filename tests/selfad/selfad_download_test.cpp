@@ -28,10 +28,10 @@ class SelfAdDownloads : public SelfAdTest {
  protected:
   SelfAdDownloads() {
     const std::string logo = file_bytes("assets/streaming/selfad/sky_garden_logo.png");
-    server_.answers["/logo.png"] = {200, logo, "", 0, nullptr};
-    server_.answers["/slow.png"] = {200, logo, "", 0, slow_};
-    server_.answers["/text.png"] = {200, "<html>not a picture</html>", "", 0, nullptr};
-    server_.answers["/big.png"] = {200, std::string(100 * 1024, 'y'), "", 0, nullptr};
+    server_.set_answer("/logo.png", {200, logo, "", 0, nullptr});
+    server_.set_answer("/slow.png", {200, logo, "", 0, slow_});
+    server_.set_answer("/text.png", {200, "<html>not a picture</html>", "", 0, nullptr});
+    server_.set_answer("/big.png", {200, std::string(100 * 1024, 'y'), "", 0, nullptr});
     resources->streaming = "assets/streaming";
     world().set_services({.downloader = std::make_shared<platform::CurlDownloader>(
                               world().log(), std::make_shared<platform::PictureCodec>(),

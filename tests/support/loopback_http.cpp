@@ -48,13 +48,21 @@ LoopbackServer::LoopbackServer() {
 }
 
 LoopbackServer::~LoopbackServer() {
-  for (auto& [path, answer] : answers)
-    if (answer.hold) answer.hold->open();
+  {
+    std::lock_guard lock(answers_mutex_);
+    for (auto& [path, answer] : answers_)
+      if (answer.hold) answer.hold->open();
+  }
   shutdown(fd_, SHUT_RDWR);
   close(fd_);
   acceptor_.join();
   std::lock_guard lock(mutex_);
   for (std::thread& t : connections_) t.join();
+}
+
+void LoopbackServer::set_answer(const std::string& path, Answer answer) {
+  std::lock_guard lock(answers_mutex_);
+  answers_[path] = std::move(answer);
 }
 
 std::string LoopbackServer::url(const std::string& path) const {
@@ -79,8 +87,11 @@ void LoopbackServer::answer(int c) {
     request.append(buf, size_t(n));
   }
   std::string path = request.size() > 4 ? request.substr(4, request.find(' ', 4) - 4) : "";
-  auto it = answers.find(path);
-  Answer a = it != answers.end() ? it->second : Answer{404, "no such page", "", 0, nullptr};
+  Answer a{404, "no such page", "", 0, nullptr};
+  {
+    std::lock_guard lock(answers_mutex_);
+    if (auto it = answers_.find(path); it != answers_.end()) a = it->second;
+  }
   if (a.hold) {
     a.hold->arrive();
     a.hold->wait();

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 (port chosen by the system) for download tests: answers each
 // connection on a thread of its own from a table of paths, so an answer held back keeps no other
-// waiting. Set `answers` before the first request.
+// waiting. Answers may be set at any time, also while requests are being answered.
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -45,7 +45,8 @@ class LoopbackServer {
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   std::string url(const std::string& path) const;
-  std::map<std::string, Answer> answers;
+  // What a request for `path` gets from now on (unknown paths get 404).
+  void set_answer(const std::string& path, Answer answer);
 
  private:
   void serve();
@@ -56,6 +57,9 @@ class LoopbackServer {
   std::thread acceptor_;
   std::mutex mutex_;
   std::vector<std::thread> connections_;
+  // Written by the test's thread, read by the connections' threads.
+  std::mutex answers_mutex_;
+  std::map<std::string, Answer> answers_;
 };
 
 }  // namespace testing_support
