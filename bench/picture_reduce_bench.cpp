@@ -1,5 +1,6 @@
 // Making a photo playable, as a dropped picture is: a 4032 x 3024 picture (a phone's photo)
-// scaled to the 256-pixel grid, and a grid-sized picture of some 40,000 colours reduced to 40.
+// scaled to the 256-pixel grid, a grid-sized picture of some 40,000 colours reduced to 40, and the
+// phone's photo made into each size the size dialog offers (48, 80 and 128 cubes a side).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "game/picture_reduce.h"
+#include "helps/picture_sizes.h"
 
 namespace {
 
@@ -39,5 +41,12 @@ void BM_QuantiseGridPhotoTo40Colours(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(game::quantise(grid, 40));
 }
 BENCHMARK(BM_QuantiseGridPhotoTo40Colours)->Unit(benchmark::kMillisecond);
+
+void BM_SizeChoicesForAPhonePhoto(benchmark::State& state) {
+  auto big = photo(4032, 3024);
+  const helps::PictureSizes sizes{.sides = {48, 80, 128}, .playable = 128, .max_side = 256, .max_colors = 40};
+  for (auto _ : state) benchmark::DoNotOptimize(helps::size_choices(big, sizes));
+}
+BENCHMARK(BM_SizeChoicesForAPhonePhoto)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -59,4 +59,6 @@ PictureResult Resources::read_picture(const std::string& path) {
   return {nullptr, "unreadable file", PictureFault::unreadable};
 }
 
+std::string Resources::write_picture(const std::string&, const Texture&) { return "this platform writes no pictures"; }
+
 }  // namespace engine

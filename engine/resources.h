@@ -77,6 +77,9 @@ class Resources {
   // The same picture, or the reason it can't be used, logging nothing (for callers that report
   // each file themselves). By default load_texture(), with "unreadable file" as the reason.
   virtual PictureResult read_picture(const std::string& path);
+  // Writes `picture` as a PNG file at `path` (absolute): empty when it was written, otherwise
+  // why not. By default there is no writer ("this platform writes no pictures").
+  virtual std::string write_picture(const std::string& path, const Texture& picture);
   // Every picture in the resource folder (assets/resources/<folder>) as a sprite named after its
   // file name without extension, in name order.
   virtual std::vector<std::shared_ptr<Sprite>> load_all_sprites(const std::string& folder) = 0;

@@ -205,6 +205,58 @@ std::vector<std::array<double, kDims>> refine(const std::vector<Point>& points, 
   return centres;
 }
 
+// Centres nearer each other than `within` become one, the closest pair first, each merge the
+// count-weighted mean of the two; then every colour goes to its nearest remaining centre and the
+// centres move to their colours' means. Two labels for colours a player can't tell apart only
+// make the picture longer to paint. False when no two were that near.
+bool merge_near(const std::vector<Point>& points, std::vector<std::array<double, kDims>>& centres,
+                std::vector<size_t>& owner, double within) {
+  std::vector<double> n(centres.size(), 0);
+  for (size_t i = 0; i < points.size(); ++i) n[owner[i]] += points[i].count;
+  std::vector<bool> gone(centres.size(), false);
+  for (;;) {
+    size_t a = 0, b = 0;
+    double best = within * within;
+    for (size_t i = 0; i < centres.size(); ++i)
+      for (size_t j = i + 1; j < centres.size() && !gone[i]; ++j)
+        if (!gone[j]) {
+          double d = distance2(centres[i], centres[j]);
+          if (d < best) best = d, a = i, b = j;
+        }
+    if (a == b) break;
+    for (int d = 0; d < kDims; ++d) centres[a][d] = (n[a] * centres[a][d] + n[b] * centres[b][d]) / (n[a] + n[b]);
+    n[a] += n[b];
+    gone[b] = true;
+  }
+  std::vector<std::array<double, kDims>> kept;
+  for (size_t c = 0; c < centres.size(); ++c)
+    if (!gone[c]) kept.push_back(centres[c]);
+  if (kept.size() == centres.size()) return false;
+  centres = std::move(kept);
+  std::vector<std::array<double, kDims>> sum(centres.size());
+  std::vector<double> count(centres.size(), 0);
+  for (size_t i = 0; i < points.size(); ++i) {
+    size_t nearest = 0;
+    for (size_t c = 1; c < centres.size(); ++c)
+      if (distance2(points[i].at, centres[c]) < distance2(points[i].at, centres[nearest])) nearest = c;
+    owner[i] = nearest;
+    count[nearest] += points[i].count;
+    for (int d = 0; d < kDims; ++d) sum[nearest][d] += points[i].count * points[i].at[d];
+  }
+  // A centre left with no colour goes.
+  std::vector<size_t> renumber(centres.size(), 0);
+  kept.clear();
+  for (size_t c = 0; c < centres.size(); ++c) {
+    if (count[c] == 0) continue;
+    for (int d = 0; d < kDims; ++d) sum[c][d] /= count[c];
+    renumber[c] = kept.size();
+    kept.push_back(sum[c]);
+  }
+  centres = std::move(kept);
+  for (size_t& o : owner) o = renumber[o];
+  return true;
+}
+
 std::array<uint8_t, 4> to_rgba(const std::array<double, kDims>& c) {
   auto lin = oklab_to_linear({c[0], c[1], c[2]});
   // A cube's colour keeps some alpha: a centre of non-transparent colours never becomes a hole.
@@ -286,6 +338,10 @@ std::shared_ptr<engine::Texture> quantise(std::shared_ptr<engine::Texture> pictu
   std::vector<Box> boxes = median_cut(points, max_colors);
   std::vector<size_t> owner;
   auto centres = refine(points, boxes, owner);
+  // The means move after a merge and may come near another: again until none is (each round
+  // that merges has fewer centres).
+  while (merge_near(points, centres, owner, kJustNoticeable)) {
+  }
   std::vector<std::array<uint8_t, 4>> colours;
   for (const auto& c : centres) colours.push_back(to_rgba(c));
   // The points are grouped by box now; the pixels find theirs by packed value.

@@ -118,7 +118,21 @@ void PictureDrop::on_frame() {
   const std::vector<std::string> files = world().input().dropped_files();
   if (files.empty()) return;
   std::vector<DropOutcome> outcomes;
-  for (const std::string& path : files) outcomes.push_back(take(path));
+  const bool asking = !questions_.empty();
+  for (const std::string& path : files) {
+    DropOutcome o = take(path);
+    if (!o.asked) outcomes.push_back(std::move(o));
+  }
+  if (!outcomes.empty()) toast(outcomes);
+  if (!asking) show_question();
+}
+
+void PictureDrop::on_destroy() {
+  if (holding_) world().time().time_scale = held_scale_;
+  holding_ = false;
+}
+
+void PictureDrop::toast(const std::vector<DropOutcome>& outcomes) {
   if (!say) return;
   if (ads::ADManager* ad = ads::ADManager::_instance.get()) ad->androidToast(say(outcomes));
 }
@@ -143,7 +157,8 @@ DropOutcome PictureDrop::take(const std::string& path) {
     const std::string ext = picture_extension(bytes);
     if (ext.empty()) return refuse(Refusal::not_a_picture, "not a PNG or JPEG picture");
     // Named by what it holds: the same file dropped again lands on the same name.
-    const std::string file = engine::content_hash(bytes) + ext;
+    const std::string hash = engine::content_hash(bytes);
+    const std::string file = hash + ext;
 
     // Read back from its copy, exactly as the next start will read it.
     std::error_code ec;
@@ -156,23 +171,116 @@ DropOutcome PictureDrop::take(const std::string& path) {
       copy.close();
       if (!copy) return refuse(Refusal::not_saved, "can't be written to '" + incoming.path.string() + "'");
     }
-    LevelRead level = read ? read(incoming.path.string(), file) : LevelRead{.refusal = Refusal::damaged};
-    if (!level.ok()) return refuse(level.refusal, level.why);
-    if (size_t n = level_showing(*level.picture)) {
-      out.level = n;
-      log.write("dropped file " + shown + " is level " + std::to_string(n) + " already");
+    LevelRead picture = decode ? decode(incoming.path.string(), file) : LevelRead{.refusal = Refusal::damaged};
+    if (!picture.ok()) return refuse(picture.refusal, picture.why);
+    if (!picture.decoded || !needs_size_choice(*picture.decoded, sizes)) {
+      LevelRead level = read ? read(incoming.path.string(), file) : LevelRead{.refusal = Refusal::damaged};
+      if (!level.ok()) return refuse(level.refusal, level.why);
+      if (size_t n = level_showing(*level.picture)) {
+        out.level = n;
+        log.write("dropped file " + shown + " is level " + std::to_string(n) + " already");
+        return out;
+      }
+      fs::rename(incoming.path, fs::path(folder) / file, ec);
+      if (ec) return refuse(Refusal::not_saved, "can't be kept in '" + folder + "' (" + ec.message() + ")");
+      incoming.keep = true;
+      out.level = add ? add(level) : 0;
+      out.added = true;
+      log.write("dropped file " + shown + " added as level " + std::to_string(out.level) + " (" + file + ")");
       return out;
     }
+    // Too large or too colourful to play as it is: the player chooses what it becomes, and only
+    // that is kept (the copy goes when this returns).
+    SizeQuestion q{.name = out.name, .shown = shown, .hash = hash};
+    q.choices = size_choices(picture.decoded, sizes, problem);
+    if (q.choices.empty()) return refuse(Refusal::empty, "no size of it makes a level");
+    for (const SizeChoice& c : q.choices) q.levels.push_back(level_showing(*c.picture));
+    std::string offered;
+    for (const SizeChoice& c : q.choices)
+      offered += (offered.empty() ? "" : ", ") + std::to_string(c.picture->width()) + " x " +
+                 std::to_string(c.picture->height());
+    log.write("dropped file " + shown + " (" + std::to_string(picture.decoded->width()) + " x " +
+              std::to_string(picture.decoded->height()) + ") asks for its size: " + offered);
+    questions_.push_back(std::move(q));
+    out.asked = true;
+  } catch (const std::bad_alloc&) {
+    return refuse(Refusal::too_large, "out of memory");
+  }
+  return out;
+}
+
+void PictureDrop::choose(size_t i) {
+  if (questions_.empty() || i >= questions_.front().choices.size()) return;
+  SizeQuestion q = std::move(questions_.front());
+  questions_.pop_front();
+  toast({keep_choice(q, i)});
+  show_question();
+}
+
+void PictureDrop::cancel() {
+  if (questions_.empty()) return;
+  world().log().write("dropped file " + questions_.front().shown + " not added: no size chosen");
+  questions_.pop_front();
+  show_question();
+}
+
+DropOutcome PictureDrop::keep_choice(const SizeQuestion& q, size_t i) {
+  auto& log = world().log();
+  const SizeChoice& choice = q.choices[i];
+  const engine::Texture& picture = *choice.picture;
+  DropOutcome out{.name = q.name};
+  auto refuse = [&](Refusal r, const std::string& why) {
+    out.refusal = r;
+    log.write("dropped file " + q.shown + " not added: " + why, engine::Severity::warning);
+    return out;
+  };
+  const std::string size = std::to_string(picture.width()) + "x" + std::to_string(picture.height());
+  try {
+    if (size_t n = level_showing(picture)) {
+      out.level = n;
+      log.write("dropped file " + q.shown + " at " + size + " is level " + std::to_string(n) + " already");
+      return out;
+    }
+    // The level as chosen, under the dropped file's hash and its size: the same choice again is
+    // the same file, another size another one.
+    const std::string file = q.hash + "-" + size + ".png";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return refuse(Refusal::not_saved, "the folder '" + folder + "' can't be made (" + ec.message() + ")");
+    Incoming incoming{fs::path(folder) / (".incoming-" + file)};
+    if (std::string why = world().resources().write_picture(incoming.path.string(), picture); !why.empty())
+      return refuse(Refusal::not_saved, "can't be written to '" + incoming.path.string() + "' (" + why + ")");
+    LevelRead level = read ? read(incoming.path.string(), file) : LevelRead{.refusal = Refusal::damaged};
+    if (!level.ok()) return refuse(level.refusal, level.why);
+    // What the next start reads is what the player chose, pixel for pixel.
+    if (level.picture->width() != picture.width() || level.picture->rgba() != picture.rgba())
+      return refuse(Refusal::not_saved, "'" + incoming.path.string() + "' reads back differently");
     fs::rename(incoming.path, fs::path(folder) / file, ec);
     if (ec) return refuse(Refusal::not_saved, "can't be kept in '" + folder + "' (" + ec.message() + ")");
     incoming.keep = true;
     out.level = add ? add(level) : 0;
     out.added = true;
-    log.write("dropped file " + shown + " added as level " + std::to_string(out.level) + " (" + file + ")");
+    log.write("dropped file " + q.shown + " added at " + size + " as level " + std::to_string(out.level) + " (" +
+              file + ")");
   } catch (const std::bad_alloc&) {
     return refuse(Refusal::too_large, "out of memory");
   }
   return out;
+}
+
+void PictureDrop::show_question() {
+  const SizeQuestion* q = question();
+  auto& time = world().time();
+  // The game waits while the player chooses: the dialog may be over a level being painted.
+  if (q && !holding_) {
+    held_scale_ = time.time_scale;
+    time.time_scale = 0;
+    holding_ = true;
+  } else if (!q && holding_) {
+    time.time_scale = held_scale_;
+    holding_ = false;
+  }
+  if (ask) ask(q);
 }
 
 }  // namespace helps

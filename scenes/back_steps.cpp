@@ -40,6 +40,7 @@ void build_back_steps(engine::World& w, GameSceneParts& parts) {
   on_back(parts.quit_dialog, click(parts.quit_dialog, "Card/No"));
   on_back(parts.settings_dialog, click(parts.settings_dialog, "Card/Done"));
   on_back(parts.game_center_dialog, click(parts.game_center_dialog, "Card/Later"));
+  on_back(parts.picture_size_dialog, click(parts.picture_size_dialog, "Card/Cancel"));
   // The covers the game starts under: no step back from them.
   if (parts.canvas) on_back(parts.canvas->find("Loading"), {});
   on_back(w.find("ADManager/Canvas_AD/Image"), {});

@@ -18,6 +18,9 @@ namespace engine {
 class Image;
 class Text;
 }  // namespace engine
+namespace helps {
+class PictureDrop;
+}  // namespace helps
 
 namespace scenes {
 
@@ -42,6 +45,7 @@ struct GameSceneParts {
   engine::SceneObject* game_center_dialog = nullptr;  // "GameCenterDialog"
   engine::SceneObject* settings_dialog = nullptr;     // "SettingsDialog"
   engine::SceneObject* quit_dialog = nullptr;         // "QuitDialog"
+  engine::SceneObject* picture_size_dialog = nullptr; // "PictureSizeDialog"
 };
 
 // Constants of the game scene that more than one builder depends on.
@@ -75,8 +79,15 @@ std::vector<engine::Color> hint_colours();
 void build_paint_helps(engine::World& w, GameSceneParts& parts);
 void build_drag_hint(engine::World& w, GameSceneParts& parts);
 
-// Pictures dropped on the window become levels kept in `folder` (picture_drop.cpp).
+// Pictures dropped on the window become levels kept in `folder` (picture_drop.cpp); one that has
+// to be reduced asks its size first (picture_size_dialog.cpp).
 void build_picture_drop(engine::World& w, GameSceneParts& parts, const std::string& folder, const LevelLimits& limits);
+void build_picture_size_dialog(engine::World& w, GameSceneParts& parts, engine::Ref<helps::PictureDrop> drop);
+// The sizes a dropped photo can become, by its longer side in cubes. At the autoplayer's 180
+// cubes a minute a 3:2 photo paints in about 9 minutes small, 24 medium (a sitting) and an hour
+// large (kept painting makes that several); what the pen paints by hand is slower still. Pictures
+// up to the large size, within the palette, are levels as they are.
+inline constexpr int kSmallSide = 48, kMediumSide = 80, kLargeSide = 128;
 
 // --- the pen with its marker and the main camera (pen_object.cpp)
 engine::SceneObject& build_pen(engine::World& w, engine::SceneObject& gem_template, GameSceneParts& parts);

@@ -146,10 +146,11 @@ void build_game_scene(engine::World& world, const SceneOptions& options) {
     g.devkeys = options.dev;
   });
 
-  if (!options.pictures_dir.empty()) build_picture_drop(w, parts, options.pictures_dir, limits);
   build_game_ad_objects(w, options, parts);
   build_settings_dialog(w, parts);
   build_quit_dialog(w, parts, options.desktop);
+  // Over the other dialogs: a picture may be dropped while one is open.
+  if (!options.pictures_dir.empty()) build_picture_drop(w, parts, options.pictures_dir, limits);
   build_back_steps(w, parts);
   build_language_objects(w, parts);
   // Last, so it fits the texts after every layout and translation of the frame has run.

@@ -135,8 +135,8 @@ std::string level_problem(const engine::Texture& picture, const LevelLimits& lim
   return {};
 }
 
-LevelRead read_level(engine::Resources& resources, const std::string& path, const std::string& file,
-                     const LevelLimits& limits) {
+LevelRead read_picture_file(engine::Resources& resources, const std::string& path, const std::string& file,
+                            const LevelLimits& limits) {
   LevelRead r{.file = file};
   // Whatever one file does, even running out of memory, costs that file only.
   try {
@@ -148,10 +148,24 @@ LevelRead read_level(engine::Resources& resources, const std::string& path, cons
       r.refusal = refusal_of(decoded.fault);
       return r;
     }
+    r.decoded = decoded.texture;
+  } catch (const std::bad_alloc&) {
+    r = {.file = file, .refusal = Refusal::too_large, .why = "out of memory"};
+  } catch (const std::exception& e) {
+    r = {.file = file, .refusal = Refusal::damaged, .why = e.what()};
+  }
+  return r;
+}
+
+LevelRead read_level(engine::Resources& resources, const std::string& path, const std::string& file,
+                     const LevelLimits& limits) {
+  LevelRead r = read_picture_file(resources, path, file, limits);
+  if (!r.ok()) return r;
+  try {
     size_t colours = limits.max_colors;
     if (limits.max_hints && (!colours || limits.max_hints < colours)) colours = limits.max_hints;
     game::ReducedPicture reduced =
-        game::reduce_picture(decoded.texture, {.max_side = limits.max_side ? limits.max_side : 256, .max_colors = colours});
+        game::reduce_picture(r.decoded, {.max_side = limits.max_side ? limits.max_side : 256, .max_colors = colours});
     if (std::string why = level_problem(*reduced.picture, limits); !why.empty()) {
       r.why = why;
       r.refusal = Refusal::empty;
@@ -159,7 +173,7 @@ LevelRead read_level(engine::Resources& resources, const std::string& path, cons
     }
     r.picture = reduced.picture;
     r.thumbnail = make_thumbnail(*r.picture, engine::valid_utf8(fs::path(file).stem().string()));
-    if (reduced.scaled || reduced.quantised) r.why = reduction_note(*decoded.texture, reduced);
+    if (reduced.scaled || reduced.quantised) r.why = reduction_note(*r.decoded, reduced);
   } catch (const std::bad_alloc&) {
     r = {.file = file, .refusal = Refusal::too_large, .why = "out of memory"};
   } catch (const std::exception& e) {
@@ -199,10 +213,9 @@ std::vector<Level> load_added_pictures(engine::Resources& resources, engine::Log
   return read_all(resources, log, files, limits);
 }
 
-std::shared_ptr<engine::Sprite> make_thumbnail(const engine::Texture& picture, const std::string& name) {
-  constexpr int kTarget = 128;
+std::shared_ptr<engine::Sprite> make_thumbnail(const engine::Texture& picture, const std::string& name, int target) {
   int side = std::max(picture.width(), picture.height());
-  int scale = std::max(1, kTarget / side);
+  int scale = std::max(1, target / side);
   int border = 2 * scale;
   int w = picture.width() * scale + 2 * border, h = picture.height() * scale + 2 * border;
   auto tex = engine::Texture::solid("thumb_" + name, w, h, engine::Color{0.97f, 0.96f, 0.93f, 1});

@@ -27,6 +27,9 @@ struct Level {
 
 // Why the game can't use `picture` as it is, or empty when it can.
 std::string level_problem(const engine::Texture& picture, const LevelLimits& limits);
+// The picture file at `path` as it holds it (`decoded`), or why it can't be a level picture.
+helps::LevelRead read_picture_file(engine::Resources& resources, const std::string& path, const std::string& file,
+                                   const LevelLimits& limits);
 // The picture file at `path` as the level `file`, made playable, or why it can't be one.
 helps::LevelRead read_level(engine::Resources& resources, const std::string& path, const std::string& file,
                             const LevelLimits& limits);
@@ -37,7 +40,8 @@ std::vector<Level> load_level_catalogue(engine::Resources& resources, engine::Lo
 // The pictures a player added (the pictures folder), oldest first; none when it doesn't exist.
 std::vector<Level> load_added_pictures(engine::Resources& resources, engine::Log& log, const std::string& folder,
                                        const LevelLimits& limits);
-// A thumbnail of `picture`: scaled up by whole pixels on a light backing, for the level panel.
-std::shared_ptr<engine::Sprite> make_thumbnail(const engine::Texture& picture, const std::string& name);
+// A thumbnail of `picture`: scaled up by whole pixels (to about `target` on its longer side) on a
+// light backing, for the level panel and the size dialog.
+std::shared_ptr<engine::Sprite> make_thumbnail(const engine::Texture& picture, const std::string& name, int target = 128);
 
 }  // namespace scenes

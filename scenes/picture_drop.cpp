@@ -103,6 +103,16 @@ void build_picture_drop(engine::World& w, GameSceneParts& parts, const std::stri
     d.read = [&w, limits](const std::string& path, const std::string& file) {
       return read_level(w.resources(), path, file, limits);
     };
+    d.decode = [&w, limits](const std::string& path, const std::string& file) {
+      return read_picture_file(w.resources(), path, file, limits);
+    };
+    d.problem = [limits](const engine::Texture& picture) { return level_problem(picture, limits); };
+    size_t colours = limits.max_colors;
+    if (limits.max_hints && (!colours || limits.max_hints < colours)) colours = limits.max_hints;
+    d.sizes = {.sides = {kSmallSide, kMediumSide, kLargeSide},
+               .playable = kLargeSide,
+               .max_side = limits.max_side ? limits.max_side : 256,
+               .max_colors = colours};
     d.add = [&w, panel, levels, levels_panel](const helps::LevelRead& level) -> size_t {
       auto* gm = game::gamemanager::instance.get();
       if (!gm) return 0;
@@ -117,6 +127,7 @@ void build_picture_drop(engine::World& w, GameSceneParts& parts, const std::stri
     };
     d.say = say;
   });
+  build_picture_size_dialog(w, parts, drop.get<helps::PictureDrop>());
 }
 
 }  // namespace scenes

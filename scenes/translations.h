@@ -14,7 +14,8 @@ struct Translation {
   std::string_view path;     // under "Canvas"
   std::string_view english;  // the text the screen builder writes
   std::string_view chinese;
-  bool fallback = false;     // the object exists only when its picture is missing
+  bool fallback = false;     // not always there (a caption drawn when its picture is missing, the size
+                             // dialog where pictures can be dropped): missing is no fault
 };
 
 // Every translated text of the game scene.

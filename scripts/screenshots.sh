@@ -4,8 +4,9 @@
 # seen whole), the hint in use, the pause panel, the settings over it, the quit question, a level
 # card of a picture painted in part, a win and the level panel after it, plus a scene dump of
 # each started level. With PHOTO (a PNG or JPEG of your own), also that picture dropped on the
-# window: the panel with its new card and toast, and its level, at the start and zoomed out to
-# the whole picture.
+# window: the size dialog it opens (a photo can't be played as it is), the panel with its new
+# card (the medium size) and toast, and its level, at the start and zoomed out to the whole
+# picture.
 #   scripts/screenshots.sh [OUT_DIR] [BUILD_DIR] [PHOTO]    (default: /tmp/cubepaint-shots build/test)
 # Needs a built cubepaint; runs headless with Mesa, four runs at a time.
 set -euo pipefail
@@ -88,7 +89,9 @@ S
   cat > "$d/e.txt" <<S
 $t0 $close
 $(sum $t0 0.1) drop $photo
-$(sum $t0 0.3) screenshot ${p}_9photo_added.png
+$(sum $t0 0.3) screenshot ${p}_9photo_sizes.png
+$(sum $t0 0.35) click Canvas/PictureSizeDialog/Card/Medium
+$(sum $t0 0.45) screenshot ${p}_9photo_added.png
 $(sum $t0 2.6) level $n
 $(sum $t0 3.6) $close
 $(sum $t0 3.7) screenshot ${p}_9photo_level.png

@@ -38,6 +38,12 @@ engine::PictureResult SdlResources::read_picture(const std::string& path) {
   return pictures_->decode_file(resolve(path));
 }
 
+std::string SdlResources::write_picture(const std::string& path, const engine::Texture& picture) {
+  std::string error;
+  if (!write_png(path, picture.width(), picture.height(), picture.rgba(), error)) return error.empty() ? "not written" : error;
+  return {};
+}
+
 std::shared_ptr<engine::Texture> SdlResources::load_texture(const std::string& path) {
   engine::PictureResult r = read_picture(path);
   if (!r.texture) log_.write("picture '" + resolve(path) + "' not loaded: " + r.error, engine::Severity::warning);

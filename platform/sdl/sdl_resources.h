@@ -23,6 +23,8 @@ class SdlResources : public engine::Resources {
   std::shared_ptr<engine::Texture> load_texture(const std::string& path) override;
   // The same without the log line: the texture or the decoder's reason.
   engine::PictureResult read_picture(const std::string& path) override;
+  // A PNG through libpng.
+  std::string write_picture(const std::string& path, const engine::Texture& picture) override;
   // Every PNG / JPEG in assets/resources/<folder>, as sprites named after the file stem, by name.
   std::vector<std::shared_ptr<engine::Sprite>> load_all_sprites(const std::string& folder) override;
   // <assets>/streaming

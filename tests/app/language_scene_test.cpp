@@ -32,6 +32,7 @@ struct Scene : apptest::GameScene {
     host->answers["getGGtype"] = 1;  // ads on: the reward button stays
     host->answers["getLanguageType"] = 2;
     add_level("a.png", two_colours());
+    options.pictures_dir = (dir / "pictures").string();  // the size dialog is there too
   }
   engine::SceneObject& at(const std::string& path) {
     engine::SceneObject* canvas = world->find("Canvas");

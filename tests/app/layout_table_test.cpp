@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "game/gamemanager.h"
 #include "game_app_fixture.h"
 #include "layout_checks.h"
+#include "photo_fixture.h"
 #include "platform/curl/curl_downloader.h"
 #include "platform/desktop_host/desktop_host.h"
 #include "platform/desktop_host/host_style.h"
@@ -50,9 +52,12 @@ struct LaidOutGame {
   std::shared_ptr<platform::DesktopHost> host;
   engine::World* w = nullptr;
 
-  explicit LaidOutGame(WindowSize size, decltype(apptest::GameScene::builder) builder = scenes::build_game_scene) {
+  // `pictures`: with a pictures folder, so pictures can be dropped.
+  explicit LaidOutGame(WindowSize size, decltype(apptest::GameScene::builder) builder = scenes::build_game_scene,
+                       bool pictures = false) {
     scene.builder = std::move(builder);
     scene.options.levels_dir.clear();
+    if (pictures) scene.options.pictures_dir = (scene.dir / "pictures").string();
     scene.options.region = size.region;
     scene.committed_assets = true;
     const bool domestic = std::string(size.region) != "EN";
@@ -213,6 +218,75 @@ INSTANTIATE_TEST_SUITE_P(SevenSizes, LayoutTable,
                                            WindowSize{1920, 1080}, WindowSize{2560, 1440}, WindowSize{720, 1280},
                                            WindowSize{1080, 1920}, WindowSize{800, 600, "CN"},
                                            WindowSize{1280, 720, "CN"}, WindowSize{720, 1280, "CN"}),
+                         [](const auto& info) { return name_of(info.param); });
+
+// The size dialog a dropped photo opens, over the level panel and over a level: four sizes (a
+// photo within the grid, one of them a level already, with its badge) and three (a tall photo
+// past the grid), in wide and tall windows. Besides the table's checks: the dialog stays clear of
+// the banner and inside the window, each size's card inside the dialog, and each picture large
+// enough to judge the size by.
+class SizeDialogLayout : public ::testing::TestWithParam<WindowSize> {};
+
+std::vector<std::string> size_dialog_faults(const nlohmann::json& d) {
+  std::vector<std::string> out = layout::overlapping(d, "Canvas/PictureSizeDialog/Card", "DesktopHostAds/HostBanner");
+  const float W = d["screen"][0].get<float>(), H = d["screen"][1].get<float>();
+  const nlohmann::json* card = layout::object_at(d, "Canvas/PictureSizeDialog/Card");
+  if (!card || !layout::drawn(*card)) return {"the size dialog is not shown"};
+  const layout::Box c = layout::box_of((*card)["rect"]);
+  if (c.l < 0 || c.t < 0 || c.r() > W || c.b() > H) out.push_back(layout::describe("the dialog", c) + " leaves the window");
+  size_t sizes = 0;
+  for (const char* name : {"Small", "Medium", "Large", "Full"}) {
+    const std::string path = std::string("Canvas/PictureSizeDialog/Card/") + name;
+    const nlohmann::json* o = layout::object_at(d, path);
+    if (!o || !layout::drawn(*o)) continue;
+    ++sizes;
+    const layout::Box b = layout::box_of((*o)["rect"]);
+    if (b.l < c.l || b.t < c.t || b.r() > c.r() || b.b() > c.b()) out.push_back(layout::describe(path, b) + " leaves the dialog");
+    const nlohmann::json* p = layout::object_at(d, path + "/Preview");
+    if (!p || !p->contains("rect") || layout::box_of((*p)["rect"]).h < 60)
+      out.push_back(path + "/Preview is under 60 pixels tall");
+  }
+  if (sizes < 3) out.push_back("only " + std::to_string(sizes) + " sizes shown");
+  return out;
+}
+
+TEST_P(SizeDialogLayout, TheSizesFitBesideOrUnderEachOtherClearOfTheBanner) {
+  const WindowSize size = GetParam();
+  LaidOutGame g(size, scenes::build_game_scene, true);
+  g.settle(std::string(size.region) == "EN" ? 3 : 5);
+  std::string error;
+  const auto wide = g.scene.dir / "wide.png", tall = g.scene.dir / "tall.png";
+  ASSERT_TRUE(apptest::write_photo(wide, 200, 150, error)) << error;
+  ASSERT_TRUE(apptest::write_photo(tall, 600, 900, error)) << error;
+  auto drop = [&](const std::filesystem::path& file) {
+    g.w->input().drop_file(file.string());
+    g.settle(0.1);
+  };
+  drop(wide);
+  g.click("Canvas/PictureSizeDialog/Card/Medium");
+  drop(wide);
+  auto four = g.dump();
+  ASSERT_NE(layout::object_at(four, "Canvas/PictureSizeDialog/Card/Full"), nullptr);
+  EXPECT_TRUE(has_item(four, "Canvas/PictureSizeDialog/Card/Medium/Have/Label")) << "the badge takes part";
+  expect_laid_out(four, "four sizes");
+  auto faults = size_dialog_faults(four);
+  EXPECT_TRUE(faults.empty()) << "four sizes:" << lines(faults);
+  g.click("Canvas/PictureSizeDialog/Card/Cancel");
+
+  ASSERT_TRUE(drive::press_level_button(*g.w, 1));
+  g.settle(0.3);
+  drop(tall);
+  auto three = g.dump();
+  expect_laid_out(three, "three sizes over a level");
+  faults = size_dialog_faults(three);
+  EXPECT_TRUE(faults.empty()) << "three sizes over a level:" << lines(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SizeDialogLayout,
+                         ::testing::Values(WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{390, 844},
+                                           WindowSize{1080, 1920}, WindowSize{2560, 1440}, WindowSize{2560, 720},
+                                           WindowSize{1280, 720, "CN"},
+                                           WindowSize{390, 844, "CN"}, WindowSize{800, 600, "CN"}),
                          [](const auto& info) { return name_of(info.param); });
 
 // The ad test panel, its native-image test picture up: buttons, picture, captions and the banner

@@ -1,7 +1,8 @@
 // Pictures of every kind made playable: a table of pictures, each reduced to the game's 40
 // colours (and, when too large, scaled to the 256-pixel grid first), checked for the colour count,
 // its holes, how close its colours stay (mean distance in Oklab, per pixel, against the picture
-// before quantising) and that the same input gives the same pixels.
+// before quantising), that no two of its colours look the same and that the same input gives the
+// same pixels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -106,29 +107,47 @@ double mean_error(const engine::Texture& before, const engine::Texture& after) {
   return n ? sum / double(n) : 0;
 }
 
+// The smallest Oklab distance between two colours of `t` (alpha as a fourth axis, as the
+// quantiser weighs it).
+double nearest_pair(const engine::Texture& t) {
+  auto palette = game::palette_of(t);
+  double best = 1e9;
+  for (size_t i = 0; i < palette.size(); ++i)
+    for (size_t j = i + 1; j < palette.size(); ++j) {
+      double d = game::oklab_distance(palette[i], palette[j]), a = palette[i].a - palette[j].a;
+      best = std::min(best, std::sqrt(d * d + a * a));
+    }
+  return best;
+}
+// Merged colours are written as bytes, which moves them by up to about this much.
+constexpr double kSameLook = game::kJustNoticeable - 0.003;
+
 struct Case {
   const char* name;
   std::function<std::shared_ptr<engine::Texture>()> picture;
   int width, height;    // after the reduction
   bool exact;           // kept exactly as it is
   double max_error;     // mean Oklab distance allowed
+  size_t min_colours, max_colours;  // after colours that look the same are merged
   std::function<bool(int x, int y)> hole;  // which pixels of the result are holes (x from the left, y from the top)
 };
 
 // The limits sit about 10 % above what this quantiser measures, below what median cut alone
 // gives (in brackets), so losing the k-means rounds shows.
 const Case kCases[] = {
-    // Measured 0.0342 (0.0384): a ramp in two directions is the hardest case for 40 flat colours.
-    {"gradient", gradient, 64, 64, false, 0.0375, [](int, int) { return false; }},
-    // Measured 0.0065 (0.0087).
-    {"photo_like", photo_like, 128, 96, false, 0.0072, [](int, int) { return false; }},
-    {"forty_colours", forty_colours, 40, 8, true, 0, [](int, int) { return false; }},
-    // Measured 0.0219 (0.0258).
-    {"with_holes", with_holes, 80, 60, false, 0.024,
+    // Measured 0.0342 (0.0384), 40 colours: a ramp in two directions is the hardest case for 40
+    // flat colours.
+    {"gradient", gradient, 64, 64, false, 0.0375, 36, 40, [](int, int) { return false; }},
+    // Measured 0.0139, 12 colours: four shapes under grain that looks the same all over, which
+    // without the merge took all 40 labels (0.0065) and painted as noise.
+    {"photo_like", photo_like, 128, 96, false, 0.0155, 8, 16, [](int, int) { return false; }},
+    {"forty_colours", forty_colours, 40, 8, true, 0, 40, 40, [](int, int) { return false; }},
+    // Measured 0.0220 (0.0239), 38 colours; the limit 5 % above.
+    {"with_holes", with_holes, 80, 60, false, 0.0232, 34, 40,
      [](int x, int y) { return std::hypot(x - 40, y - 30) < 12 || x < 3 || y >= 57; }},
-    // Measured 0.0167 (0.0182), against the scaled picture; column 230 covers 0.4 of opaque strip:
-    // a hole.
-    {"strip", strip, 256, 3, false, 0.0175, [](int x, int) { return x >= 230; }},
+    // Measured 0.0167 (0.0176), 40 colours, against the scaled picture; column 230 covers 0.4 of
+    // opaque strip: a hole.
+    {"strip", strip, 256, 3, false, 0.0175, 36, 40, [](int x, int) { return x >= 230; }},
 };
 
 class Reduce : public ::testing::TestWithParam<Case> {};
@@ -148,7 +167,8 @@ TEST_P(Reduce, FewEnoughColoursCloseToTheOriginalWithItsHoles) {
     return;
   }
   EXPECT_TRUE(r.quantised);
-  EXPECT_GT(colour_count(out), kColours / 2) << "the colours it may have are used";
+  EXPECT_GE(colour_count(out), c.min_colours) << "the colours it may have are used";
+  EXPECT_LE(colour_count(out), c.max_colours) << "colours that look the same share a label";
   std::vector<std::string> wrong;
   for (int y = 0; y < out.height(); ++y)
     for (int x = 0; x < out.width(); ++x) {
@@ -164,9 +184,37 @@ TEST_P(Reduce, FewEnoughColoursCloseToTheOriginalWithItsHoles) {
 
   auto again = game::reduce_picture(c.picture(), {.max_side = kSide, .max_colors = kColours});
   EXPECT_EQ(again.picture->rgba(), out.rgba()) << "equal inputs, equal levels";
+  EXPECT_GE(nearest_pair(out), kSameLook) << "no two labels for colours that look the same";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Reduce, ::testing::ValuesIn(kCases), [](const auto& info) { return info.param.name; });
+
+// Colours that look the same share one label: twenty colours far apart, each in three shades a
+// player can't tell apart (60 colours), become the twenty; a picture within the palette keeps
+// its near twins exactly, as it was drawn.
+TEST(ReduceMerge, ColoursThatLookTheSameBecomeOneAndAPaletteWithinTheLimitStaysExact) {
+  auto base = [](int k) {
+    return std::array<int, 3>{40 + (k % 5) * 45, 40 + ((k / 5) % 4) * 60, k % 2 ? 60 : 200};
+  };
+  auto shades = make("shades", 60, 12, [&](int x, int y) {
+    auto c = base(x / 3);
+    int d = (x % 3) * 2 - 2 + (y % 2);  // a step of a byte or two: about 0.005 in Oklab
+    return std::array<uint8_t, 4>{uint8_t(c[0] + d), uint8_t(c[1] - d), uint8_t(c[2] + d), 255};
+  });
+  ASSERT_EQ(colour_count(*shades), 120u) << "the fixture";
+  auto reduced = game::reduce_picture(shades, {.max_colors = kColours});
+  EXPECT_EQ(colour_count(*reduced.picture), 20u);
+  EXPECT_GE(nearest_pair(*reduced.picture), kSameLook);
+  EXPECT_LT(mean_error(*shades, *reduced.picture), 0.01);
+
+  auto twins = make("twins", 40, 4, [&](int x, int) {
+    auto c = base(x / 2);
+    return std::array<uint8_t, 4>{uint8_t(c[0] + x % 2), uint8_t(c[1]), uint8_t(c[2]), 255};
+  });
+  ASSERT_EQ(colour_count(*twins), 40u);
+  auto kept = game::reduce_picture(twins, {.max_colors = kColours});
+  EXPECT_EQ(kept.picture, twins) << "within the palette: as it is, twins and all";
+}
 
 // Scaling alone: the aspect is kept, every output pixel is the mean of the area it covers (a
 // two-colour checkerboard averages to its mean grey in linear light), and a picture within the

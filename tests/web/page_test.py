@@ -12,6 +12,8 @@ CASE: first-frame   the first frames are drawn: a screenshot of the page is not 
       damaged-settings  stored entries the game can't read are dropped with a log line
       downloads     pictures fetched by the page: the desktop's caps and failure lines
       pointer       the browser's mouse and touch events: a click opens a level, a pinch zooms
+      screenshots   not a test: the panel and level 17 in both regions at 1280x720 and 390x844,
+                    kept in the --keep folder for a person to look at
 
 Exit status 0 passed, 1 failed, 77 skipped (only where chromium or the browser build could not
 be installed here: scripts/test.sh then leaves a note in build/web-unavailable.txt).
@@ -320,8 +322,24 @@ def pointer(server, work):
     print("a click opened level 1 (%d cubes); a pinch brought the camera from %.1f to %.1f" % (out["cubes"], before, after))
 
 
+def screenshots(server, work):
+    for region, start in (("EN", 4.0), ("CN", 6.0)):  # the logo and the health advice come first in Chinese
+        with open(os.path.join(work, "scripts", "level17.txt"), "w") as f:
+            f.write("%.1f level 17\n" % start)
+        for size in ((1280, 720), (390, 844)):
+            name = os.path.join(work, "%s_%dx%d_" % (region, size[0], size[1]))
+            query = server.url + "index.html?timers&region=" + region
+            browse(query, os.path.join(work, "profile-p"), int(start * 1000), size=size, screenshot=name + "panel.png")
+            browse(query + "&script=/t/level17.txt", os.path.join(work, "profile-l"), int(start * 1000) + 6000,
+                   size=size, screenshot=name + "level.png")
+            shutil.rmtree(os.path.join(work, "profile-p"), ignore_errors=True)
+            shutil.rmtree(os.path.join(work, "profile-l"), ignore_errors=True)
+    print("screenshots in " + work)
+
+
 CASES = {"first-frame": first_frame, "win-reload": win_reload, "chinese": chinese,
-         "damaged-settings": damaged_settings, "downloads": downloads, "pointer": pointer}
+         "damaged-settings": damaged_settings, "downloads": downloads, "pointer": pointer,
+         "screenshots": screenshots}
 
 
 def main():
