@@ -9,13 +9,13 @@ BUILD_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libjpeg62-turbo-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgbm1
-  fonts-wqy-microhei libicu-dev
+  fonts-wqy-microhei libicu-dev libstb-dev
 )
 TEST_PACKAGES=(libgtest-dev libgmock-dev googletest openjdk-17-jdk-headless python3 appstream)
 BENCH_PACKAGES=(libbenchmark-dev python3)
 # The browser build (scripts/web.sh) and its page tests: emscripten, and Debian's chromium to
 # run the page headless; nlohmann-json and the CJK font as the desktop build has them.
-WEB_PACKAGES=(emscripten cmake ccache python3 nlohmann-json3-dev fonts-wqy-microhei)
+WEB_PACKAGES=(emscripten cmake ccache python3 nlohmann-json3-dev libstb-dev fonts-wqy-microhei)
 BROWSER_PACKAGES=(chromium)
 # The .deb of scripts/package.sh: dpkg-shlibdeps finds the libraries it needs, file tells CPack
 # which files are programs.

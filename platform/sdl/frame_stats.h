@@ -15,6 +15,8 @@ struct SceneCounts {
 
 struct FrameStats {
   int draw_calls = 0;
+  int ui_draw_calls = 0;  // of draw_calls, the UI's
+  int ui_pages = 0;       // atlas pages holding the UI's pictures
   SceneCounts scene;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/gl_program.h"
 
+#include "platform/sdl/texture_cache.h"
+
 #include <string_view>
 #include <vector>
 
@@ -70,61 +72,31 @@ GLuint create_texture(const GlFunctions& gl, int width, int height, const void* 
   gl.BindTexture(GL_TEXTURE_2D, t);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  set_linear_clamped(gl, GL_TEXTURE_2D);
   return t;
 }
 
-AtlasTexture::AtlasTexture(const GlFunctions& gl, GlyphAtlas& atlas) : gl_(gl), atlas_(atlas) {
-  id_ = create_texture(gl_, atlas_.size(), atlas_.size(), nullptr);
+void set_linear_clamped(const GlFunctions& gl, GLenum target) {
+  gl.TexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-AtlasTexture::~AtlasTexture() { gl_.DeleteTextures(1, &id_); }
+AtlasTexture::AtlasTexture(const GlFunctions& gl, GlyphAtlas& atlas, TextureCache& textures)
+    : gl_(gl), atlas_(atlas), textures_(textures) {}
 
 GLuint AtlasTexture::sync() {
   auto [first, last] = atlas_.take_dirty();
+  const int size = atlas_.size();
+  if (textures_.take_remade()) first = 0, last = size;
   if (first < last) {
-    gl_.BindTexture(GL_TEXTURE_2D, id_);
+    gl_.BindTexture(GL_TEXTURE_2D_ARRAY, textures_.array());
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas_.size(), last - first, GL_RGBA, GL_UNSIGNED_BYTE,
-                      atlas_.pixels().data() + size_t(first) * atlas_.size() * 4);
+    gl_.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, first, TextureCache::kGlyphLayer, size, last - first, 1, GL_RGBA,
+                      GL_UNSIGNED_BYTE, atlas_.pixels().data() + size_t(first) * size * 4);
   }
-  return id_;
-}
-
-TextureCache::~TextureCache() {
-  for (auto& [key, e] : entries_) gl_.DeleteTextures(1, &e.id);
-}
-
-GLuint TextureCache::get(const std::shared_ptr<engine::Texture>& t) {
-  Entry& e = entries_[t->id()];
-  if (e.id != 0 && e.version == t->version()) return e.id;
-  const void* data = t->rgba().size() >= size_t(t->width()) * t->height() * 4 ? t->rgba().data() : nullptr;
-  if (e.id == 0) {
-    e.id = create_texture(gl_, t->width(), t->height(), data);
-  } else {
-    gl_.BindTexture(GL_TEXTURE_2D, e.id);
-    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-  }
-  e.version = t->version();
-  e.texture = t;
-  uploaded_ = true;
-  return e.id;
-}
-
-void TextureCache::sweep() {
-  uploaded_ = false;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.texture.expired()) {
-      gl_.DeleteTextures(1, &it->second.id);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  return textures_.array();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/sdl/gl_program.h"
 #include "platform/sdl/glyph_atlas.h"
 #include "platform/sdl/scene_pass.h"
+#include "platform/sdl/texture_cache.h"
 #include "platform/sdl/ui_pass.h"
 
 namespace platform {
@@ -25,8 +26,8 @@ GlRenderer::~GlRenderer() {
   // GL objects go before the functions that free them.
   parts_->ui.reset();
   parts_->scene.reset();
-  parts_->textures.reset();
   parts_->atlas_texture.reset();
+  parts_->textures.reset();
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_proc)(const char*),
@@ -39,8 +40,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(engine::Log& log, void* (*get_pro
     return nullptr;
   }
   p.atlas = std::make_unique<GlyphAtlas>(log, std::move(glyphs));
-  p.atlas_texture = std::make_unique<AtlasTexture>(p.gl, *p.atlas);
-  p.textures = std::make_unique<TextureCache>(p.gl);
+  p.textures = std::make_unique<TextureCache>(p.gl, p.atlas->size());
+  p.atlas_texture = std::make_unique<AtlasTexture>(p.gl, *p.atlas, *p.textures);
   p.scene = std::make_unique<ScenePass>(p.gl, *p.atlas, *p.atlas_texture,
                                         ScenePassOptions{.grid = options.grid,
                                                          .grid_min_cubes = options.grid_min_cubes,
@@ -89,8 +90,9 @@ void GlRenderer::draw(engine::World& world) {
     calls += p.scene->draw(world, view_proj, camera->object().position(), font_path);
     stats_.scene = p.scene->counts();
   }
-  calls += p.ui->draw(world, font_path);
-  stats_.draw_calls = calls;
+  stats_.ui_draw_calls = p.ui->draw(world, font_path);
+  stats_.draw_calls = calls + stats_.ui_draw_calls;
+  stats_.ui_pages = p.textures->page_count();
 }
 
 void GlRenderer::finish() const {

@@ -2,7 +2,8 @@
 // The OpenGL 3.3 renderer of a world: clears with the main camera's background, draws the
 // scene's meshes and labels through the camera, then the UI. Draw calls don't grow with the
 // number of objects: three for a grid of labelled cubes (faces, label bands, gems), one per other
-// mesh kind, one for the other labels, one per UI texture run.
+// mesh kind, one for the other labels, one for the UI (and two more for each picture too large for
+// the UI's atlas pages that comes between others).
 #include <memory>
 #include <string>
 

@@ -74,10 +74,10 @@ void main() {
 const char* kLabelFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_color;
-uniform sampler2D u_atlas;
+uniform sampler2DArray u_atlas;  // the glyph atlas on layer 0
 out vec4 o_color;
 void main() {
-  float a = texture(u_atlas, v_uv).a * v_color.a;
+  float a = texture(u_atlas, vec3(v_uv, 0.0)).a * v_color.a;
   if (a < 0.01) discard;
   o_color = vec4(v_color.rgb, a);
 })";
@@ -336,7 +336,7 @@ int ScenePass::draw_labels(const std::string& font_path, const engine::Mat4& vie
   }
   if (glyph_instances_.empty()) return 0;
   gl_.ActiveTexture(GL_TEXTURE0);
-  gl_.BindTexture(GL_TEXTURE_2D, atlas_texture_.sync());
+  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, atlas_texture_.sync());
   gl_.DepthMask(GL_FALSE);
   gl_.Enable(GL_POLYGON_OFFSET_FILL);
   gl_.PolygonOffset(-2, -2);

@@ -1,7 +1,9 @@
 #pragma once
 // The UI on top of the scene: images, raw images, texts and button states of every canvas in
-// the UI model's draw order (rectangles and clips as the hit test sees them), batched into one
-// draw per run of the same texture and clip rectangle; text layouts kept while they are used.
+// the UI model's draw order (rectangles and clips as the hit test sees them). Glyphs and pictures
+// share the texture cache's array texture, and quads are cut to their clip rectangles here, so a
+// draw ends only before and after a picture too large for it; text layouts kept while they are
+// used.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/sdl/gl_program.h"
 #include "platform/sdl/glyph_atlas.h"
 #include "platform/sdl/text_layouts.h"
+#include "platform/sdl/texture_cache.h"
 
 namespace platform {
 
@@ -27,14 +30,27 @@ class UiPass {
 
  private:
   struct Batch {
-    GLuint texture = 0;
-    std::optional<engine::Rect> clip;
+    GLuint own = 0;  // the picture of its own it draws; 0: the array texture
     int first = 0, count = 0;
   };
-  struct Corner {
-    float x, y, u, v;
+  // An axis-aligned quad: corner (x0, y0) samples (u0, v0), corner (x1, y1) samples (u1, v1).
+  struct Quad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
   };
-  void quad(GLuint texture, const std::optional<engine::Rect>& clip, const Corner (&c)[4], engine::Color color);
+  // What a quad samples: a layer of the array texture (the glyphs by default), or a picture of
+  // its own.
+  struct Source {
+    float layer = TextureCache::kGlyphLayer;
+    GLuint own = 0;
+  };
+  struct Program {
+    GLuint id = 0;
+    GLint screen = -1, texture = -1;
+  };
+  Source source_of(const std::shared_ptr<engine::Texture>& t, float& u0, float& v0, float& u1, float& v1);
+  void quad(const Source& source, Quad q, const std::optional<engine::Rect>& clip, engine::Color color);
+  void build(engine::World& world, const std::string& font_path);
   void image(const engine::UiEntry& e, const std::optional<engine::Rect>& clip);
   void raw_image(const engine::UiEntry& e, const std::optional<engine::Rect>& clip);
   void text(const engine::UiEntry& e, const std::optional<engine::Rect>& clip, const std::string& font_path);
@@ -44,12 +60,11 @@ class UiPass {
   AtlasTexture& atlas_texture_;
   TextureCache& textures_;
   std::string error_;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
-  GLuint atlas_marker_ = 0;  // stands for the atlas texture until it is synced
+  Program array_program_, own_program_;
+  GLuint vao_ = 0, vbo_ = 0;
   std::vector<float> vertices_;
   std::vector<Batch> batches_;
   TextLayouts layouts_;
-  GLint screen_uniform_ = -1, texture_uniform_ = -1;
 };
 
 }  // namespace platform

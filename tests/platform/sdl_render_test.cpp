@@ -228,7 +228,8 @@ engine::SceneObject& ui_box(engine::World& w, engine::SceneObject& parent, engin
 }
 
 // A picture that replaces another (a self-ad's next picture) lets the other's GPU copy go in
-// that frame, so a burst of large pictures holds one copy, not one per picture shown lately.
+// that frame, so a burst of large pictures holds one copy, not one per picture shown lately: a
+// small one on the UI's pages, a large one with a texture of its own.
 TEST_F(SdlOffscreenRender, APictureReplacedByAnotherLeavesNoCopyOnTheGpu) {
   camera(kBackground);
   auto& canvas = full_canvas(*world_);
@@ -241,15 +242,89 @@ TEST_F(SdlOffscreenRender, APictureReplacedByAnotherLeavesNoCopyOnTheGpu) {
       if (is_texture(n)) names.push_back(n);
     return names;
   };
-  auto show = [&](const char* name, Color c) {
-    image.sprite = std::make_shared<engine::Sprite>(engine::Sprite{name, engine::Texture::solid(name, 256, 256, c), {}});
+  for (int side : {256, 1200}) {
+    SCOPED_TRACE(side);
+    auto show = [&](const char* name, Color c) {
+      image.sprite =
+          std::make_shared<engine::Sprite>(engine::Sprite{name, engine::Texture::solid(name, side, side, c), {}});
+      return frame();
+    };
+    show("first", {1, 0, 0, 1});
     frame();
+    const std::vector<unsigned> before = live();
+    for (int i = 0; i < 5; ++i) {
+      const Color c{0, 1, float(i) / 5, 1};
+      EXPECT_TRUE(near(show(i % 2 ? "odd" : "even", c)->pixel(32, 32), c));
+    }
+    EXPECT_EQ(live().size(), before.size()) << "one picture on screen, one copy on the GPU";
+  }
+}
+
+// Pictures on the UI's pages, replaced a few at a time (self-ad pictures, a language's pictures):
+// the room of those gone is taken back, so the pages don't grow, and each picture keeps showing
+// its own pixels while the others move on the page to make that room.
+TEST_F(SdlOffscreenRender, PicturesReplacedOnThePagesGiveTheirRoomToTheNextOnes) {
+  camera(kBackground);
+  auto& canvas = full_canvas(*world_);
+  std::vector<engine::Image*> images;
+  std::vector<Color> shown;
+  for (int i = 0; i < 8; ++i) {
+    images.push_back(&ui_box(*world_, canvas, {float(i % 4) * 150 + 10, float(i / 4) * 150 + 10, 0}, {100, 100})
+                          .add<engine::Image>());
+    shown.push_back({});
+  }
+  int made = 0;
+  auto show = [&](int i) {
+    // Eight of these (with their borders) fill a 2048 x 2048 page.
+    shown[size_t(i)] = {float(made % 5) / 4, float(made % 3) / 2, float(made % 7) / 6, 1};
+    const std::string name = "picture" + std::to_string(made++);
+    images[size_t(i)]->sprite = std::make_shared<engine::Sprite>(
+        engine::Sprite{name, engine::Texture::solid(name, 1000, 500, shown[size_t(i)]), {}});
   };
-  show("first", {1, 0, 0, 1});
-  frame();
-  const std::vector<unsigned> before = live();
-  for (int i = 0; i < 5; ++i) show(i % 2 ? "odd" : "even", {0, 1, float(i) / 5, 1});
-  EXPECT_EQ(live().size(), before.size()) << "one picture on screen, one copy on the GPU";
+  for (int i = 0; i < 8; ++i) show(i);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    auto f = frame();
+    EXPECT_EQ(renderer_->stats().ui_pages, 1);
+    EXPECT_EQ(renderer_->stats().ui_draw_calls, 1);
+    for (int i = 0; i < 8; ++i)
+      EXPECT_TRUE(near(f->pixel((i % 4) * 150 + 60, (i / 4) * 150 + 60), shown[size_t(i)])) << "picture " << i;
+    frame();  // a still frame: the next one's new pictures are the first to find the old ones gone
+    for (int k = 0; k < 4; ++k) show((round * 4 + k) % 8);
+  }
+  // A ninth picture takes a second page; the texts drawn from the same texture stay.
+  if (platform::find_cjk_font().empty()) return;
+  ui_box(*world_, canvas, {10, 300, 0}, {200, 50}).add<engine::Text>([](engine::Text& t) { t.text = "88888"; });
+  auto ink = [](const engine::Texture& f) {
+    int dark = 0;
+    for (int y = 300; y < 350; ++y)
+      for (int x = 10; x < 210; ++x) dark += f.pixel(x, y).r < 0.1f && f.pixel(x, y).b < 0.1f;
+    return dark;
+  };
+  const int caption = ink(*frame());
+  EXPECT_GT(caption, 50);
+  images.push_back(&ui_box(*world_, canvas, {460, 270, 0}, {100, 80}).add<engine::Image>());
+  shown.push_back({});
+  show(8);
+  auto f = frame();
+  EXPECT_EQ(renderer_->stats().ui_pages, 2);
+  EXPECT_EQ(ink(*f), caption);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_TRUE(near(f->pixel((i % 4) * 150 + 60, (i / 4) * 150 + 60), shown[size_t(i)])) << "picture " << i;
+  EXPECT_TRUE(near(f->pixel(510, 310), shown[8])) << "the ninth picture";
+}
+
+TEST_F(SdlOffscreenRender, APictureRepaintedShowsItsNewPixelsTheNextFrame) {
+  camera(kBackground);
+  auto& canvas = full_canvas(*world_);
+  auto texture = engine::Texture::solid("thumbnail", 8, 8, {1, 0, 0, 1});
+  ui_box(*world_, canvas, {20, 20, 0}, {80, 80}).add<engine::Image>([&](engine::Image& i) {
+    i.sprite = std::make_shared<engine::Sprite>(engine::Sprite{"thumbnail", texture, {}});
+  });
+  EXPECT_TRUE(near(frame()->pixel(60, 60), {1, 0, 0, 1}));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) texture->set_pixel(x, y, {0, 0, 1, 1});
+  EXPECT_TRUE(near(frame()->pixel(60, 60), {0, 0, 1, 1}));
 }
 
 TEST_F(SdlOffscreenRender, PlainRectanglesAndTextsShareOneDraw) {
@@ -279,6 +354,112 @@ TEST_F(SdlOffscreenRender, ScrollContentClipsItsChildren) {
   auto f = frame();
   EXPECT_TRUE(near(f->pixel(150, 140), {1, 1, 1, 1}));
   EXPECT_TRUE(near(f->pixel(250, 140), kBackground)) << "cut at the container's right edge";
+}
+
+std::shared_ptr<engine::Sprite> solid_sprite(const std::string& name, Color c, int w, int h) {
+  return std::make_shared<engine::Sprite>(engine::Sprite{name, engine::Texture::solid(name, w, h, c), {}});
+}
+
+// The centre of a UI object's rectangle on screen, in pixels from the bottom-left.
+std::pair<int, int> centre_of(const engine::SceneObject& o) {
+  auto c = o.get<engine::RectElement>()->world_corners();
+  return {int((c[0].x + c[2].x) / 2), int((c[0].y + c[2].y) / 2)};
+}
+
+// A screen as the game's panels make it: pictures of their own (art, thumbnails, self-ad
+// pictures), each with a caption after it, and a scrolling row that cuts its cards at its edge.
+TEST_F(SdlOffscreenRender, ManyPicturesBetweenTextsDrawInOneCallEachInItsPlace) {
+  if (platform::find_cjk_font().empty()) GTEST_SKIP() << "no CJK font installed";
+  camera(kBackground);
+  auto& canvas = full_canvas(*world_);
+  auto colour = [](int i) { return Color{float(i % 4) / 3, float(i / 4 % 4) / 3, i % 2 ? 0.25f : 0.75f, 1}; };
+  std::vector<std::pair<engine::SceneObject*, Color>> tiles;
+  for (int i = 0; i < 16; ++i) {
+    auto& tile = ui_box(*world_, canvas, {float(i % 8) * 75 + 10, float(i / 8) * 60 + 240, 0}, {40, 40});
+    auto sprite = solid_sprite("tile" + std::to_string(i), colour(i), 6 + i, 5 + 2 * i);
+    if (i == 5) tile.add<engine::RawImage>([&](engine::RawImage& raw) { raw.texture = sprite->texture; });
+    else tile.add<engine::Image>([&](engine::Image& img) { img.sprite = sprite; });
+    tiles.push_back({&tile, colour(i)});
+    auto& caption = ui_box(*world_, canvas, {float(i % 8) * 75 + 50, float(i / 8) * 60 + 240, 0}, {24, 40});
+    caption.add<engine::Text>([&](engine::Text& t) { t.text = std::to_string(i); });
+  }
+  // Cards 100 wide every 110 in a row 300 wide: the third is cut at 300, the rest hidden.
+  auto& strip = ui_box(*world_, canvas, {20, 40, 0}, {300, 80});
+  strip.add<engine::ScrollContent>([](engine::ScrollContent& sc) {
+    sc.cell = {100, 60};
+    sc.padding = 0;
+  });
+  std::vector<std::pair<engine::SceneObject*, Color>> cards;
+  for (int i = 0; i < 5; ++i) {
+    auto& card = ui_box(*world_, strip, {}, {100, 60});
+    const Color c = colour(15 - i);
+    card.add<engine::Image>([&](engine::Image& img) { img.sprite = solid_sprite("card" + std::to_string(i), c, 16, 9); });
+    cards.push_back({&card, c});
+    auto& label = ui_box(*world_, card, {}, {30, 20});
+    label.add<engine::Text>([&](engine::Text& t) { t.text = "卡" + std::to_string(i); });
+  }
+  auto f = frame();
+  EXPECT_EQ(renderer_->stats().ui_draw_calls, 1) << "pictures and texts in one draw";
+  for (auto& [tile, c] : tiles) {
+    auto [x, y] = centre_of(*tile);
+    EXPECT_TRUE(near(f->pixel(x, y), c)) << tile->name() << " at " << x << "," << y;
+  }
+  const int strip_right = 20 + 300;
+  for (int i = 0; i < 3; ++i) {
+    auto c = cards[size_t(i)].first->get<engine::RectElement>()->world_corners();
+    const int y = int(c[0].y + c[2].y) / 2, x = std::min(int(c[2].x), strip_right) - 3;
+    EXPECT_TRUE(near(f->pixel(x, y), cards[size_t(i)].second)) << "card " << i << " inside the row";
+  }
+  auto [cut_x, cut_y] = centre_of(*cards[2].first);
+  ASSERT_GT(cut_x + 40, strip_right) << "the third card reaches past the row";
+  EXPECT_TRUE(near(f->pixel(strip_right + 3, cut_y), kBackground)) << "cut at the row's edge";
+  auto [hidden_x, hidden_y] = centre_of(*cards[3].first);
+  EXPECT_TRUE(near(f->pixel(hidden_x, hidden_y), kBackground)) << "outside the row";
+  int dark = 0;
+  for (int y = 230; y < 360; ++y)
+    for (int x = 0; x < kWidth; ++x) dark += f->pixel(x, y).r < 0.1f && f->pixel(x, y).g < 0.1f && f->pixel(x, y).b < 0.1f;
+  EXPECT_GT(dark, 100) << "the captions are drawn";
+
+  // Pictures too large for a page come between them with textures of their own: a draw each,
+  // and the rest goes on in a draw after each of them.
+  for (int i : {3, 9}) {
+    const Color c = {1, 1 - float(i) / 10, 0, 1};
+    tiles[size_t(i)].first->get<engine::Image>()->sprite = solid_sprite("large" + std::to_string(i), c, 1500, 1500);
+    tiles[size_t(i)].second = c;
+  }
+  f = frame();
+  EXPECT_EQ(renderer_->stats().ui_draw_calls, 5);
+  for (auto& [tile, c] : tiles) {
+    auto [x, y] = centre_of(*tile);
+    EXPECT_TRUE(near(f->pixel(x, y), c)) << tile->name() << " at " << x << "," << y;
+  }
+}
+
+// Filtering at a picture's edge reads its own edge pixels, as a texture of its own would, never
+// the neighbours it has on the page.
+TEST_F(SdlOffscreenRender, APictureOnAPageShowsItsOwnEdgesNotItsNeighbours) {
+  camera(kBackground);
+  auto& canvas = full_canvas(*world_);
+  for (int i = 0; i < 6; ++i)
+    ui_box(*world_, canvas, {float(i) * 20, 300, 0}, {16, 16}).add<engine::Image>([&](engine::Image& img) {
+      img.sprite = solid_sprite("neighbour" + std::to_string(i), {0, 1, 0, 1}, 4 + i, 4);
+    });
+  // Red edges around blue, each texel 16 pixels wide on screen.
+  auto framed = engine::Texture::solid("framed", 4, 4, {0, 0, 1, 1});
+  for (int k = 0; k < 4; ++k)
+    for (auto [x, y] : {std::pair{k, 0}, {k, 3}, {0, k}, {3, k}}) framed->set_pixel(x, y, {1, 0, 0, 1});
+  ui_box(*world_, canvas, {200, 100, 0}, {64, 64}).add<engine::Image>([&](engine::Image& img) {
+    img.sprite = std::make_shared<engine::Sprite>(engine::Sprite{"framed", framed, {}});
+  });
+  for (int i = 6; i < 12; ++i)
+    ui_box(*world_, canvas, {float(i) * 20, 300, 0}, {16, 16}).add<engine::Image>([&](engine::Image& img) {
+      img.sprite = solid_sprite("neighbour" + std::to_string(i), {0, 1, 0, 1}, 4, 3 + i);
+    });
+  auto f = frame();
+  const Color red{1, 0, 0, 1};
+  for (auto [x, y] : {std::pair{200, 132}, {263, 132}, {232, 100}, {232, 163}, {200, 100}, {263, 163}})
+    EXPECT_TRUE(near(f->pixel(x, y), red, 0.03f)) << "edge pixel " << x << "," << y;
+  EXPECT_TRUE(near(f->pixel(232, 132), {0, 0, 1, 1}));
 }
 
 TEST_F(SdlOffscreenRender, DrawCallsDoNotGrowWithTheNumberOfCubes) {
