@@ -53,7 +53,7 @@ DriverSet make_drivers(const Options& options, engine::World& world) {
     set.drivers.push_back(std::make_unique<drive::ScriptDriver>(std::move(parsed.commands)));
   }
   if (options.autoplay) {
-    set.drivers.push_back(std::make_unique<drive::AutoplayDriver>(drive::AutoplayConfig{.first_level = options.level}));
+    set.drivers.push_back(std::make_unique<drive::AutoplayDriver>(drive::AutoplayConfig{.first_level = options.level, .replay_won = options.replay_won}));
   }
   // Last: it records what the drivers before it fed.
   if (!options.record_script.empty())

@@ -77,6 +77,7 @@ std::string usage() {
       "  --record-script FILE  write the run's pointer, wheel, pinch and pan input as a script for --script\n"
       "  --autoplay            play levels through the pointer until they are won\n"
       "  --level N             first level for --autoplay (default 1)\n"
+      "  --replay-won          --autoplay starts a finished picture over and paints it again\n"
       "  --log FILE            every log line as 'T<TAB>line'\n"
       "  --host-log FILE       every host call, query, message and SDK request as JSON lines\n"
       "  --frame-log FILE      one line per drawn frame (start, milliseconds, draw calls,\n"
@@ -153,7 +154,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   const std::map<std::string, bool*> flags = {
       {"--headless", &o.headless}, {"--dev", &o.dev},         {"--autoplay", &o.autoplay},
       {"--no-fill", &o.no_fill},   {"--help", &o.help},       {"-h", &o.help},
-      {"--verbose", &o.verbose},
+      {"--verbose", &o.verbose},   {"--replay-won", &o.replay_won},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

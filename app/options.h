@@ -28,6 +28,7 @@ struct Options {
   std::string record_script;             // the run's pointer input written as a script
   bool autoplay = false;
   int level = 1;                         // autoplay's first level (1-based)
+  bool replay_won = false;               // autoplay starts finished pictures over
   std::string log_file;                  // "T<TAB>line" per log line
   std::string host_log;                  // one JSON object per host/SDK crossing
   std::string frame_log;                 // one line per drawn frame: time, draw calls, cubes

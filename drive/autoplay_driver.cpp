@@ -148,10 +148,30 @@ void AutoplayDriver::decide(engine::World& world, double now) {
           palette->child_count() == sp->Listclr.size()) {
         colour_ = 0;
         // Finished in an earlier run, it opens won: on to the next.
-        opened_won_ = pen->winlvl;
-        set_phase(pen->winlvl ? Phase::wait_panel : Phase::pick_colour);
+        opened_won_ = pen->winlvl && !config_.replay_won;
+        restart_presses_ = 0;
+        set_phase(!pen->winlvl ? Phase::pick_colour : config_.replay_won ? Phase::restart : Phase::wait_panel);
       } else if (in_phase > 3) {
         set_phase(Phase::pick_level);
+      }
+      return;
+    }
+    case Phase::restart: {
+      // As a person would: the pause dialog's "Restart picture", pressed twice.
+      if (!pen->winlvl) {
+        set_phase(Phase::pick_colour);
+        return;
+      }
+      if (in_phase > 10) {  // the dialog never came (an ad card over it, say): move on
+        set_phase(Phase::wait_panel);
+        return;
+      }
+      if (!ops_.empty() || in_phase < 0.3 * (restart_presses_ + 1)) return;
+      auto* restart = world.find("Canvas/PausePanel/Card/Restart");
+      if (restart && restart->active_in_hierarchy()) {
+        if (press_button(world, *restart)) ++restart_presses_;
+      } else if (auto* pause = world.find("Canvas/HUD/PauseButton")) {
+        press_button(world, *pause);
       }
       return;
     }

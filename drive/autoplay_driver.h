@@ -15,6 +15,7 @@ namespace drive {
 struct AutoplayConfig {
   int first_level = 0;        // 1-based; 0 = 1
   float target_timeout = 0;   // real seconds to reach and paint one cube before skipping it; 0 = 8
+  bool replay_won = false;    // a level that opens finished is started over ("Restart picture") and painted again
 };
 
 class AutoplayDriver : public Driver {
@@ -25,7 +26,7 @@ class AutoplayDriver : public Driver {
   int wins() const { return wins_; }
 
  private:
-  enum class Phase { pick_level, wait_grid, pick_colour, check_colour, paint, wait_win, wait_panel };
+  enum class Phase { pick_level, wait_grid, restart, pick_colour, check_colour, paint, wait_win, wait_panel };
   struct Op {
     enum class Kind { press, move, release, wait } kind;
     engine::Vec2 at;
@@ -52,6 +53,7 @@ class AutoplayDriver : public Driver {
   int wins_ = 0;
   int tries_ = 0;
   bool opened_won_ = false;  // the level opened finished (kept from an earlier run)
+  int restart_presses_ = 0;  // "Restart picture" asks before it starts over: two presses
 };
 
 }  // namespace drive

@@ -2,7 +2,8 @@
 # A long run of the real program: scripts/soak.sh [MINUTES]   (default 30)
 #
 # Builds the game (Release, build/release, as scripts/play.sh does) and runs it offscreen at
-# its own frame rate, the autoplayer playing every level in a loop, while a script (made by
+# its own frame rate, the autoplayer playing every level in a loop (each finished picture started
+# over and painted again, --replay-won), while a script (made by
 # scripts/make_soak_script.py from a seeded random) sends random host messages and random
 # pointer input. Once a minute it prints the program's resident memory, the levels won, and the
 # warning and error lines the program wrote so far. At the end: the memory at the end of the
@@ -38,7 +39,7 @@ log_step "soak: $minutes min, seed $seed, $size, $levels levels, $(wc -l <"$out/
 
 # Offscreen: no display, no sound card; real frames through Mesa.
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build/release/app/cubepaint --headless --size "$size" \
-  --autoplay --script "$out/script.txt" --data-dir "$out/data" --log "$out/log.txt" \
+  --autoplay --replay-won --script "$out/script.txt" --data-dir "$out/data" --log "$out/log.txt" \
   --host-log "$out/host.jsonl" >"$out/stdout.txt" 2>"$out/stderr.txt" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT

@@ -57,6 +57,42 @@ TEST(GameEndToEnd, AutoplayWinsAndTheInterstitialFollowsFiveSecondsLater) {
   fs::remove_all(dir);
 }
 
+// One picture, autoplayed in a loop: once won, it opens finished and the autoplayer moves on;
+// with --replay-won it starts the picture over through the pause dialog and wins it again (the
+// soak run's later loops paint, not just open finished pictures).
+TEST(GameEndToEnd, ReplayWonStartsAFinishedPictureOverAndWinsItAgain) {
+  if (!fs::exists(binary)) GTEST_SKIP() << "cubepaint not built at " << binary;
+  for (bool replay : {false, true}) {
+    SCOPED_TRACE(replay ? "--replay-won" : "without --replay-won");
+    fs::path dir = fresh_folder(replay ? "replay" : "noreplay");
+    fs::create_directories(dir / "levels");
+    fs::copy_file(fs::path(CUBEPAINT_SOURCE_DIR) / "assets/levels/01_heart.png", dir / "levels/01_heart.png");
+    std::string cmd = binary.string() + " --headless --simulate 70 --autoplay" + (replay ? " --replay-won" : "") +
+                      " --levels " + (dir / "levels").string() + " --log " + (dir / "L").string() + " --data-dir " +
+                      (dir / "D").string() + " > " + (dir / "out").string() + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    int wins = 0, over = 0, opened = 0;
+    std::ifstream log(dir / "L");
+    for (std::string line; std::getline(log, line);) {
+      std::string text = line.substr(line.find('\t') + 1);
+      wins += text == "autoplay: level 1 won";
+      opened += text == "autoplay: level 1";
+      over += text.starts_with("painting of '") && text.ends_with("' started over");
+    }
+    ASSERT_GE(opened, 2) << "the picture was not opened a second time in " << (dir / "L");
+    if (replay) {
+      EXPECT_GE(wins, 2) << "opened " << opened << " times";
+      // Each win after the first followed a start-over; the last start-over may still be painting.
+      EXPECT_GE(over, wins - 1);
+      EXPECT_LE(over, wins);
+    } else {
+      EXPECT_EQ(wins, 1) << "opened " << opened << " times";
+      EXPECT_EQ(over, 0);
+    }
+    fs::remove_all(dir);
+  }
+}
+
 // What main() does with command lines it can't honour: status 2 and a line saying why, before
 // anything runs; --help prints the usage and succeeds.
 TEST(GameEndToEnd, BadCommandLinesStopWithStatusTwoAndAMessage) {
