@@ -17,6 +17,9 @@ levels="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/assets/levels"
 bin=$build/app/cubepaint
 [ -x "$bin" ] || { echo "no $bin: build first (scripts/test.sh)" >&2; exit 1; }
 mkdir -p "$out"
+# The test build has AddressSanitizer: its leak check at exit must not follow __tls_get_addr
+# (scripts/test.sh says why), or a run can end in a crash of the check after its pictures.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-intercept_tls_get_addr=0}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
