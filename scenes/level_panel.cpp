@@ -30,6 +30,7 @@ constexpr engine::Vec2 kResume{180, 57};  // "Continue": the picture button's ow
 constexpr engine::Vec2 kCard{200, 236};  // a level card as designed (the template's size)
 constexpr float kCardGap = 26;
 constexpr float kSubcaption = 22;  // the game's name under the Chinese logo
+constexpr int kSubcaptionFont = 20;
 
 // Cards a little smaller than designed when that makes the last row the view shows a partial one:
 // a row cut in half tells the player there is more below.
@@ -83,6 +84,12 @@ void place_scroll_bar(engine::SceneObject& bar, engine::SceneObject& levels, eng
   if (auto* t = bar.find("Thumb")) ui::place(*t, ui::at({0.5f, 1}, {6, thumb}, {0, -(thumb / 2 + share * (track - thumb))}));
 }
 
+void set_font_size(engine::SceneObject& panel, const char* name, int size) {
+  auto* o = panel.find(name);
+  auto* t = o ? o->get<engine::Text>() : nullptr;
+  if (t && t->font_size != size) t->font_size = size;
+}
+
 void arrange(engine::SceneObject& panel, engine::Vec2 units) {
   const bool narrow = units.x < kNarrowUnits;
   auto shown = [&](const char* name) {
@@ -119,6 +126,7 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
       // The Chinese logo over the game's own name.
       put("Title", ui::at({0.5f, 1}, {title_w, 64 - kSubcaption}, {0, -(row - kSubcaption / 2)}));
       put("Subcaption", ui::at({0.5f, 1}, {title_w, kSubcaption}, {0, -(row + 32 - kSubcaption / 2)}));
+      set_font_size(panel, "Subcaption", kSubcaptionFont);
     } else {
       put("Title", ui::at({0.5f, 1}, {title_w, 64}, {0, -row}));
     }
@@ -131,20 +139,28 @@ void arrange(engine::SceneObject& panel, engine::Vec2 units) {
   } else {
     // Top row: more games, privacy, age rating, then the corner card; under them the title,
     // subtitle, and game centre with Continue. Without the top row's buttons the title moves up.
-    put("MoreGames", ui::at({0, 1}, {140, 46}, {kPad + 70, -40}));
-    put("Privacy", ui::at({0, 1}, {140, 46}, {kPad + 140 + kGap + 70, -40}));
-    put("AgeRating", ui::at({0, 1}, {140, 46}, {kPad + 2 * (140 + kGap) + 70, -40}));
     // The icons in the top row, left of the corner card; with the row otherwise empty the title
     // moves up between them and the edge's mirror.
     const float icons = put_icons(kCornerAdUnits + kGap, -40);
+    // The three buttons share what the icons leave, up to their designed width: on a phone's
+    // width the Chinese row (three buttons, two icons) would otherwise run into the gear.
+    const float room = units.x - kPad - (kCornerAdUnits + kGap + icons + kGap) - 2 * kGap;
+    const float b = std::clamp(room / 3, 100.0f, 140.0f);
+    put("MoreGames", ui::at({0, 1}, {b, 46}, {kPad + b / 2, -40}));
+    put("Privacy", ui::at({0, 1}, {b, 46}, {kPad + b + kGap + b / 2, -40}));
+    put("AgeRating", ui::at({0, 1}, {b, 46}, {kPad + 2 * (b + kGap) + b / 2, -40}));
     const bool row = shown("MoreGames") || shown("Privacy") || shown("AgeRating");
     const float title = row ? -(kTopBarUnits + 34) : -kTopBarUnits / 2;
-    const float subtitle = std::min(title - 56, -(kTopBarUnits + 4 + 17));
+    // A phone's width draws the game's name under the Chinese logo larger than the wide layout
+    // does, or it comes out under 13 pixels; the subtitle moves down for it.
+    const float sub = kSubcaption + 10;
+    const float subtitle = std::min(title - 56 - (subcaption ? sub - kSubcaption : 0), -(kTopBarUnits + 4 + 17));
     const float beside = row ? 0 : icons + kGap;
     const float title_w = -2 * (kPad + kCornerAdUnits + beside);
     if (subcaption) {
       put("Title", {{0, 1}, {1, 1}, {title_w, 64 - kSubcaption}, {0, title + kSubcaption / 2}});
-      put("Subcaption", {{0, 1}, {1, 1}, {title_w, kSubcaption}, {0, title - 32 + kSubcaption / 2}});
+      put("Subcaption", {{0, 1}, {1, 1}, {title_w, sub}, {0, title - 32 + kSubcaption - sub / 2}});
+      set_font_size(panel, "Subcaption", kSubcaptionFont + 6);
     } else {
       put("Title", {{0, 1}, {1, 1}, {title_w, 64}, {0, title}});
     }
@@ -191,7 +207,7 @@ void build_level_panel(engine::World& w, GameSceneParts& parts, std::vector<help
   }
   // Under the Chinese logo, the game's name as the English logo writes it.
   auto& subcaption = ui::box(w, panel, "Subcaption", {0.5f, 1}, {0.5f, 1}, {300, kSubcaption});
-  ui::text(subcaption, "cubepaint", 20, style::kMuted);
+  ui::text(subcaption, "cubepaint", kSubcaptionFont, style::kMuted);
   subcaption.add<i18n::Chinese_show>([](i18n::Chinese_show& c) { c.chinaShow = i18n::Chinese_show::showType::chinese_show; });
   ui::text(ui::box(w, panel, "Subtitle", {0, 1}, {1, 1}, {0, 34}), "Pick a picture and paint it by numbers", 26,
            style::kMuted);

@@ -226,6 +226,26 @@ inline std::vector<std::string> blank_self_ad(const json& dump, const std::strin
   return out;
 }
 
+// Buttons side by side keep at least `gap` pixels between them: touching, two look like one and
+// a finger meant for one presses the other.
+inline std::vector<std::string> too_close(const json& dump, const std::vector<std::string>& paths, float gap) {
+  std::vector<std::pair<std::string, Box>> shown;
+  for (const std::string& path : paths)
+    if (const json* o = object_at(dump, path); o && drawn(*o)) shown.push_back({path, box_of((*o)["rect"])});
+  std::vector<std::string> out;
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      Box a = shown[i].second, b = shown[j].second;
+      a = {a.l - gap / 2, a.t - gap / 2, a.w + gap, a.h + gap};
+      b = {b.l - gap / 2, b.t - gap / 2, b.w + gap, b.h + gap};
+      Box x = intersect(a, b);
+      if (x.w > 0.5f && x.h > 0.5f)
+        out.push_back(describe(shown[i].first, shown[i].second) + " is within " + std::to_string(int(gap)) +
+                      " px of " + describe(shown[j].first, shown[j].second));
+    }
+  return out;
+}
+
 // Two boxes of the dump overlap.
 inline std::vector<std::string> overlapping(const json& dump, const std::string& a, const std::string& b) {
   const json *x = object_at(dump, a), *y = object_at(dump, b);

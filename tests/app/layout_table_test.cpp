@@ -59,6 +59,8 @@ struct LaidOutGame {
     scene.options.levels_dir.clear();
     if (pictures) scene.options.pictures_dir = (scene.dir / "pictures").string();
     scene.options.region = size.region;
+    // The desktop's panel: its quit button makes the top row the tightest of the builds.
+    scene.options.desktop = true;
     scene.committed_assets = true;
     const bool domestic = std::string(size.region) != "EN";
     scene.before_build = [this, size, domestic](engine::World& world) {
@@ -137,6 +139,14 @@ TEST_P(LayoutTable, EveryScreenHoldsTogether) {
     EXPECT_TRUE(has_item(panel, "Canvas/LevelsPanel/AgeRating")) << "the Chinese build's own button";
   }
 
+  {
+    std::vector<std::string> row;
+    for (const char* name : {"MoreGames", "Privacy", "AgeRating", "GameCenter", "ResumeButton", "SettingsButton",
+                             "QuitButton"})
+      row.push_back(std::string("Canvas/LevelsPanel/") + name);
+    auto close = layout::too_close(panel, row, 4);
+    EXPECT_TRUE(close.empty()) << "level panel:" << lines(close);
+  }
   if (std::string(GetParam().region) != "EN") {
     // The game's name under the Chinese logo, large enough to read.
     auto small = layout::text_smaller_than(panel, "Canvas/LevelsPanel/Subcaption", 13);
@@ -213,11 +223,12 @@ TEST_P(LayoutTable, EveryScreenHoldsTogether) {
   EXPECT_TRUE(has_item(win, "Canvas/WinEffect/Banner/Label"));
 }
 
-INSTANTIATE_TEST_SUITE_P(SevenSizes, LayoutTable,
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTable,
                          ::testing::Values(WindowSize{800, 600}, WindowSize{1024, 768}, WindowSize{1280, 720},
                                            WindowSize{1920, 1080}, WindowSize{2560, 1440}, WindowSize{720, 1280},
-                                           WindowSize{1080, 1920}, WindowSize{800, 600, "CN"},
-                                           WindowSize{1280, 720, "CN"}, WindowSize{720, 1280, "CN"}),
+                                           WindowSize{1080, 1920}, WindowSize{390, 844}, WindowSize{800, 600, "CN"},
+                                           WindowSize{1280, 720, "CN"}, WindowSize{720, 1280, "CN"},
+                                           WindowSize{390, 844, "CN"}),
                          [](const auto& info) { return name_of(info.param); });
 
 // The size dialog a dropped photo opens, over the level panel and over a level: four sizes (a
