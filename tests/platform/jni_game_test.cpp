@@ -358,6 +358,9 @@ TEST_F(JniGame, MessagesAndPointerInputPostedWhileFramesRunAllArrive) {
     ASSERT_LT(frames, 2000) << delivered() << " of " << kSenders * kEach << " messages arrived";
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(frame(handle, 1.0f / 60));
   }
+  // The panel hides its buttons from 2 s to 4 s of game time; how many frames the senders took
+  // depends on the machine's load, so go past that before the click.
+  for (int i = 0; i < 260; ++i) ASSERT_TRUE(frame(handle, 1.0f / 60));
   // The exit button's click from another thread, while frames run.
   busy = 1;
   threads.push_back(java_thread([&](JNIEnv* mine, jclass cls) {
