@@ -217,7 +217,9 @@ void main() {
   vec4 c = texelFetch(u_faces, clamp(cell, ivec2(0), u_cells - 1), 0);
   float d = 1.0 / max(gl_FragCoord.w, 1e-12);  // the depth along the view
   vec2 gap_px = (0.5 - u_cube_across) * 2.0 * vec2(u_cell_px.x / d, u_cell_px.y / (d * d));
-  vec2 across = mix(vec2(0.5001), u_cube_across, smoothstep(vec2(kGapShut), vec2(kGapOpen), gap_px));
+  // A gap narrowed under a pixel would hit pixel centres only here and there (dashes and broken
+  // lines over the picture): it shows whole or not at all.
+  vec2 across = mix(vec2(0.5001), u_cube_across, step(vec2(kGapShut), gap_px));
   bool inside = all(greaterThanEqual(cell, ivec2(0))) && all(lessThan(cell, u_cells)) &&
                 all(lessThanEqual(abs(v_in_cells - at - 0.5), across));
   if (!inside || c.a < 0.25) discard;
@@ -293,9 +295,9 @@ void make_cell_texture(const GlFunctions& gl, GLuint& texture, GLint internal_fo
 
 // Floats of a face vertex: position, normal.
 constexpr int kFaceFloats = 6;
-// A gap between cubes narrower on the screen than this many pixels is closed; wider than
-// kGapOpen it shows whole, between the two it narrows.
-constexpr float kGapShut = 0.75f, kGapOpen = 1.5f;
+// A gap between cubes narrower on the screen than this many pixels is closed, a wider one shows
+// whole: from one and a half pixels on it draws as an unbroken line.
+constexpr float kGapShut = 1.5f;
 
 }  // namespace
 
@@ -314,9 +316,8 @@ GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
   if (!gem_programs_[1]) return;
   const std::string face_vertex =
       "#version 330 core\nuniform vec3 u_eye;\nuniform vec3 u_to_light;\n" + shading_glsl() + kFaceVertex;
-  char gaps[96];
-  std::snprintf(gaps, sizeof gaps, "const float kGapShut = %.9g;\nconst float kGapOpen = %.9g;\n", double(kGapShut),
-                double(kGapOpen));
+  char gaps[64];
+  std::snprintf(gaps, sizeof gaps, "const float kGapShut = %.9g;\n", double(kGapShut));
   face_program_ = build_program(gl_, face_vertex.c_str(), fragment_source(kFaceFragment, gaps).c_str(), error_);
   if (!face_program_) return;
   label_program_ = build_program(gl_, kBandVertex, fragment_source(kLabelFragment, "").c_str(), error_);

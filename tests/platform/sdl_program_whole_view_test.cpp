@@ -88,7 +88,7 @@ Shot whole_level(const testing_support::TempFolder& dir, const std::string& size
 constexpr double kClean = 0.0015;
 
 TEST(ProgramWholeView, TheLargestBuiltInPictureSeenWholeHoldsNoDashesOrMoire) {
-  for (const char* size : {"1280x720", "720x1280"}) {
+  for (const char* size : {"1280x720", "720x1280", "1080x1920"}) {
     SCOPED_TRACE(size);
     testing_support::TempFolder dir;
     Shot s = whole_level(dir, size, 17);
