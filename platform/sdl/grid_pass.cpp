@@ -295,9 +295,9 @@ void make_cell_texture(const GlFunctions& gl, GLuint& texture, GLint internal_fo
 
 // Floats of a face vertex: position, normal.
 constexpr int kFaceFloats = 6;
-// A gap between cubes narrower on the screen than this many pixels is closed, a wider one shows
-// whole: from one and a half pixels on it draws as an unbroken line.
-constexpr float kGapShut = 1.5f;
+// A gap between cubes narrower on the screen than a pixel is closed, a wider one shows whole: a
+// pixel or more across, it covers a pixel centre in every row it crosses, an unbroken line.
+constexpr float kGapShut = 1.0f;
 
 }  // namespace
 
