@@ -317,7 +317,8 @@ GridPass::GridPass(const GlFunctions& gl, GridPassConfig config)
   const std::string face_vertex =
       "#version 330 core\nuniform vec3 u_eye;\nuniform vec3 u_to_light;\n" + shading_glsl() + kFaceVertex;
   char gaps[64];
-  std::snprintf(gaps, sizeof gaps, "const float kGapShut = %.9g;\n", double(kGapShut));
+  // "%#g": a float literal with its point, whatever the value (GLSL ES converts no int to float).
+  std::snprintf(gaps, sizeof gaps, "const float kGapShut = %#.9g;\n", double(kGapShut));
   face_program_ = build_program(gl_, face_vertex.c_str(), fragment_source(kFaceFragment, gaps).c_str(), error_);
   if (!face_program_) return;
   label_program_ = build_program(gl_, kBandVertex, fragment_source(kLabelFragment, "").c_str(), error_);
