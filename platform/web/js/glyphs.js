@@ -22,15 +22,15 @@ mergeInto(LibraryManager.library, {
       var ctx = CpGlyphs.context();
       if (!ctx) return null;
       ctx.font = '10px serif';
-      var spec = px + 'px ' + family;
-      ctx.font = spec;
+      var css = px + 'px ' + family;
+      ctx.font = css;
       var taken = ctx.font !== '10px serif';
       var metrics = null;
       if (taken) {
         var m = ctx.measureText('Mg');
         var ascent = Math.ceil(m.fontBoundingBoxAscent !== undefined ? m.fontBoundingBoxAscent : px * 0.8);
         var descent = Math.ceil(m.fontBoundingBoxDescent !== undefined ? m.fontBoundingBoxDescent : px * 0.2);
-        metrics = {spec: spec, ascent: ascent, height: Math.max(1, ascent + descent)};
+        metrics = {css: css, ascent: ascent, height: Math.max(1, ascent + descent)};
       }
       CpGlyphs.fonts[key] = metrics;
       return metrics;
@@ -53,7 +53,7 @@ mergeInto(LibraryManager.library, {
     var f = CpGlyphs.font(UTF8ToString(family), px);
     if (!f) return -1;
     var ctx = CpGlyphs.context();
-    ctx.font = f.spec;
+    ctx.font = f.css;
     return Math.round(ctx.measureText(String.fromCodePoint(cp)).width);
   },
 
@@ -64,7 +64,7 @@ mergeInto(LibraryManager.library, {
     var f = CpGlyphs.font(UTF8ToString(family), px);
     if (!f) return 0;
     var ctx = CpGlyphs.context();
-    ctx.font = f.spec;
+    ctx.font = f.css;
     var text = String.fromCodePoint(cp);
     var m = ctx.measureText(text);
     var advance = Math.round(m.width);
@@ -82,7 +82,7 @@ mergeInto(LibraryManager.library, {
     if (canvas.width < width || canvas.height < height) {
       canvas.width = Math.max(canvas.width, width);
       canvas.height = Math.max(canvas.height, height);
-      ctx.font = f.spec;  // resizing resets the context's state
+      ctx.font = f.css;  // resizing resets the context's state
     }
     ctx.clearRect(0, 0, width, height);
     ctx.fillStyle = '#fff';
