@@ -108,13 +108,14 @@ bool ReplacedFile::commit() {
   }
   struct stat old {};
   if (::stat(target_.c_str(), &old) == 0) {
-    if (::fchmod(fd_, old.st_mode & 07777) != 0) {
-      fail("can't keep its permissions: " + why());
-      return false;
-    }
-    // Owner and group too, where we may (as root); otherwise the file becomes ours.
+    // Owner and group first, where we may (as root; otherwise the file becomes ours): changing
+    // them may clear set-id bits the mode then puts back.
     if (::fchown(fd_, old.st_uid, old.st_gid) != 0 && errno != EPERM) {
       fail("can't keep its owner: " + why());
+      return false;
+    }
+    if (::fchmod(fd_, old.st_mode & 07777) != 0) {
+      fail("can't keep its permissions: " + why());
       return false;
     }
   } else {
