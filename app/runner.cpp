@@ -13,6 +13,7 @@
 #include "app/services.h"
 #include "app/window_memory.h"
 #include "drive/frame_log.h"
+#include "drive/output_file.h"
 #include "drive/scene_dump.h"
 #include "engine/printable.h"
 #include "engine/services.h"
@@ -29,6 +30,17 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// A screenshot replaces its file whole, as the dumps do, and never what is not a regular file.
+bool write_screenshot(const platform::GlRenderer& renderer, const std::string& path, engine::Log& log) {
+  drive::ReplacedFile file(path);
+  if (file.ok()) {
+    if (std::string error = renderer.save_png(file.temp_path()); !error.empty()) file.fail(error);
+  }
+  if (file.commit()) return true;
+  log.write("screenshot '" + engine::printable(path) + "' not written: it " + file.error(), engine::Severity::warning);
+  return false;
 }
 
 }  // namespace
@@ -131,7 +143,7 @@ int run(const Options& options) {
       if (unthrottled) renderer->finish();
       renderer->draw(world);
       for (const std::string& path : shots)
-        if (!renderer->save_png(path)) frame_context.output_failed = true;
+        if (!write_screenshot(*renderer, path, world.log())) frame_context.output_failed = true;
       shots.clear();
       window.present();
       frame_log.frame(frame, now, std::chrono::duration<double, std::milli>(frame_start - last_frame_start).count(),
@@ -162,7 +174,7 @@ int run(const Options& options) {
     if (renderer) {
       // The final state, drawn once more: the same picture as the last frame.
       renderer->draw(world);
-      if (renderer->save_png(options.screenshot))
+      if (write_screenshot(*renderer, options.screenshot, world.log()))
         world.log().write("screenshot written: " + options.screenshot, engine::Severity::notice);
       else
         frame_context.output_failed = true;

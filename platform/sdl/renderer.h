@@ -41,8 +41,8 @@ class GlRenderer {
   const FrameStats& stats() const { return stats_; }
   // The last drawn frame as a texture (top row first), before it is presented.
   std::shared_ptr<engine::Texture> read_frame() const;
-  // Writes the last drawn frame as a PNG; false and a log line when it can't (desktop builds).
-  bool save_png(const std::string& path) const;
+  // Writes the last drawn frame as a PNG at `path`, in place (desktop builds); empty, or why not.
+  std::string save_png(const std::string& path) const;
 
  private:
   struct Parts;

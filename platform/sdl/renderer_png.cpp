@@ -4,12 +4,11 @@
 
 namespace platform {
 
-bool GlRenderer::save_png(const std::string& path) const {
+std::string GlRenderer::save_png(const std::string& path) const {
   auto frame = read_frame();
   std::string error = "nothing drawn yet";
-  if (frame && write_png(path, frame->width(), frame->height(), frame->rgba(), error)) return true;
-  log_.write("screenshot '" + path + "' not written: " + error, engine::Severity::warning);
-  return false;
+  if (frame && write_png(path, frame->width(), frame->height(), frame->rgba(), error)) return {};
+  return error;
 }
 
 }  // namespace platform

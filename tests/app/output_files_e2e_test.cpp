@@ -172,6 +172,31 @@ TEST(OutputFiles, ADumpNeverReplacesWhatIsNotARegularFile) {
   EXPECT_TRUE(fs::is_directory(folder));
 }
 
+// Screenshots replace their files whole too: a folder or a read-only file is refused, said and
+// left as it was.
+TEST(OutputFiles, AScreenshotNeverReplacesAFolderOrAReadOnlyFile) {
+  Program p("shot_kinds");
+  if (!p.built()) GTEST_SKIP() << "cubepaint not built";
+  const fs::path folder = p.dir / "folder", kept = p.dir / "kept.png";
+  fs::create_directory(folder);
+  std::ofstream(kept) << "not to be touched";
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const struct {
+    fs::path at;
+    std::string says;
+  } cases[] = {{folder, "it is a folder, not a file"}, {kept, "it is read-only"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at.string());
+    int status = p.run("--headless --simulate 0.1 --screenshot " + c.at.string() + " --data-dir " + (p.dir / "data").string());
+    if (p.err().find("rendering is off") != std::string::npos) GTEST_SKIP() << "no GL here";
+    EXPECT_EQ(status, 1) << p.err();
+    EXPECT_EQ(occurrences(p.err(), "screenshot '" + c.at.string() + "' not written: " + c.says), 1u) << p.err();
+  }
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(Program::read(kept), "not to be touched");
+  EXPECT_EQ(hidden_files(p.dir), 0) << "no temporary file left behind";
+}
+
 // Each output on a full disk (a /dev/full device) or in a folder that does not exist: said once,
 // and the exit status is 1 (or 2 when the file can't even be opened, before anything runs).
 TEST(OutputFiles, AnOutputThatCantBeWrittenIsSaidOnceAndTheExitStatusSaysSo) {
