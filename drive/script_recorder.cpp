@@ -9,9 +9,10 @@
 
 namespace drive {
 
-ScriptRecorder::ScriptRecorder(engine::Log& log, const std::string& path) : file_(std::fopen(path.c_str(), "w")) {
+ScriptRecorder::ScriptRecorder(engine::Log& log, const std::string& path)
+    : path_(path), file_(std::fopen(path.c_str(), "w")) {
   if (!file_)
-    log.write("script '" + engine::printable(path) + "' not recorded: " + std::strerror(errno), engine::Severity::warning);
+    stop(log, std::strerror(errno));
   else
     std::fputs("# recorded by --record-script: pointer, wheel, pinch and pan input, times in real seconds\n", file_);
 }
@@ -20,7 +21,15 @@ ScriptRecorder::~ScriptRecorder() {
   if (file_) std::fclose(file_);
 }
 
+void ScriptRecorder::stop(engine::Log& log, const char* why) {
+  log.write("script '" + engine::printable(path_) + "' not recorded: " + why, engine::Severity::warning);
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  failed_ = true;
+}
+
 void ScriptRecorder::before_frame(engine::World& world, FrameContext& frame) {
+  if (failed_) frame.output_failed = true;
   if (!file_) return;
   const engine::Input& in = world.input();
   // A command runs before the first frame at or after its time: the time rounded down to the
@@ -34,7 +43,10 @@ void ScriptRecorder::before_frame(engine::World& world, FrameContext& frame) {
   if (in.scroll() != 0) std::fprintf(file_, "%.6f wheel %.6g\n", t, double(in.scroll()));
   if (in.pinch() != 1) std::fprintf(file_, "%.6f pinch %.9g\n", t, double(in.pinch()));
   if (in.pan().x != 0 || in.pan().y != 0) std::fprintf(file_, "%.6f pan %.3f %.3f\n", t, double(in.pan().x), double(in.pan().y));
-  std::fflush(file_);
+  if (std::fflush(file_) != 0 || std::ferror(file_)) {
+    stop(world.log(), std::strerror(errno));
+    frame.output_failed = true;
+  }
 }
 
 }  // namespace drive

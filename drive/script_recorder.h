@@ -13,7 +13,8 @@ namespace drive {
 
 class ScriptRecorder : public Driver {
  public:
-  // Writes to `path` (truncated first); a log line names a file that can't be written.
+  // Writes to `path` (truncated first). A file that can't be opened or written is said once,
+  // recording stops, and the run's exit status says so.
   ScriptRecorder(engine::Log& log, const std::string& path);
   ~ScriptRecorder() override;
   ScriptRecorder(const ScriptRecorder&) = delete;
@@ -23,7 +24,11 @@ class ScriptRecorder : public Driver {
   bool on() const { return file_ != nullptr; }
 
  private:
+  void stop(engine::Log& log, const char* why);
+
+  std::string path_;
   std::FILE* file_ = nullptr;
+  bool failed_ = false;
   engine::Vec2 last_{-1e9f, -1e9f};
 };
 

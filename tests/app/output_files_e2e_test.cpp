@@ -221,6 +221,8 @@ TEST(OutputFiles, AnOutputThatCantBeWrittenIsSaidOnceAndTheExitStatusSaysSo) {
       {"--simulate 0.5 --host-log " + missing, 2, "--host-log '" + missing + "' can't be written (No such file or directory)"},
       {"--frames 5 --frame-log " + full, 1, "frame log '" + full + "' can't be written (No space left on device)"},
       {"--frames 5 --frame-log " + missing, 2, "--frame-log '" + missing + "' can't be written (No such file or directory)"},
+      {"--simulate 0.5 --record-script " + full, 1, "script '" + full + "' not recorded: No space left on device"},
+      {"--simulate 0.5 --record-script " + missing, 1, "script '" + missing + "' not recorded: No such file or directory"},
       {"--simulate 1 --script " + script.string(), 1, "scene dump '" + full + "' not written"},
       {"--simulate 1 --script " + script.string(), 1, "screenshot '" + full + "' not written"},
   };
