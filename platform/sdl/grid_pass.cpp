@@ -725,9 +725,12 @@ int GridPass::draw(GridCells& cells, LabelSheet& sheet, const engine::Mat4& view
   const float* m = view_proj.m.data();
   const float focal = std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]) * float(std::max(screen_height, 1)) * 0.5f;
   const float height = std::max(std::fabs(eye.y - (f.origin.y + f.label_dy)), 1e-6f);
-  if (faces_stale_ || faces_form_ != cells.form_version() || faces_eye_ != eye || faces_focal_ != focal) {
+  // Which sides are sent depends on the whole view (the gaps shut on the screen), not the eye alone.
+  if (faces_stale_ || faces_form_ != cells.form_version() || faces_view_.m != view_proj.m || faces_eye_ != eye ||
+      faces_focal_ != focal) {
     faces_stale_ = false;
     faces_form_ = cells.form_version();
+    faces_view_ = view_proj;
     faces_eye_ = eye;
     faces_focal_ = focal;
     build_faces(cells, eye, view_proj, focal, height);

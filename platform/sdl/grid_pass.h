@@ -113,6 +113,7 @@ class GridPass {
   uint64_t form_version_ = ~0ull;
   // What the face buffer was built for.
   uint64_t faces_form_ = ~0ull;
+  engine::Mat4 faces_view_{};
   engine::Vec3 faces_eye_{};
   float faces_focal_ = 0;
   int face_vertices_ = 0;
