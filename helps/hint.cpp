@@ -174,10 +174,18 @@ void Hint::glide_to(engine::SceneObject& cube) {
   glide_left_ = glide_seconds;
   if (auto* cam = p.find("Main Camera"))
     if (auto* view = cam->get<ViewZoom>()) view->bring_into_view(c);
-  if (auto* old = pulsing_.get(); old && old != &cube)
-    if (auto* r = old->get<engine::MeshRenderer>()) r->highlight = open(*old) ? 1.0f : 0.0f;
+  if (auto* old = pulsing_.get(); old && old != &cube) settle_highlight(*old);
   pulsing_ = &cube;
   pulse_left_ = pulse_seconds;
+}
+
+// Back to the highlight every unpainted cube of the selected number has.
+void Hint::settle_highlight(engine::SceneObject& cube) {
+  auto* r = cube.get<engine::MeshRenderer>();
+  if (!r) return;
+  auto* pen = world().find_first<game::PenController>();
+  const bool selected = pen && label_of(cube) && *label_of(cube) == pen->activeNumber;
+  r->highlight = open(cube) && selected ? 1.0f : 0.0f;
 }
 
 void Hint::pulse(float dt) {
@@ -191,11 +199,8 @@ void Hint::pulse(float dt) {
     return;
   }
   pulse_left_ = std::max(0.0f, pulse_left_ - dt);
-  auto* pen = w.find_first<game::PenController>();
-  const bool selected = pen && label_of(*cube) && *label_of(*cube) == pen->activeNumber;
   if (pulse_left_ <= 0 || !open(*cube)) {
-    // Back to the highlight every unpainted cube of the selected number has.
-    r->highlight = open(*cube) && selected ? 1.0f : 0.0f;
+    settle_highlight(*cube);
     pulsing_.reset();
     if (marker) marker->set_active(false);
     return;

@@ -42,6 +42,7 @@ class Hint : public engine::ComponentOf<Hint> {
   engine::SceneObject* target(std::string& label) const;
   void glide_to(engine::SceneObject& cube);
   void pulse(float dt);
+  void settle_highlight(engine::SceneObject& cube);
   void show_price(Offer o);
 
   struct State {
