@@ -29,7 +29,6 @@ engine::Rect rect_of(const engine::ObjectRef& ref) {
   return o->rect()->screen_rect();
 }
 
-
 }  // namespace
 
 engine::Vec3 ViewZoom::Eye::project(engine::Vec3 p) const {
@@ -128,12 +127,11 @@ float ViewZoom::whole_distance(const Band& b) const {
   return hi;
 }
 
-float ViewZoom::legible_distance(const Band& b, engine::Vec3 at) const {
+float ViewZoom::legible_distance(engine::Vec3 at) const {
   const auto& s = world().screen();
   float scale = std::sqrt(float(s.width) * float(s.height) / (1280.0f * 720.0f));
   Eye e = eye(at, close_distance);
   float px = std::fabs(e.project({at.x + 0.5f, kTableTop, at.z}).x - e.project({at.x - 0.5f, kTableTop, at.z}).x);
-  (void)b;
   // However small the screen, a cube this many pixels wide: its label is well past where labels fade.
   constexpr float kLeast = 30;
   return px > 0 ? close_distance * px / std::max(legible_pixels * scale, kLeast) : close_distance;
@@ -264,7 +262,7 @@ engine::Vec3 ViewZoom::into_zone(engine::Vec3 g, float margin) const {
 void ViewZoom::bring_into_view(engine::Vec3 ground) {
   look_at_ = {ground.x, kTableTop, ground.z};
   looking_ = true;
-  float legible = std::clamp(legible_distance(band_, look_at_), near_, far_);
+  float legible = std::clamp(legible_distance(look_at_), near_, far_);
   if (target_ > legible) target_ = legible;
 }
 

@@ -75,7 +75,7 @@ class ViewZoom : public engine::ComponentOf<ViewZoom> {
   Eye eye(engine::Vec3 focus, float d) const;
   bool shows(float d, const Band& b, engine::Vec3 focus) const;
   float whole_distance(const Band& b) const;
-  float legible_distance(const Band& b, engine::Vec3 at) const;
+  float legible_distance(engine::Vec3 at) const;
   void frame_level(bool snap);
   // The player's zoom and pan: true when the view changed.
   bool read_input(float& zoom_by, engine::Vec2& pan_by);

@@ -29,7 +29,7 @@ void arrange(engine::SceneObject& hud, engine::Vec2 units) {
   auto* hint = hud.find("Hint");
   auto* coins = hud.find("Coins");
   const bool video_shown = video && video->active_self();
-  const float video_w = narrow ? 190 : 190;
+  const float video_w = 190;
   // The right end: the corner card, the pause button, the reward button, the hint (and, on a
   // wide bar, the coins held).
   float right = kCornerAdUnits + 64 + kGap;
