@@ -113,7 +113,7 @@ TEST(ViewHold, ZoomedInThePenNearingTheBandsEdgeMovesTheViewAndStaysInIt) {
   // Drag to the right, lifting and taking hold again, until the pen has gone a long way.
   Vec3 start = v.pen().object().position();
   const float mid_y = (v.band_top() + v.band_bottom()) / 2;
-  bool moved_early = false;
+  float first_move_x = -1;  // where the pen was on the screen when anything first moved
   for (int stroke = 0; stroke < 8; ++stroke) {
     v.w->input().press({300, mid_y});
     v.frame();
@@ -122,8 +122,7 @@ TEST(ViewHold, ZoomedInThePenNearingTheBandsEdgeMovesTheViewAndStaysInIt) {
       v.frame();
       Vec3 s = v.pen_on_screen();
       ASSERT_LE(s.x, 1280.0f) << "the pen stays in view";
-      // Until the pen nears the edge, nothing on the screen moves.
-      if (s.x < 1280 * 0.8f && largest_move(before, v.cubes_on_screen()) > 0.01f && v.view().focus().x == 0) moved_early = true;
+      if (first_move_x < 0 && largest_move(before, v.cubes_on_screen()) > 0.01f) first_move_x = s.x;
     }
     v.w->input().release();
     v.frame();
@@ -131,7 +130,8 @@ TEST(ViewHold, ZoomedInThePenNearingTheBandsEdgeMovesTheViewAndStaysInIt) {
   Vec3 end = v.pen().object().position();
   EXPECT_GT(end.x - start.x, 12.0f) << "the pen went a long way to the right";
   EXPECT_GT(largest_move(before, v.cubes_on_screen()), 100.0f) << "the view moved on";
-  EXPECT_FALSE(moved_early);
+  // Until the pen nears the edge, nothing on the screen moves.
+  EXPECT_GT(first_move_x, 1280 * 0.8f);
   Vec3 s = v.pen_on_screen();
   EXPECT_GT(s.x, 1280 * 0.5f);
   EXPECT_LT(s.x, 1280 * 0.9f) << "held inside the margin";
