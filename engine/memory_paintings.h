@@ -17,6 +17,7 @@ class MemoryPaintings : public PaintingStore {
     return it->second;
   }
   void save(std::string_view picture, const Painting& painting) override {
+    if (!painting.well_formed()) return;  // as a database refuses it: the kept one stays
     paintings_.insert_or_assign(std::string(picture), painting);
     ++saves_;
   }

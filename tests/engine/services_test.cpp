@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/keys.h"
+#include "engine/memory_paintings.h"
 #include "engine/services.h"
 #include "engine/testing/recording_host.h"
 #include "engine/testing/test_services.h"
@@ -215,6 +216,19 @@ TEST(PaintingRecord, CellsAreBitsOfTheirPixelsAndOnlyExactRecordsAreWellFormed) 
     c.spoil(q);
     EXPECT_FALSE(q.well_formed()) << c.what;
   }
+}
+
+// The in-memory store keeps what a database keeps: a painting that is not well formed leaves
+// the one kept before in place.
+TEST(PaintingRecord, TheMemoryStoreKeepsThePaintingBeforeOneNotWellFormed) {
+  engine::MemoryPaintings store;
+  engine::Painting good = engine::Painting::blank(4, 4);
+  good.set(1, 2, true);
+  store.save("pic", good);
+  engine::Painting bad = good;
+  bad.painted.push_back(0);
+  store.save("pic", bad);
+  EXPECT_EQ(store.load("pic"), good);
 }
 
 TEST(DefaultServices, ReplacedServicesAreUsedAndTheOthersKept) {
