@@ -285,11 +285,14 @@ TEST(OpenSettings, AReadOnlyDatabaseShowsItsProgressAndKeepsNothingNew) {
     const std::string data = dir / "data";
     fs::create_directories(data);
     as_unprivileged(dir.path(), [&] {
+      engine::Painting painting = engine::Painting::blank(3, 2);
+      painting.set(2, 1, true);
       {
         engine::Log log;
-        auto store = open_settings(data, log);
-        store->set("level", 7);
-        store->set("coin", 120);
+        Stores stores = open_stores(data, log);
+        stores.settings->set("level", 7);
+        stores.settings->set("coin", 120);
+        stores.paintings->save("pic", painting);
       }
       const std::string db = data + "/settings.db";
       ASSERT_TRUE(fs::exists(db));
@@ -297,7 +300,9 @@ TEST(OpenSettings, AReadOnlyDatabaseShowsItsProgressAndKeepsNothingNew) {
       ASSERT_EQ(chmod(db.c_str(), c.file_mode), 0);
       ASSERT_EQ(chmod(data.c_str(), c.folder_mode), 0);
       engine::Log log;
-      auto store = open_settings(data, log);
+      Stores stores = open_stores(data, log);
+      auto& store = stores.settings;
+      EXPECT_EQ(stores.paintings->load("pic"), painting) << "the paintings show too";
       EXPECT_EQ(store->get("level"), 7);
       EXPECT_EQ(store->get("coin"), 120);
       EXPECT_TRUE(log.contains("settings: '" + db + "' can't be written (")) << log.lines().back();
@@ -305,7 +310,7 @@ TEST(OpenSettings, AReadOnlyDatabaseShowsItsProgressAndKeepsNothingNew) {
       EXPECT_FALSE(log.contains("kept in memory"));
       store->set("coin", 130);  // for this run
       EXPECT_EQ(store->get("coin"), 130);
-      store.reset();
+      stores = {};
       EXPECT_EQ(testing_support::read_file(db), before);
       chmod(data.c_str(), 0755);
     });
