@@ -129,6 +129,31 @@ TEST(HintFindsTheLastCube, InEveryBuiltInLevel) {
   }
 }
 
+// Of two unpainted cubes of the selected number, the hint goes to the one nearer the pen.
+TEST(HintFindsTheLastCube, TheNearerOfTwoFirst) {
+  Play p("hint_nearer");
+  p.add_level("a.png", engine::Texture::solid("red", 12, 12, kRed));
+  auto& w = p.start();
+  p.level(1);
+  const Vec3 start = p.pen().object().position();
+  auto from_start = [&](const engine::SceneObject& c) { return std::hypot(c.position().x - start.x, c.position().z - start.z); };
+  engine::SceneObject *nearer = nullptr, *farther = nullptr;
+  for (const auto& ref : w.find_all_with_tag("box")) {
+    const float d = from_start(*ref);
+    if (d > 2.5f && (!nearer || d < from_start(*nearer))) nearer = ref.get();
+    if (!farther || d > from_start(*farther)) farther = ref.get();
+  }
+  ASSERT_TRUE(nearer && farther && from_start(*farther) > from_start(*nearer) + 4);
+  for (const auto& ref : w.find_all_with_tag("box"))
+    if (ref.get() != nearer && ref.get() != farther) {
+      ref->get<game::boxgrid>()->vide = true;
+      w.instantiate(*p.pen().gem, {.parent = ref->parent(), .position = ref->position() + Vec3{0, 0.7f, 0}});
+    }
+  p.run(0.1);
+  p.press_hint();
+  EXPECT_LT(p.pen_from(*nearer), 1.2f) << "the pen is beside the nearer cube";
+}
+
 TEST(HintPrice, ThreeFreeInEachPictureThenTenCoinsTakenOnceThenTheVideo) {
   Play p("hint_price");
   p.add_level("a.png", corner_left(12));
