@@ -174,7 +174,7 @@ DropOutcome PictureDrop::take(const std::string& path) {
     LevelRead picture = decode ? decode(incoming.path.string(), file) : LevelRead{.refusal = Refusal::damaged};
     if (!picture.ok()) return refuse(picture.refusal, picture.why);
     if (!picture.decoded || !needs_size_choice(*picture.decoded, sizes)) {
-      LevelRead level = read ? read(incoming.path.string(), file) : LevelRead{.refusal = Refusal::damaged};
+      LevelRead level = this->level ? this->level(std::move(picture)) : LevelRead{.refusal = Refusal::damaged};
       if (!level.ok()) return refuse(level.refusal, level.why);
       if (size_t n = level_showing(*level.picture)) {
         out.level = n;
@@ -250,7 +250,8 @@ DropOutcome PictureDrop::keep_choice(const SizeQuestion& q, size_t i) {
     Incoming incoming{fs::path(folder) / (".incoming-" + file)};
     if (std::string why = world().resources().write_picture(incoming.path.string(), picture); !why.empty())
       return refuse(Refusal::not_saved, "can't be written to '" + incoming.path.string() + "' (" + why + ")");
-    LevelRead level = read ? read(incoming.path.string(), file) : LevelRead{.refusal = Refusal::damaged};
+    LevelRead level = decode ? decode(incoming.path.string(), file) : LevelRead{.refusal = Refusal::damaged};
+    if (level.ok()) level = this->level ? this->level(std::move(level)) : LevelRead{.refusal = Refusal::damaged};
     if (!level.ok()) return refuse(level.refusal, level.why);
     // What the next start reads is what the player chose, pixel for pixel.
     if (level.picture->width() != picture.width() || level.picture->rgba() != picture.rgba())

@@ -56,10 +56,11 @@ class PictureDrop : public engine::ComponentOf<PictureDrop> {
   std::string folder;     // where dropped pictures are kept
   size_t max_bytes = 0;   // largest file taken; 0 = 32 MiB
   PictureSizes sizes;     // what a picture that can't be played as it is may become
-  // The picture file at `path` as a level named `file` (scenes: the catalogue's reader).
-  std::function<LevelRead(const std::string& path, const std::string& file)> read;
-  // The same file only checked and decoded, as it holds it (`decoded`).
+  // The picture file at `path`, named `file`, checked and decoded as it holds it (`decoded`)
+  // (scenes: the catalogue's reader).
   std::function<LevelRead(const std::string& path, const std::string& file)> decode;
+  // A decoded picture made a level, scaled and its colours reduced where it had to be.
+  std::function<LevelRead(LevelRead decoded)> level;
   // Why a picture can't be a level, or empty (scenes: the catalogue's check).
   std::function<std::string(const engine::Texture&)> problem;
   // Puts a new level at the end of the catalogue and the panel; returns its number.

@@ -117,14 +117,12 @@ std::vector<fs::path> pictures_in(const std::string& folder, std::error_code& ec
 }  // namespace
 
 std::string level_problem(const engine::Texture& picture, const LevelLimits& limits) {
-  int side = limits.max_side ? limits.max_side : 256;
+  const int side = limits.side();
   if (picture.width() <= 0 || picture.height() <= 0) return "empty picture";
   if (picture.width() > side || picture.height() > side)
     return "larger than " + std::to_string(side) + " x " + std::to_string(side) + " (" +
            std::to_string(picture.width()) + " x " + std::to_string(picture.height()) + ")";
-  size_t limit = limits.max_colors;
-  if (limits.max_hints && (!limit || limits.max_hints < limit)) limit = limits.max_hints;
-  auto palette = game::palette_of(picture, limit);
+  auto palette = game::palette_of(picture, limits.colours());
   if (palette.empty()) return "no opaque pixel";
   // A level is won when every cube carries a gem, which takes at least two cubes.
   if (opaque_pixels(picture, 2) < 2) return "only one opaque pixel (a level needs two cubes to be won)";
@@ -157,15 +155,12 @@ LevelRead read_picture_file(engine::Resources& resources, const std::string& pat
   return r;
 }
 
-LevelRead read_level(engine::Resources& resources, const std::string& path, const std::string& file,
-                     const LevelLimits& limits) {
-  LevelRead r = read_picture_file(resources, path, file, limits);
+LevelRead level_from(LevelRead r, const LevelLimits& limits) {
   if (!r.ok()) return r;
+  const std::string file = r.file;
   try {
-    size_t colours = limits.max_colors;
-    if (limits.max_hints && (!colours || limits.max_hints < colours)) colours = limits.max_hints;
     game::ReducedPicture reduced =
-        game::reduce_picture(r.decoded, {.max_side = limits.max_side ? limits.max_side : 256, .max_colors = colours});
+        game::reduce_picture(r.decoded, {.max_side = limits.side(), .max_colors = limits.colours()});
     if (std::string why = level_problem(*reduced.picture, limits); !why.empty()) {
       r.why = why;
       r.refusal = Refusal::empty;
@@ -180,6 +175,11 @@ LevelRead read_level(engine::Resources& resources, const std::string& path, cons
     r = {.file = file, .refusal = Refusal::damaged, .why = e.what()};
   }
   return r;
+}
+
+LevelRead read_level(engine::Resources& resources, const std::string& path, const std::string& file,
+                     const LevelLimits& limits) {
+  return level_from(read_picture_file(resources, path, file, limits), limits);
 }
 
 std::vector<Level> load_level_catalogue(engine::Resources& resources, engine::Log& log,

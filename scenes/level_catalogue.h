@@ -17,6 +17,10 @@ struct LevelLimits {
   size_t max_hints = 0;   // hint colours available; 0 = no limit
   int max_side = 0;       // the grid's largest width or height; larger pictures are scaled; 0 = 256
   size_t max_bytes = 0;   // largest file, checked before it is read; 0 = 32 MiB
+
+  // The most colours a level may have (the fewer of labels and hint colours); 0 = any.
+  size_t colours() const { return max_hints && (!max_colors || max_hints < max_colors) ? max_hints : max_colors; }
+  int side() const { return max_side ? max_side : 256; }
 };
 
 struct Level {
@@ -30,6 +34,9 @@ std::string level_problem(const engine::Texture& picture, const LevelLimits& lim
 // The picture file at `path` as it holds it (`decoded`), or why it can't be a level picture.
 helps::LevelRead read_picture_file(engine::Resources& resources, const std::string& path, const std::string& file,
                                    const LevelLimits& limits);
+// A picture read by read_picture_file made playable (scaled, its colours reduced), or why it
+// can't be a level.
+helps::LevelRead level_from(helps::LevelRead decoded, const LevelLimits& limits);
 // The picture file at `path` as the level `file`, made playable, or why it can't be one.
 helps::LevelRead read_level(engine::Resources& resources, const std::string& path, const std::string& file,
                             const LevelLimits& limits);

@@ -100,19 +100,15 @@ void build_picture_drop(engine::World& w, GameSceneParts& parts, const std::stri
   drop.add<helps::PictureDrop>([&](helps::PictureDrop& d) {
     d.folder = folder;
     d.max_bytes = limits.max_bytes;
-    d.read = [&w, limits](const std::string& path, const std::string& file) {
-      return read_level(w.resources(), path, file, limits);
-    };
     d.decode = [&w, limits](const std::string& path, const std::string& file) {
       return read_picture_file(w.resources(), path, file, limits);
     };
+    d.level = [limits](helps::LevelRead decoded) { return level_from(std::move(decoded), limits); };
     d.problem = [limits](const engine::Texture& picture) { return level_problem(picture, limits); };
-    size_t colours = limits.max_colors;
-    if (limits.max_hints && (!colours || limits.max_hints < colours)) colours = limits.max_hints;
     d.sizes = {.sides = {kSmallSide, kMediumSide, kLargeSide},
                .playable = kLargeSide,
-               .max_side = limits.max_side ? limits.max_side : 256,
-               .max_colors = colours};
+               .max_side = limits.side(),
+               .max_colors = limits.colours()};
     d.add = [&w, panel, levels, levels_panel](const helps::LevelRead& level) -> size_t {
       auto* gm = game::gamemanager::instance.get();
       if (!gm) return 0;
