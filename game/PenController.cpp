@@ -115,16 +115,19 @@ engine::Routine PenController::drawanim(engine::ObjectRef hit) {
   if (auto* p = penanim.get()) world().tweens().local_y_to(*p, -3, 0.02f);
   co_await engine::seconds(0.02f);
   if (auto* sm = audio::SoundManager::instance.get()) sm->Play("tap");
-  auto* cube = hit.get();
-  auto* tmpl = gem.get();
-  if (cube && tmpl) {
-    auto& g = world().instantiate(
-        *tmpl, {.parent = cube->parent(), .position = cube->position() + engine::Vec3{0, 0.7f, 0}, .rotation = engine::Quat{}});
-    if (auto* r = g.get<engine::MeshRenderer>()) r->color = activeColor;
-  }
+  if (auto* cube = hit.get()) place_gem(*cube, activeColor);
   if (auto* p = penanim.get()) world().tweens().local_y_to(*p, 0, 0.02f);
   co_await engine::seconds(0.02f);
   stopmove = false;
+}
+
+engine::SceneObject* PenController::place_gem(engine::SceneObject& cube, std::optional<engine::Color> c) {
+  auto* tmpl = gem.get();
+  if (!tmpl) return nullptr;
+  auto& g = world().instantiate(
+      *tmpl, {.parent = cube.parent(), .position = cube.position() + engine::Vec3{0, 0.7f, 0}, .rotation = engine::Quat{}});
+  if (auto* r = g.get<engine::MeshRenderer>(); r && c) r->color = *c;
+  return &g;
 }
 
 engine::Routine PenController::mywinlvl() {

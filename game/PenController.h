@@ -40,6 +40,9 @@ class PenController : public engine::ComponentOf<PenController> {
 
   // The paint step for one hit cube.
   engine::Routine drawanim(engine::ObjectRef hit);
+  // Puts a gem on `cube` where the paint step puts one, of colour `c` (else the template's); null
+  // without a gem template.
+  engine::SceneObject* place_gem(engine::SceneObject& cube, std::optional<engine::Color> c);
   // The win sequence.
   engine::Routine mywinlvl();
 

@@ -95,7 +95,6 @@ void KeptPainting::gather_cells() {
 void KeptPainting::restore(const engine::Painting& kept) {
   auto* sp = object().get<game::Spawner>();
   auto* pen = world().find_first<game::PenController>();
-  engine::SceneObject* gem = pen ? pen->gem.get() : nullptr;
   painting_.hints = kept.hints;
   size_t restored = 0;
   for (const Cell& c : cells_) {
@@ -104,13 +103,10 @@ void KeptPainting::restore(const engine::Painting& kept) {
     box->vide = true;
     painting_.set(c.x, c.y, true);
     ++restored;
-    if (!gem) continue;
+    if (!pen) continue;
     // The gem the pen would have placed: on the cube, in its palette entry's colour.
-    engine::SceneObject& cube = box->object();
-    auto& g = world().instantiate(*gem, {.parent = cube.parent(), .position = cube.position() + engine::Vec3{0, 0.7f, 0},
-                                         .rotation = engine::Quat{}});
     int k = game::palette_index(sp->Listclr, sp->pixelTex->pixel(c.x, c.y));
-    if (auto* r = g.get<engine::MeshRenderer>(); r && k >= 0) r->color = sp->Listclr[size_t(k)];
+    pen->place_gem(box->object(), k >= 0 ? std::optional(sp->Listclr[size_t(k)]) : std::nullopt);
   }
   finished_ = restored == cells_.size() && !cells_.empty();
   // A finished picture opens as won: no second win, no completion test.
