@@ -69,9 +69,7 @@ void check_host_query(std::string_view method) {
     throw HostError("no activity method '" + std::string(method) + "' returning int");
 }
 
-void check_host_message(std::string_view object, std::string_view method, const MethodArg& arg) {
-  if (object != kHostMessageTarget)
-    throw HostError("host messages go to '" + std::string(kHostMessageTarget) + "', not '" + std::string(object) + "'");
+void check_host_message(std::string_view method, const MethodArg& arg) {
   const HostMethod* m = find_host_method(method, HostKind::message);
   if (!m) throw HostError("no host message '" + std::string(method) + "'");
   if (m->args.empty() && arg) throw HostError("host message '" + std::string(method) + "' carries no text");

@@ -38,6 +38,7 @@ std::string host_signature(std::span<const HostArg> args);
 // Each throws HostError naming what is wrong unless the crossing is in the contract.
 void check_host_call(std::string_view method, std::span<const HostArg> args);
 void check_host_query(std::string_view method);
-void check_host_message(std::string_view object, std::string_view method, const MethodArg& arg);
+// (A message goes to kHostMessageTarget.)
+void check_host_message(std::string_view method, const MethodArg& arg);
 
 }  // namespace engine

@@ -93,7 +93,7 @@ engine::MethodArg DesktopHost::next_self_ad() {
 }
 
 void DesktopHost::send(std::string method, engine::MethodArg arg) {
-  engine::check_host_message(engine::kHostMessageTarget, method, arg);
+  engine::check_host_message(method, arg);
   world_.post_message(std::string(engine::kHostMessageTarget), std::move(method), std::move(arg));
 }
 

@@ -117,6 +117,11 @@ TEST_F(DesktopHostTest, UnknownClassMethodOrArgumentsFailLikeJni) {
   EXPECT_THROW(host->call_static(kClass, "showBanner", one_int), engine::HostError);
   EXPECT_THROW(host->call_static(kClass, "showInsertId", one_int), engine::HostError);
   EXPECT_NO_THROW(host->call_static(kClass, "showInsertIdIndex", one_int));
+  // The messages it sends back are held to the contract as well.
+  EXPECT_THROW(engine::check_host_message("onVideoShoww", std::nullopt), engine::HostError);
+  EXPECT_THROW(engine::check_host_message("onVideoShow", "x"), engine::HostError) << "a message that carries no text";
+  EXPECT_NO_THROW(engine::check_host_message("onVideoShow", std::nullopt));
+  EXPECT_NO_THROW(engine::check_host_message("onRetrurnBtnStr", "clickBnText,A;"));
 }
 
 TEST_F(DesktopHostTest, EveryCallAndQueryOfTheHostContractIsHandled) {
