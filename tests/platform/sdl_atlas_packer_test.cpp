@@ -98,7 +98,10 @@ TEST(AtlasPacker, BoxesLeftOnFewPagesArePackedOnFewerAndNoneWhenAllAreGone) {
   for (uint64_t key = 0; key < 12; ++key) ASSERT_TRUE(packer.place_anew(key, 128, 128));
   EXPECT_EQ(packer.pages(), 3);
   EXPECT_FALSE(packer.shrink()) << "they still need three pages";
-  for (uint64_t key = 2; key < 12; ++key) packer.remove(key);
+  for (uint64_t key = 8; key < 12; ++key) packer.remove(key);
+  EXPECT_FALSE(packer.shrink()) << "they would fill two pages whole: not worth repacking everything for";
+  EXPECT_EQ(packer.pages(), 3);
+  for (uint64_t key = 2; key < 8; ++key) packer.remove(key);
   EXPECT_TRUE(packer.shrink());
   EXPECT_EQ(packer.pages(), 2);
   EXPECT_TRUE(packer.shrink());
